@@ -1,6 +1,6 @@
-// GIFs are decoded by the program's own reader where it sees the whole picture, and by Qt's
-// otherwise; either way a picture shows the pixels Qt's reader gives, and only a large opaque one
-// is kept as colour indices.
+// GIFs and 8-bit bitmaps are decoded by the program's own readers where they see the whole
+// picture, and by Qt's otherwise; either way a picture shows the pixels Qt's reader gives, and
+// only a large opaque one is kept as colour indices.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -11,6 +11,8 @@
 
 #include "anigif/gif_builder.h"
 #include "platform/forms/picture.h"
+#include "platform/runtime/failure.h"
+#include "resources/encoding/bmp_encoder.h"
 
 namespace {
 
@@ -94,6 +96,72 @@ const DecodingCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Decoding, GifPictures, testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.name; });
+
+// A bitmap of noise in `colours` colours, as the picture generator writes them (top down).
+QByteArray bitmap(int w, int h, int colours) {
+    resources::IndexedImage image;
+    image.width = w;
+    image.height = h;
+    for (int i = 0; i < colours; ++i) image.palette.push_back(qRgb(i * 3, 255 - i, i * 7 % 256));
+    std::mt19937 random(unsigned(w * h));
+    for (int i = 0; i < w * h; ++i)
+        image.indices.push_back(std::uint8_t(random() % unsigned(colours)));
+    const std::vector<std::uint8_t> bytes = resources::encodeBmp(image);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+}
+
+void put32(QByteArray& bmp, int at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = char(value >> (8 * i));
+}
+
+// The same picture with its rows stored bottom up, as most bitmaps are.
+QByteArray bottomUp(QByteArray bmp) {
+    const int width = QImage::fromData(bmp, "BMP").width();
+    const int height = QImage::fromData(bmp, "BMP").height();
+    const int stride = (width + 3) / 4 * 4;
+    const int pixelsAt = int(std::uint8_t(bmp[10])) | int(std::uint8_t(bmp[11])) << 8;
+    const QByteArray rows = bmp.mid(pixelsAt);
+    for (int y = 0; y < height; ++y)
+        bmp.replace(pixelsAt + y * stride, stride, rows.mid((height - 1 - y) * stride, stride));
+    put32(bmp, 22, std::uint32_t(height));
+    return bmp;
+}
+
+class BitmapPictures : public testing::TestWithParam<DecodingCase> {};
+
+TEST_P(BitmapPictures, ShowQtsPixelsAndKeepIndicesOnlyWhenLarge) {
+    const QByteArray data = GetParam().file();
+    const QImage qt = QImage::fromData(data, "BMP");
+    if (qt.isNull()) {
+        EXPECT_THROW(forms::Picture::fromData(data), platform::RuntimeFailure);
+        return;
+    }
+    const forms::Picture picture = forms::Picture::fromData(data);
+    const QImage& image = picture.image();
+    EXPECT_EQ(image.format(), GetParam().kept);
+    ASSERT_EQ(image.size(), qt.size());
+    EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              qt.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+const DecodingCase kBitmapCases[] = {
+    {"LargeTopDown", [] { return bitmap(300, 240, 64); }, kIndexed},
+    {"LargeBottomUp", [] { return bottomUp(bitmap(300, 240, 64)); }, kIndexed},
+    {"LargeWithPaddedRows", [] { return bitmap(301, 240, 200); }, kIndexed},
+    {"Small", [] { return bitmap(40, 30, 16); }, kColours},
+    // Left to Qt's reader: an index beyond the colour table, rows cut short.
+    {"IndexBeyondItsColours",
+     [] {
+         QByteArray bmp = bitmap(300, 240, 64);
+         put32(bmp, 46, 16);  // the table now names 16 of its 64 colours
+         return bmp;
+     },
+     kColours},
+    {"CutShort", [] { return bitmap(300, 240, 64).left(20000); }, kColours},
+};
+
+INSTANTIATE_TEST_SUITE_P(Decoding, BitmapPictures, testing::ValuesIn(kBitmapCases),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
