@@ -7,10 +7,33 @@ function(korvash_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  # The subsystems call each other through the client hub, so their libraries form one cycle;
-  # the linker must walk it often enough to resolve a call from the last one back to the first.
-  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   set_property(GLOBAL APPEND PROPERTY KORVASH_LIBRARIES ${target})
+endfunction()
+
+# korvash_subsystem(<name>)
+# One folder of the client's own code: every .cpp in the calling folder compiled once as the
+# object library korvash_<name>_objects. The subsystems call each other through the client hub,
+# in a cycle, so they are not libraries of their own: korvash_client_library() links every
+# folder into the one library korvash_client, and every folder stands on the same libraries
+# from outside the client (KORVASH_CLIENT_DEPS: the platform layer, the card rules, Qt).
+function(korvash_subsystem name)
+  set(target korvash_${name}_objects)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} OBJECT ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${KORVASH_CLIENT_DEPS})
+  set_property(GLOBAL APPEND PROPERTY KORVASH_SUBSYSTEMS ${target})
+endfunction()
+
+# korvash_client_library(): the client's subsystems as one static library, korvash_client, which
+# the program, the tests and the benchmarks link. Call it once every subsystem folder is added.
+function(korvash_client_library)
+  get_property(parts GLOBAL PROPERTY KORVASH_SUBSYSTEMS)
+  add_library(korvash_client STATIC)
+  # Linked directly, an object library's objects go into this library; the programs that link
+  # korvash_client get the folders' usage requirements (the platform libraries, Qt) from it.
+  target_link_libraries(korvash_client PUBLIC ${parts})
+  set_property(GLOBAL APPEND PROPERTY KORVASH_LIBRARIES korvash_client)
 endfunction()
 
 # korvash_test(<target> [SERIAL] [DEPS <targets...>])
@@ -27,12 +50,15 @@ function(korvash_test target)
   # so a test behaves the same under ctest and when run by hand.
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/test_environment.cpp)
   target_compile_definitions(${target} PRIVATE KORVASH_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  # The cases are listed when ctest starts. A sanitizer build's program takes seconds to list
+  # them on a busy machine, and a listing cut off at the default 5 s fails the whole run.
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   if(ARG_SERIAL)
     # Tests of real programs on a private X server: timing-sensitive under a loaded machine, and
     # whole hands played by clicks take minutes, more than the run's default limit.
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500)
+    gtest_discover_tests(${target} ${discovery} PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500)
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${target} ${discovery})
   endif()
 endfunction()
 
@@ -49,4 +75,33 @@ function(korvash_module module source)
                                              CXX_VISIBILITY_PRESET hidden)
   target_compile_definitions(${ARG_LIBRARY} PRIVATE ${ARG_DEFINE}="$<TARGET_FILE:${module}>")
   add_dependencies(${ARG_LIBRARY} ${module})
+endfunction()
+
+# korvash_warnings_as_errors(<folder>...)
+# Every target defined in the named source folders, or below them, fails to build on a compiler
+# warning. Called once all targets exist. The tests' folders are left out on purpose.
+function(korvash_warnings_as_errors)
+  set(pending ${CMAKE_SOURCE_DIR})
+  while(pending)
+    list(POP_FRONT pending folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND pending ${subfolders})
+    set(wanted FALSE)
+    foreach(root ${ARGN})
+      cmake_path(IS_PREFIX root ${folder} NORMALIZE inside)
+      if(inside)
+        set(wanted TRUE)
+      endif()
+    endforeach()
+    if(NOT wanted)
+      continue()
+    endif()
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+        target_compile_options(${target} PRIVATE -Werror)
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

@@ -1,23 +1,14 @@
 #pragma once
 
-#include <QApplication>
 #include <memory>
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "support/application.h"
 #include "support/client_harness.h"
 #include "support/fake_game_server.h"
 
 namespace support {
-
-// Tests that give windows real (offscreen) widgets need the application object.
-inline void ensureApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_connection";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 // Loads the table window (running its start-up); false when the start-up ended the program.
 inline bool loadTable(ClientHarness& harness) {

@@ -3,13 +3,12 @@
 // over its picture once the page is complete; a slow page holds up nothing of the table.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
 #include <chrono>
 #include <memory>
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "support/application.h"
 #include "support/client_harness.h"
 #include "support/fake_game_server.h"
 #include "support/fake_web_server.h"
@@ -22,17 +21,9 @@ using support::FrameType;
 
 constexpr std::uint8_t kLogin = 18, kKeepAlive = 24;
 
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_dispatch";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
 class AdvertisingPane : public ::testing::Test {
   protected:
-    AdvertisingPane() { EnsureGuiApplication(); }
+    AdvertisingPane() { support::ensureApplication(); }
 
     std::unique_ptr<support::FakeGameServer> owned = support::FakeGameServer::onSignedPort();
     support::FakeGameServer& server = *owned;

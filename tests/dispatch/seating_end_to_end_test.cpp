@@ -3,7 +3,6 @@
 // server closing the table.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <filesystem>
 
@@ -13,19 +12,11 @@
 #include "connection/hall_link.h"
 #include "platform/forms/render.h"
 #include "seating_fixture.h"
+#include "support/application.h"
 #include "support/loopback_table.h"
 
 namespace dispatch_test {
 namespace {
-
-// Drawing the window needs the widgets' application; each test runs in a process of its own.
-void EnsureWidgetApplication() {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_dispatch";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 using support::BuildHandStart;
 using support::BuildPlayerInfo;
@@ -61,7 +52,7 @@ class SeatingEndToEnd : public ::testing::Test, protected support::LoopbackTable
 };
 
 TEST_F(SeatingEndToEnd, FourPlayerFramesMakeAFullTableOnScreen) {
-    EnsureWidgetApplication();
+    support::ensureApplication();
     seatFourPlayers();
     EXPECT_EQ(c->s.Player_num, 4);
     EXPECT_TRUE(c->s.Inited);

@@ -1,6 +1,5 @@
 // The score board, the history window and the information card: layout, translucency, moving,
 // closing, the history's lists in step and a hand opened from the history.
-#include <QApplication>
 
 #include "platform/forms/input.h"
 #include "platform/forms/render.h"
@@ -10,6 +9,7 @@
 #include "settlement/information_window.h"
 #include "settlement/translucency.h"
 #include "settlement_fixture.h"
+#include "support/application.h"
 #include "support/temp_folder.h"
 
 namespace settlement_test {
@@ -17,13 +17,7 @@ namespace {
 
 namespace drive = forms::testing;
 
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_settlement";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
+using support::ensureApplication;
 
 using SettlementWindows = SettlementTest;
 

@@ -2,7 +2,6 @@
 
 // A table window loaded by start-up on a chosen screen, with no connection: the layout at load
 // has run, as it does in the program.
-#include <QApplication>
 #include <QSize>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "client/client.h"
 #include "client/main_form.h"
 #include "platform/forms/form_view.h"
+#include "support/application.h"
 #include "support/client_harness.h"
 
 namespace table_test {
@@ -52,15 +52,7 @@ std::string LayoutName(const Info& info) {
 
 // Windows that are drawn need the application object.
 inline void EnsureApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "test_table";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole run and never destroyed: at exit, Qt's own global registries (the
-    // input devices a drawn page registers) may already be gone when a static application
-    // would delete its children.
-    static QApplication* const app = std::make_unique<QApplication>(argc, argv).release();
-    (void)app;
+    support::ensureApplication();
 }
 
 struct LoadedTable {

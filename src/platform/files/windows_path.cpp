@@ -50,18 +50,25 @@ bool sameNameIgnoringCase(std::string_view x, std::string_view y, bool yAscii) {
 // A folder opened for reading its names, closed with its owner.
 class OpenFolder {
   public:
-    explicit OpenFolder(const std::string& folder)
-        : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    OpenFolder() = default;
+    explicit OpenFolder(const std::string& folder) { open(folder); }
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
-    ~OpenFolder() {
-        if (fd_ >= 0) ::close(fd_);
+    ~OpenFolder() { close(); }
+    bool open(const std::string& folder) {
+        close();
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return isOpen();
     }
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }
 
   private:
-    int fd_;
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
 };
 
 // The first name in name order that matches `wanted` ignoring case; a folder entry's name is one
@@ -186,12 +193,12 @@ std::filesystem::path mapWindowsPath(const QString& windowsPath) {
     std::string resolved;
     // The folder of a file about to be written, opened: that it opens tells it is on disk,
     // and its names are what the lookup reads next.
-    std::optional<OpenFolder> folder;
+    OpenFolder folder;
     for (; start != plain.begin(); --start) {
         // The file's own folder, when the lookup in it found it missing, is not asked again.
         if (start == last && inFolder.folderMissing) continue;
         std::string prefix = joined(plain, start);
-        if (start == last && folder.emplace(prefix).isOpen()) {
+        if (start == last && folder.open(prefix)) {
             resolved = std::move(prefix);
             break;
         }
@@ -216,8 +223,8 @@ std::filesystem::path mapWindowsPath(const QString& windowsPath) {
                 continue;
             }
         }
-        if (auto match = it == start && folder && folder->isOpen()
-                             ? findEntryIgnoringCase(*folder, part.native())
+        if (auto match = it == start && folder.isOpen()
+                             ? findEntryIgnoringCase(folder, part.native())
                              : findEntryIgnoringCase(OpenFolder(resolved), part.native())) {
             append(resolved, *match);
         } else {

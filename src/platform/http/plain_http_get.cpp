@@ -220,7 +220,10 @@ std::unique_ptr<HttpRequest> StartPlainHttpGet(Scheduler& scheduler, const QUrl&
 std::unique_ptr<HttpRequest> FailedHttpGet(Scheduler& scheduler, const QUrl& url,
                                            HttpClient::Done done) {
     auto refusal = std::make_shared<Refusal>(Refusal{std::move(done)});
-    answerLater(scheduler, std::weak_ptr(refusal), HttpResponse{.failed = true, .url = url});
+    HttpResponse refused;
+    refused.failed = true;
+    refused.url = url;
+    answerLater(scheduler, std::weak_ptr(refusal), std::move(refused));
     return std::make_unique<OwningRequest<Refusal>>(std::move(refusal));
 }
 

@@ -26,15 +26,13 @@ int paletteBits(size_t paletteSize) {
 }  // namespace
 
 std::vector<uint8_t> encodeGif(const IndexedImage& image) {
-    std::vector<uint8_t> out;
     if (image.width <= 0 || image.height <= 0 || image.width > 0xffff || image.height > 0xffff ||
         image.palette.empty() || image.palette.size() > 256 ||
         image.indices.size() != size_t(image.width) * size_t(image.height))
-        return out;
+        return {};
     const int bits = paletteBits(image.palette.size());
 
-    const char header[] = "GIF89a";
-    out.insert(out.end(), header, header + 6);
+    std::vector<uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
     putWord(out, image.width);
     putWord(out, image.height);
     out.push_back(uint8_t(0x80 | (7 << 4) | (bits - 1)));  // global table, 8-bit colour source

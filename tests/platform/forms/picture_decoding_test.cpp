@@ -5,7 +5,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -47,15 +50,18 @@ struct DecodingCase {
     std::string name;
     std::function<QByteArray()> file;
     QImage::Format kept;
+    // The rows a reader writes; past them a picture cut short holds whatever memory it was given.
+    int writtenRows = std::numeric_limits<int>::max();
 };
 
 void PrintTo(const DecodingCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The picture shows the pixels Qt's reader gives and is kept as `kept`; what Qt cannot read
-// is refused.
-void ExpectQtsPixels(const QByteArray& data, const char* format, QImage::Format kept) {
+// The picture shows the pixels Qt's reader gives, in the rows a reader writes, and is kept as
+// `kept`; what Qt cannot read is refused.
+void ExpectQtsPixels(const QByteArray& data, const char* format, QImage::Format kept,
+                     int writtenRows) {
     const QImage qt = QImage::fromData(data, format);
     if (qt.isNull()) {
         EXPECT_THROW(forms::Picture::fromData(data), platform::RuntimeFailure);
@@ -65,14 +71,15 @@ void ExpectQtsPixels(const QByteArray& data, const char* format, QImage::Format 
     const QImage& image = picture.image();
     EXPECT_EQ(image.format(), kept);
     ASSERT_EQ(image.size(), qt.size());
-    EXPECT_EQ(image.convertToFormat(QImage::Format_ARGB32_Premultiplied),
-              qt.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const QRect written(0, 0, qt.width(), std::min(writtenRows, qt.height()));
+    EXPECT_EQ(image.copy(written).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              qt.copy(written).convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 class GifPictures : public testing::TestWithParam<DecodingCase> {};
 
 TEST_P(GifPictures, ShowQtsPixelsAndKeepIndicesOnlyWhenLargeAndOpaque) {
-    ExpectQtsPixels(GetParam().file(), "GIF", GetParam().kept);
+    ExpectQtsPixels(GetParam().file(), "GIF", GetParam().kept, GetParam().writtenRows);
 }
 
 FrameSpec transparent(FrameSpec f) {
@@ -139,7 +146,7 @@ QByteArray bottomUp(QByteArray bmp) {
 class BitmapPictures : public testing::TestWithParam<DecodingCase> {};
 
 TEST_P(BitmapPictures, ShowQtsPixelsAndKeepIndicesOnlyWhenLarge) {
-    ExpectQtsPixels(GetParam().file(), "BMP", GetParam().kept);
+    ExpectQtsPixels(GetParam().file(), "BMP", GetParam().kept, GetParam().writtenRows);
 }
 
 const DecodingCase kBitmapCases[] = {
@@ -155,7 +162,8 @@ const DecodingCase kBitmapCases[] = {
          return bmp;
      },
      kColours},
-    {"CutShort", [] { return bitmap(300, 240, 64).left(20000); }, kColours},
+    // 64 colours put the rows at byte 310: 65 whole rows of 300 bytes come before the cut.
+    {"CutShort", [] { return bitmap(300, 240, 64).left(20000); }, kColours, 65},
 };
 
 INSTANTIATE_TEST_SUITE_P(Decoding, BitmapPictures, testing::ValuesIn(kBitmapCases),
