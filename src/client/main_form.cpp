@@ -57,6 +57,7 @@ MainForm::MainForm(forms::Forms& forms, Client& client)
     imgLocation.onMouseMove.bind(this, &MainForm::imgLocation_MouseMove);
     Imgwealth.onMouseMove.bind(this, &MainForm::Imgwealth_MouseMove);
     lbwealth.onMouseMove.bind(this, &MainForm::lbwealth_MouseMove);
+    Tou.onClick.bind(this, &MainForm::Tou_Click);
     Tou.onMouseMove.bind(this, &MainForm::Tou_MouseMove);
     Cash.onMouseMove.bind(this, &MainForm::Cash_MouseMove);
     Level.onMouseMove.bind(this, &MainForm::Level_MouseMove);

@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "connection/resource_pictures.h"
 #include "connection/send_queue.h"
 #include "platform/files/dir_lookup.h"
 #include "platform/files/windows_path.h"
@@ -15,6 +16,8 @@ namespace props {
 namespace {
 
 constexpr std::size_t kPropAllowedByte = 255;
+// The bank button's picture while the mouse is over it.
+constexpr std::int16_t kBankHoverPicture = 601;
 
 // The chest layout passes when every array has the bounds the show indexes and the count-up
 // can run: a timer interval of 1..65535 ms and at least one tick.
@@ -240,7 +243,10 @@ void MainForm::Bank_Click() {
 }
 
 void MainForm::Bank_MouseMove(int, int, float, float) {
-    // Resources 600 and 601 are not among the program's pictures: the button keeps its own.
+    // The mark follows the picture: a hover picture that could not be shown is tried again at
+    // the next move, and a restore has nothing to put back.
+    if (m_bBankHover) return;
+    if (connection::ShowResourcePicture(c, props::kBankHoverPicture, Bank)) m_bBankHover = true;
 }
 
 }  // namespace client

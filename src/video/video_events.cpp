@@ -6,12 +6,13 @@ namespace video {
 
 void BindVideoEvents(client::MainForm& form) {
     client::MainForm* table = &form;
-    P2PSocket& relay = *form.P2PSocket1;
-    relay.ServerState = [table](std::int16_t code) { table->P2PSocket1_ServerState(code); };
-    relay.PeerState = [table](std::int16_t slot, std::int16_t state) {
+    form.P2PSocket1->ServerState = [table](std::int16_t code) {
+        table->P2PSocket1_ServerState(code);
+    };
+    form.P2PSocket1->PeerState = [table](std::int16_t slot, std::int16_t state) {
         table->P2PSocket1_PeerState(slot, state);
     };
-    relay.FrameArrival = [table](std::int16_t slot, const QByteArray& data) {
+    form.P2PSocket1->FrameArrival = [table](std::int16_t slot, const QByteArray& data) {
         table->P2PSocket1_FrameArrival(slot, data);
     };
     form.ziva1->FrameCaptured = [table](const QByteArray& data) {

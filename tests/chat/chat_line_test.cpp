@@ -60,7 +60,7 @@ class ChatLineKeys : public ChatTable, public ::testing::WithParamInterface<KeyC
         return [ms](ChatTable& t) { t.advance(ms); };
     }
     static Step ClickSeat(int seat) {
-        return [seat](ChatTable& t) { t.table().Tou_Click(seat); };
+        return [seat](ChatTable& t) { t.clickAvatar(seat); };
     }
     static Step SendButton() {
         return [](ChatTable& t) { chat::SendChatLine(t.c); };
@@ -223,17 +223,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ChatTable, AnEmptySeatOrALoggedOutClientStartsNoWhisper) {
     s.g_aPlayerInfo[2].nickname.clear();
-    table().Tou_Click(2);
+    clickAvatar(2);
     EXPECT_EQ(chatLine().text(), "");
     s.g_bLoggedIn = false;
-    table().Tou_Click(1);
+    clickAvatar(1);
     EXPECT_EQ(chatLine().text(), "");
     EXPECT_EQ(s.g_sWhisperPrefix, "");
 }
 
 TEST_F(ChatTable, AWhisperToASeatWithoutFlagGoesToEverybodyNamingTheAddressee) {
     s.custom[2].seat = 0;
-    table().Tou_Click(2);
+    clickAvatar(2);
     type("hi");
     pressEnter();
     const auto sent = sentChats();

@@ -49,6 +49,8 @@ class ChatTable : public ::testing::Test {
         return sent;
     }
 
+    // A click on a seat's avatar, as the player makes it.
+    void clickAvatar(int seat) { forms::testing::click(table().Tou[seat]); }
     void type(const QString& text) { forms::testing::typeText(chatLine(), text); }
     void pressEnter() { forms::testing::pressEnter(table()); }
     void pressBackspace() { forms::testing::pressBackspace(table()); }

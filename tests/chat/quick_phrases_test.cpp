@@ -141,7 +141,7 @@ TEST_F(QuickPhraseWindow, ADoubleClickSendsTheEntryAndHidesTheWindow) {
 }
 
 TEST_F(QuickPhraseWindow, AWhisperSendsThePhraseAloneAndEndsTheWhisper) {
-    table().Tou_Click(1);
+    clickAvatar(1);
     type("typed");
     table().imgword2_Click();
     doubleClickEntry(window().List2, 0);
@@ -156,7 +156,7 @@ TEST_F(QuickPhraseWindow, AWhisperSendsThePhraseAloneAndEndsTheWhisper) {
 }
 
 TEST_F(QuickPhraseWindow, AnEmptyEntryAsAWhisperSendsNothingButStillEndsIt) {
-    table().Tou_Click(3);
+    clickAvatar(3);
     table().imgword2_Click();
     doubleClickEntry(window().List2, 1);
     EXPECT_THAT(sentChats(), IsEmpty());

@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "connection/resource_pictures.h"
+#include "platform/forms/testing/driver.h"
 #include "settlement/information_window.h"
+#include "support/resource_images.h"
 #include "table/hover_pictures.h"
 #include "table/information_card.h"
 #include "table_fixture.h"
@@ -114,6 +116,40 @@ TEST(HoverDeclaration, OneButtonAtATimeAndTheFirstRestoreOnlyArms) {
     EXPECT_EQ(s.g_nResId, 434);
     EXPECT_EQ(s.g_aJiaofenKind[0], 3);
 }
+
+class HoverBank : public ::testing::TestWithParam<Screen> {};
+
+// The bank button over the strip behind the bottom panel: its hover picture comes once, and a
+// move over the table picture or over the strip puts its own picture back.
+TEST_P(HoverBank, EnterOverTheButtonAndRestoreOverTheTableOrTheStrip) {
+    LoadedTable table(GetParam());
+    auto& form = table.form();
+    auto& s = table.s();
+    const auto shows = [&](int id) {
+        return form.Bank.picture().image() == support::decodedResource(id);
+    };
+    const QPointF onTable = forms::testing::pointOf(form.Pic1, QPointF(100, 300));
+    const QPointF onStrip = forms::testing::pointOf(form.imgLocation, QPointF(4, 4));
+    for (const QPointF away : {onTable, onStrip}) {
+        forms::testing::moveTo(form.Bank);
+        EXPECT_TRUE(form.m_bBankHover);
+        EXPECT_TRUE(shows(601));
+        s.g_nResId = 0;
+        forms::testing::moveTo(form.Bank, QPointF(3, 3));
+        EXPECT_EQ(s.g_nResId, 0) << "entered twice";
+
+        forms::testing::moveTo(form, away);
+        EXPECT_FALSE(form.m_bBankHover);
+        EXPECT_TRUE(shows(600));
+        s.g_nResId = 0;
+        forms::testing::moveTo(form, away + QPointF(1, 0));
+        EXPECT_EQ(s.g_nResId, 0) << "restored twice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HoverBank,
+                         ::testing::Values(Screen::Framed1280, Screen::Small800),
+                         LayoutName<::testing::TestParamInfo<Screen>>);
 
 struct FloatCase {
     const char* name;

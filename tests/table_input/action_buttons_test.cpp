@@ -1,5 +1,6 @@
 // The action buttons as the player clicks them: what reaches the server and what the table
 // shows afterwards.
+#include "cards/display/chu_pai.h"
 #include "connection/resource_pictures.h"
 #include "hand_table.h"
 #include "support/resource_images.h"
@@ -155,6 +156,39 @@ TEST_F(ActionButtons, HandOrderSwitchesOnlyWhileAGameRuns) {
     press(kOrder);
     EXPECT_TRUE(s().g_bSortByGroup);
 }
+
+// A refused selection left the illegal-play notice up (the turn is over by now): the next
+// press of any action button takes it down before the button looks at the turn.
+struct NoticeCase {
+    const char* name;
+    int button;
+};
+
+class NoticeAtThePress : public ActionButtons, public ::testing::WithParamInterface<NoticeCase> {
+  protected:
+    forms::Form& notice() { return *c().ChuPai; }
+};
+
+TEST_P(NoticeAtThePress, ThePressHidesTheIllegalPlayNotice) {
+    cards::ShowIllegalPlayNotice(c());
+    ASSERT_TRUE(notice().visible());
+    press(GetParam().button);
+    EXPECT_FALSE(notice().visible());
+}
+
+TEST_P(NoticeAtThePress, BeforeTheLoginThePressLeavesTheNoticeUp) {
+    cards::ShowIllegalPlayNotice(c());
+    s().g_bLoggedIn = false;
+    press(GetParam().button);
+    EXPECT_TRUE(notice().visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, NoticeAtThePress,
+                         ::testing::Values(NoticeCase{"Play", kPlay}, NoticeCase{"Hint", kHint},
+                                           NoticeCase{"Pass", kPass}, NoticeCase{"Order", kOrder},
+                                           NoticeCase{"PreviousTrick", kPrevTrick},
+                                           NoticeCase{"Reselect", kReselect}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace table_input

@@ -3,8 +3,12 @@
 // and the right click that plays.
 #include <QPointF>
 
+#include "chat/huifu.h"
+#include "chat/talk.h"
 #include "hand_table.h"
 #include "platform/forms/input.h"
+#include "settlement/hero_window.h"
+#include "settlement/score_window.h"
 
 namespace table_input {
 namespace {
@@ -158,6 +162,51 @@ TEST_F(HandMouse, ARightClickOnTheTablePlaysOnlyWhenLoggedIn) {
     click(form(), background, forms::kLeftButton);
     EXPECT_EQ(Calls().plays.size(), 1u);
 }
+
+// A click on the table background with the quick phrases, the chat history, the last hand's
+// score sheet and the history open over the table.
+struct BackgroundClick {
+    const char* name;
+    int button;
+    bool onTurn;
+    bool loggedIn;
+    std::size_t plays;
+    bool sheetsStay;
+};
+
+class ClickOnTheTable : public HandMouse, public ::testing::WithParamInterface<BackgroundClick> {
+  protected:
+    std::vector<forms::Form*> chatWindows() { return {&*c().huifu, &*c().Talk}; }
+    std::vector<forms::Form*> sheets() { return {&*c().Score, &*c().Hero}; }
+};
+
+TEST_P(ClickOnTheTable, PutsTheChatWindowsAwayAndTheSheetsUnlessNotLoggedInOnTheTurn) {
+    const BackgroundClick& k = GetParam();
+    if (k.onTurn) turn();
+    click(form(), on(4));  // a raised card for the right click to play
+    s().g_bLoggedIn = k.loggedIn;
+    for (forms::Form* window : chatWindows()) window->show();
+    for (forms::Form* window : sheets()) window->show();
+
+    click(form(), pointOf(form().Pic1, QPointF(100, 100)), k.button);
+    for (forms::Form* window : chatWindows())
+        EXPECT_FALSE(window->visible()) << window->caption().toStdString();
+    for (forms::Form* window : sheets()) {
+        EXPECT_EQ(window->visible(), k.sheetsStay) << window->caption().toStdString();
+    }
+    EXPECT_EQ(Calls().plays.size(), k.plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ClickOnTheTable,
+    ::testing::Values(
+        BackgroundClick{"LeftClickOnTheTurn", forms::kLeftButton, true, true, 0, false},
+        BackgroundClick{"LeftClickLoggedOutOnTheTurn", forms::kLeftButton, true, false, 0, false},
+        BackgroundClick{"RightClickOutsideTheTurn", forms::kRightButton, false, true, 0, false},
+        BackgroundClick{"RightClickThatPlays", forms::kRightButton, true, true, 1, false},
+        BackgroundClick{"RightClickLoggedOutOnTheTurn", forms::kRightButton, true, false, 0, true},
+        BackgroundClick{"MiddleClick", forms::kMiddleButton, true, true, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandMouse, ARightClickOnThePictureAreaPlaysEvenWhenNotLoggedIn) {
     turn();

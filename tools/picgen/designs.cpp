@@ -313,9 +313,19 @@ void drawWindows(PictureSet& set) {
     set.addDesign(design::kInformationCard.name,
                   windowBackground(design::kInformationCard, "玩家信息"));
 
-    QImage notice = windowBackground(design::kIllegalPlay, "出牌非法", QColor(120, 40, 36), 17);
+    // The notice's words are drawn by its label in the default black: they stand on a pale
+    // sheet inside the rim, below the title strip.
+    constexpr double kNoticeBand = 17;
+    QImage notice =
+        windowBackground(design::kIllegalPlay, "出牌非法", QColor(120, 40, 36), kNoticeBand);
     QPainter p;
     begin(p, notice);
+    QLinearGradient sheet(0, kNoticeBand, 0, design::kIllegalPlay.height);
+    sheet.setColorAt(0, QColor(255, 250, 238));
+    sheet.setColorAt(1, QColor(238, 224, 200));
+    p.fillRect(QRectF(2, kNoticeBand + 1, design::kIllegalPlay.width - 4,
+                      design::kIllegalPlay.height - kNoticeBand - 3),
+               sheet);
     // The drawn minimise and close buttons sit under the label that hides the window.
     p.setPen(QPen(kGold, 1));
     p.setBrush(QColor(90, 64, 40));

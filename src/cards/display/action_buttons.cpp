@@ -1,4 +1,5 @@
 // The action buttons under the hand: play, hint, pass, hand order, previous trick, reselect.
+#include "cards/display/chu_pai.h"
 #include "cards/display/hand_sorting.h"
 #include "cards/display/hint_display.h"
 #include "cards/display/local_hand.h"
@@ -102,7 +103,8 @@ void MainForm::Operation_Click(int Index) {
         s.g_nCountdown = s.g_nTurnSeconds;
         StopTurnClock(c);
     }
-    // The illegal-play notice closes here once the play brings it.
+    // Every press puts the illegal-play notice away, also outside the turn.
+    HideIllegalPlayNotice(c);
     if (Index >= OperationPlay && Index <= OperationPass) {
         if (!s.g_bTurnOpen) return;
         s.g_nTimeoutCount = 0;

@@ -5,10 +5,13 @@
 #include "cards/display/local_hand.h"
 #include "cards/display/play_selected_cards.h"
 #include "cards/display/smart_selection_display.h"
+#include "chat/table_hooks.h"
 #include "client/client.h"
 #include "client/main_form.h"
 #include "platform/forms/input.h"
 #include "platform/runtime/conversions.h"
+#include "settlement/hero_window.h"
+#include "settlement/score_window.h"
 #include "sound/sound_playback.h"
 
 namespace cards {
@@ -51,6 +54,12 @@ void PutFloatDown(client::Client& c) {
     if (floating.top() != s.g_nFloatBaseTop - kFloatLift) return;
     MoveTop(floating, s.g_nFloatBaseTop);
     s.RecordUpNumber = -1;
+}
+
+// A sheet that was never opened is not showing, and is not made for hiding.
+template <typename Window>
+void HideSheet(forms::FormRef<Window>& sheet) {
+    if (Window* window = sheet.ifLoaded()) window->hide();
 }
 
 bool MayPlay(const state::SharedState& s) {
@@ -138,14 +147,19 @@ void MainForm::Pic1_MouseDown(int Button, int Shift, float X, float Y) {
     (void)Shift;
     (void)X;
     (void)Y;
-    // The quick-phrase and chat history windows, and afterwards the score sheet and the
-    // history, close here once the chat and the settlement bring them.
+    // A click on the table puts the chat windows away, whatever the button.
+    chat::HideQuickPhrases(c);
+    chat::HideChatHistory(c);
     state::SharedState& s = c.s;
     if (Button == forms::kRightButton && MayPlay(s)) {
+        // Not logged in on the turn: nothing is played and the sheets stay up.
         if (!s.g_bLoggedIn) return;
         s.g_nTimeoutCount = 0;
         PlaySelectedCards(c);
     }
+    // The last hand's score sheet and the history would cover the next hand's cards.
+    HideSheet(c.Score);
+    HideSheet(c.Hero);
 }
 
 void MainForm::Pic2_MouseDown(int Button, int Shift, float X, float Y) {

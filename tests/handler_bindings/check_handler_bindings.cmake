@@ -1,0 +1,100 @@
+# Every event handler a window declares, named <control>_<event> after a control of the same
+# window, must be bound to that control's event somewhere in the sources; a handler that is
+# only ever called directly (by tests, say) does nothing when the player uses the control. A
+# window's own Form_* overrides are reached through the window and need no binding.
+#
+#   cmake -DSOURCE_DIR=<folder> -P check_handler_bindings.cmake
+#
+# A binding is either `<control>.on<Event>.bind(..., &<Window>::<handler>)` or an assignment
+# `<control>.on<Event> = [...] { ... <handler>(...` (also through `->`, on an element
+# `<control>[k]`, and for event members without the "on") in a file that names the window.
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+file(GLOB_RECURSE headers ${SOURCE_DIR}/*.h)
+file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+list(FILTER headers EXCLUDE REGEX "/platform/")
+list(FILTER sources EXCLUDE REGEX "/platform/")
+
+set(file_count 0)
+foreach(source IN LISTS sources)
+  file(READ ${source} text_${file_count})
+  math(EXPR file_count "${file_count} + 1")
+endforeach()
+
+set(index_list "")
+if(file_count GREATER 0)
+  math(EXPR last_file "${file_count} - 1")
+  foreach(i RANGE ${last_file})
+    list(APPEND index_list ${i})
+  endforeach()
+endif()
+
+# True in `out` when some source binds `handler` of `window` to `control`'s `event`.
+function(is_bound window control event handler out)
+  set(element "(\\[[A-Za-z0-9_ +-]*\\])?")
+  set(member "${control}${element}(\\.|->)(on)?${event}")
+  set(by_bind "${member}\\.bind\\([^;]*${window}::${handler}\\)")
+  set(by_lambda "${member} = \\[[A-Za-z0-9_, &=]*\\][^}]*${handler}\\(")
+  foreach(i IN LISTS index_list)
+    string(FIND "${text_${i}}" "${handler}" at)
+    if(at EQUAL -1)
+      continue()
+    endif()
+    if("${text_${i}}" MATCHES "${by_bind}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    string(FIND "${text_${i}}" "${window}" names_window)
+    if(NOT names_window EQUAL -1 AND "${text_${i}}" MATCHES "${by_lambda}")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+set(checked 0)
+set(windows 0)
+set(unbound "")
+foreach(header IN LISTS headers)
+  file(READ ${header} text)
+  string(REGEX MATCHALL "class [A-Za-z0-9_]+ : public forms::Form[ {\n]" heads "${text}")
+  foreach(head IN LISTS heads)
+    string(REGEX REPLACE "class ([A-Za-z0-9_]+) .*" "\\1" window "${head}")
+    math(EXPR windows "${windows} + 1")
+    string(FIND "${text}" "class ${window} : public forms::Form" start)
+    string(SUBSTRING "${text}" ${start} -1 body)
+    string(FIND "${body}" "\n};" end)
+    string(SUBSTRING "${body}" 0 ${end} body)
+    string(REGEX MATCHALL "(void|bool) [A-Za-z0-9_]+_[A-Za-z0-9]+\\(" declarations "${body}")
+    foreach(declaration IN LISTS declarations)
+      string(REGEX REPLACE "^(void|bool) ([A-Za-z0-9_]+)\\($" "\\2" handler "${declaration}")
+      if(handler MATCHES "^Form_")
+        continue()
+      endif()
+      string(REGEX REPLACE "^(.+)_([A-Za-z0-9]+)$" "\\1" control "${handler}")
+      string(REGEX REPLACE "^(.+)_([A-Za-z0-9]+)$" "\\2" event "${handler}")
+      # Only handlers named after a control of this window; helpers with underscores are not.
+      if(NOT body MATCHES "[A-Za-z0-9_>:] +${control} *[{;=]")
+        continue()
+      endif()
+      math(EXPR checked "${checked} + 1")
+      is_bound(${window} ${control} ${event} ${handler} bound)
+      if(NOT bound)
+        list(APPEND unbound "${window}::${handler} is not bound to ${control}'s ${event} event")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no event handlers found under ${SOURCE_DIR}: the check sees nothing")
+endif()
+if(unbound)
+  list(JOIN unbound "\n  " lines)
+  message(FATAL_ERROR "unbound event handlers:\n  ${lines}")
+endif()
+message(STATUS "${checked} event handlers of ${windows} windows are bound")
