@@ -186,8 +186,8 @@ TEST_F(SeatingTest, ThreeReadyPlayersPrepareTheTableOnlyBeforeTheHandStarted) {
         c.s.Inited = false;
         c.s.Player_num = 0;
         form().cardImage1[0].setVisible(true);  // a card of the hand on the table
-        for (const auto& [flag, account] : {std::pair{2, "left"}, {4, "across"}, {8, "right"}}) {
-            auto fields = Seated(1, std::uint8_t(flag), account);
+        for (const std::uint8_t flag : {2, 4, 8}) {
+            auto fields = Seated(1, flag, "player" + std::to_string(flag));
             fields.ready = 1;
             seat(fields);
         }
