@@ -196,7 +196,9 @@ TEST_P(LocalPlay, TheTurnStartMovesTheLocalPlayIntoThePreviousTrick) {
     // A pass in the next turn leaves the table alone; the turn after keeps the same previous
     // play and no stale card comes back.
     cards::StartSeatTurn(c, 0);
-    EXPECT_EQ(c.s.g_aPrevTrickCards[0][27], 0);
+    EXPECT_EQ(c.s.g_aPrevTrickCards[0][27], 2);
+    EXPECT_EQ(c.s.g_aPrevTrickCards[0][0], played[0]);
+    EXPECT_EQ(c.s.g_aPrevTrickCards[0][1], played[1]);
     EXPECT_FALSE(play.form.cardImage0[played[0]].visible());
 }
 

@@ -53,7 +53,7 @@ inline std::vector<std::int32_t> Cards(int n, std::uint8_t firstId) {
 }
 
 inline bool Shows(const forms::Image& image, int resourceId) {
-    return image.picture().image() == support::decodedResource(resourceId);
+    return support::ShowsResource(image.picture(), resourceId);
 }
 
 // Left edges as the picture loader rounds them: halves to even.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <bit>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,15 +145,26 @@ TEST_F(DeclaredCards, OutsideTheMiddleBatchOrFromTheLocalSeatOnlyTheBubbleShows)
 }
 
 TEST_F(DeclaredCards, ADeclaredAceStandsBesideTheSeatInTheDeclaredSuit) {
+    struct Case {
+        int seat;
+        std::uint8_t suit;
+        float shift;  // from the seat's play point, before the scale
+        int bubble;
+    };
     const float sx = c.s.g_fScaleX;
-    dispatch(support::BuildDeclared(
-        {.seat = SeatFlagOf(3), .action = 0x002, .cards = {Card(Hearts, 9, 5), 0, 0, 0}}));
-    forms::Image& ace = form().xuan_img[5];
-    EXPECT_TRUE(ace.visible());
-    EXPECT_TRUE(Shows(ace, 2 * 16 + Ace));  // the rank byte is not read: always the ace
-    EXPECT_FLOAT_EQ(ace.left(), c.s.custom[3].playX + 100 * sx);
-    EXPECT_EQ(ace.top(), c.s.custom[3].playY);
-    EXPECT_TRUE(Shows(form().Speak[3], 452));
+    for (const Case& k :
+         {Case{1, Clubs, -50, 451}, Case{2, Diamonds, 50, 451}, Case{3, Hearts, 100, 452}}) {
+        SCOPED_TRACE(k.seat);
+        dispatch(support::BuildDeclared(
+            {.seat = SeatFlagOf(k.seat), .action = 0x002, .cards = {Card(k.suit, 9, 5), 0, 0, 0}}));
+        forms::Image& ace = form().xuan_img[5];
+        EXPECT_TRUE(ace.visible());
+        // The rank byte is not read: always the ace.
+        EXPECT_TRUE(Shows(ace, std::countr_zero(unsigned(k.suit)) * 16 + Ace));
+        EXPECT_FLOAT_EQ(ace.left(), c.s.custom[std::size_t(k.seat)].playX + k.shift * sx);
+        EXPECT_EQ(ace.top(), c.s.custom[std::size_t(k.seat)].playY);
+        EXPECT_TRUE(Shows(form().Speak[k.seat], k.bubble));
+    }
 }
 
 // A look at a declaration round: the hand dealt, the left player's group of four, the right

@@ -6,6 +6,7 @@
 #include "hand_table.h"
 #include "platform/runtime/failure.h"
 #include "platform/text/gbk.h"
+#include "settlement/score_window.h"
 
 namespace dispatch_test {
 namespace {
@@ -31,6 +32,7 @@ TEST_F(HandResults, TheFirstFrameStartsTheSettlementAndTheHoldsOnce) {
     s.channels.arm(state::ChannelTurnClock);
     form.Time_Img.setVisible(true);
     form.Number.setVisible(true);
+    for (int i = 0; i < 8; ++i) c.Score->State[i].addItem(QStringLiteral("last hand"));
     table.dispatch(Result(1));
     EXPECT_TRUE(s.g_bResultShown);
     EXPECT_TRUE(s.g_bHoldPropFrameA);
@@ -39,6 +41,7 @@ TEST_F(HandResults, TheFirstFrameStartsTheSettlementAndTheHoldsOnce) {
     EXPECT_FALSE(s.channels.check[state::ChannelTurnClock]);
     EXPECT_FALSE(form.Time_Img.visible());
     EXPECT_FALSE(form.Number.visible());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(c.Score->State[i].listCount(), 0) << "sheet list " << i;
 
     // A frame while the settlement is still under way leaves the holds as they are.
     s.g_bHoldPropFrameA = false;

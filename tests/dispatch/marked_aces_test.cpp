@@ -6,6 +6,7 @@
 
 #include "cards/card_value.h"
 #include "hand_table.h"
+#include "support/resource_images.h"
 
 namespace dispatch_test {
 namespace {
@@ -30,7 +31,8 @@ struct HolderCase {
     const char* name;
     std::uint8_t holder1, suit1, holder2, suit2;
     std::array<std::int16_t, 2> markedSeats;
-    std::array<bool, 4> shown;  // shou(0..3)
+    std::array<bool, 4> shown;    // shou(0..3)
+    std::array<int, 4> pictures;  // the ace picture each shown one holds
 };
 
 class MarkedAceHolders : public MarkedAces, public ::testing::WithParamInterface<HolderCase> {};
@@ -47,7 +49,13 @@ TEST_P(MarkedAceHolders, RecordTheSeatsAndShowTheAces) {
     ASSERT_FALSE(table.hallRestored());
     EXPECT_EQ(c.s.g_aMarkedSeats[0], k.markedSeats[0]);
     EXPECT_EQ(c.s.g_aMarkedSeats[1], k.markedSeats[1]);
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(form.shou[s].visible(), k.shown[std::size_t(s)]) << s;
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(form.shou[s].visible(), k.shown[std::size_t(s)]) << s;
+        if (k.shown[std::size_t(s)]) {
+            EXPECT_TRUE(support::ShowsResource(form.shou[s].picture(), k.pictures[std::size_t(s)]))
+                << s;
+        }
+    }
     EXPECT_FALSE(form.cardImage2[5].visible());
     EXPECT_EQ(c.s.g_nMarkedAceColour, 4);
     EXPECT_EQ(c.s.g_nMarkedAceCount, 2);
@@ -56,11 +64,21 @@ TEST_P(MarkedAceHolders, RecordTheSeatsAndShowTheAces) {
 INSTANTIATE_TEST_SUITE_P(
     Frame, MarkedAceHolders,
     ::testing::Values(
-        HolderCase{"TwoHolders", 2, 1, 8, 4, {1, 3}, {false, true, false, true}},
-        HolderCase{"OneHolderRightSeat", 8, 8, 0, 0, {3, 5}, {true, false, false, true}},
-        HolderCase{"OneHolderLocal", 1, 4, 0, 0, {0, 5}, {true, true, false, false}},
-        HolderCase{"OnlySecondHolderNamed", 0, 0, 4, 1, {0, 0}, {false, false, true, true}},
-        HolderCase{"NoHolder", 0, 0, 0, 0, {0, 0}, {false, false, false, false}}),
+        // Ace pictures 14 + 16 x the suit's bit: diamonds 14, clubs 30, hearts 46, spades 62.
+        HolderCase{"TwoHolders", 2, 1, 8, 4, {1, 3}, {false, true, false, true}, {0, 14, 0, 46}},
+        HolderCase{
+            "OneHolderRightSeat", 8, 8, 0, 0, {3, 5}, {true, false, false, true}, {30, 0, 0, 62}},
+        HolderCase{
+            "OneHolderLocal", 1, 4, 0, 0, {0, 5}, {true, true, false, false}, {46, 14, 0, 0}},
+        HolderCase{"OnlySecondHolderNamed",
+                   0,
+                   0,
+                   4,
+                   1,
+                   {0, 0},
+                   {false, false, true, true},
+                   {0, 0, 14, 46}},
+        HolderCase{"NoHolder", 0, 0, 0, 0, {0, 0}, {false, false, false, false}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MarkedAces, OneHolderBorrowsTheNextSeatsImageForThePartnerAce) {
@@ -140,6 +158,7 @@ struct BadgeCase {
     const char* name;
     std::uint8_t badgeCount, badge, seat1, seat2;
     std::array<bool, 4> shown;
+    int picture;  // what a shown badge holds
 };
 
 class Badges : public MarkedAces, public ::testing::WithParamInterface<BadgeCase> {};
@@ -149,19 +168,25 @@ TEST_P(Badges, ShowAtTheirSeats) {
     table.dispatch(BuildBaoShuai(
         {.badgeCount = k.badgeCount, .badge = k.badge, .seat1 = k.seat1, .seat2 = k.seat2}));
     ASSERT_FALSE(table.hallRestored());
-    for (int s = 0; s < 4; ++s)
+    for (int s = 0; s < 4; ++s) {
         EXPECT_EQ(form.Img_bao_shuai[s].visible(), k.shown[std::size_t(s)]) << s;
+        if (k.shown[std::size_t(s)]) {
+            EXPECT_TRUE(support::ShowsResource(form.Img_bao_shuai[s].picture(), k.picture)) << s;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Frame, Badges,
-    ::testing::Values(BadgeCase{"OneSeatIgnoresTheSecond", 1, 1, 2, 8, {false, true, false, false}},
-                      BadgeCase{"TwoSeats", 2, 2, 1, 4, {true, false, true, false}},
-                      BadgeCase{"TwoSeatsTheSame", 2, 1, 8, 8, {false, false, false, true}},
-                      BadgeCase{"CountZero", 0, 1, 2, 4, {false, false, false, false}},
-                      BadgeCase{"CountThree", 3, 1, 2, 4, {false, false, false, false}},
-                      BadgeCase{"BadgeZero", 1, 0, 2, 4, {false, false, false, false}},
-                      BadgeCase{"BadgeThree", 2, 3, 2, 4, {false, false, false, false}}),
+    ::testing::Values(
+        BadgeCase{"OneSeatIgnoresTheSecond", 1, 1, 2, 8, {false, true, false, false}, 480},
+        BadgeCase{"TwoSeats", 2, 2, 1, 4, {true, false, true, false}, 481},
+        BadgeCase{"OneSeatShuai", 1, 2, 4, 8, {false, false, true, false}, 481},
+        BadgeCase{"TwoSeatsTheSame", 2, 1, 8, 8, {false, false, false, true}, 480},
+        BadgeCase{"CountZero", 0, 1, 2, 4, {false, false, false, false}, 0},
+        BadgeCase{"CountThree", 3, 1, 2, 4, {false, false, false, false}, 0},
+        BadgeCase{"BadgeZero", 1, 0, 2, 4, {false, false, false, false}, 0},
+        BadgeCase{"BadgeThree", 2, 3, 2, 4, {false, false, false, false}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -51,11 +51,7 @@ inline support::PlayerInfoFrame Seated(std::uint8_t ownSeat, std::uint8_t player
             .playerSeat = playerSeat};
 }
 
-inline bool ShowsResource(const forms::Picture& picture, int id) {
-    const QImage expected = support::decodedResource(id);
-    return !expected.isNull() &&
-           picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
-}
+using support::ShowsResource;
 
 // A client logged in at a table, the local player on flag 1 (the first seat).
 class SeatingTest : public DispatchTest {

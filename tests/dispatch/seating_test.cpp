@@ -177,6 +177,25 @@ TEST_F(SeatingTest, AfterAHandWasDealtTheFourthPlayerLeavesTheWindowAlone) {
     EXPECT_TRUE(c.s.Inited);  // the full table is still prepared
 }
 
+// The three other players arriving ready prepare the table for the hand, but not once a hand
+// was dealt (the fourth arrival is the other preparation's).
+TEST_F(SeatingTest, ThreeReadyPlayersPrepareTheTableOnlyBeforeTheHandStarted) {
+    for (const bool handStarted : {false, true}) {
+        SCOPED_TRACE(handStarted);
+        c.s.g_bHandStarted = handStarted;
+        c.s.Inited = false;
+        c.s.Player_num = 0;
+        form().cardImage1[0].setVisible(true);  // a card of the hand on the table
+        for (const std::uint8_t flag : {2, 4, 8}) {
+            auto fields = Seated(1, flag, "player" + std::to_string(flag));
+            fields.ready = 1;
+            seat(fields);
+        }
+        EXPECT_EQ(c.s.Inited, !handStarted);
+        EXPECT_EQ(form().cardImage1[0].visible(), handStarted);
+    }
+}
+
 TEST_F(SeatingTest, FourArrivalsWithoutAResetHandOutDistinctVoicesPerSex) {
     c.s.Inited = true;
     const std::uint8_t sexes[] = {1, 1, 0, 2};

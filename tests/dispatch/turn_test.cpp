@@ -9,6 +9,8 @@
 #include "cards/play_comparison.h"
 #include "hand_table.h"
 #include "platform/forms/render.h"
+#include "platform/forms/testing/driver.h"
+#include "support/resource_images.h"
 
 namespace dispatch_test {
 namespace {
@@ -133,23 +135,29 @@ TEST_F(TurnTable, AFirstTurnWithCardsLeavesTheMultiplierAlone) {
     EXPECT_EQ(form.lblfanshu.caption(), QStringLiteral("old"));
 }
 
-TEST_F(TurnTable, BombsOfOtherSeatsShowTheirBubbleAfterAPause) {
+TEST_F(TurnTable, BombsAndPassesOfOtherSeatsShowTheSeatsBubble) {
     struct Case {
         std::uint8_t actor;
         int seat;
-        bool bubble;
+        std::uint8_t pattern;  // 0: a pass
+        int picture;
     };
     open(Left);
-    for (const Case& k : {Case{Left, 1, true}, Case{Top, 2, true}, Case{Right, 3, true}}) {
-        SCOPED_TRACE(k.seat);
+    for (const Case& k : {Case{Left, 1, 5, 478}, Case{Top, 2, 6, 478}, Case{Right, 3, 7, 479},
+                          Case{Left, 1, 0, 474}, Case{Top, 2, 0, 475}, Case{Right, 3, 0, 476}}) {
+        SCOPED_TRACE(k.picture);
+        const bool bomb = k.pattern != 0;
         const auto before = c.sys.scheduler.now();
-        table.dispatch(BuildTurn({.seat = k.actor,
-                                  .nextSeat = Me,
-                                  .turnKind = 1,
-                                  .cards = Cards({"Jd", "Jc", "Jh"}, std::uint8_t(80 + 3 * k.seat)),
-                                  .pattern = 5}));
+        table.dispatch(BuildTurn(
+            {.seat = k.actor,
+             .nextSeat = Me,
+             .turnKind = std::uint8_t(bomb ? 1 : 4),
+             .cards = bomb ? Cards({"Jd", "Jc", "Jh"}, std::uint8_t(80 + 3 * k.seat)) : Cards({}),
+             .pattern = k.pattern}));
         EXPECT_TRUE(form.Speak[k.seat].visible());
-        EXPECT_GE(c.sys.scheduler.now() - before, 300);
+        EXPECT_TRUE(support::ShowsResource(form.Speak[k.seat].picture(), k.picture));
+        // A bomb pauses before its cards are drawn; a pass does not.
+        EXPECT_EQ(c.sys.scheduler.now() - before >= 300, bomb);
     }
     // The local player's own bomb: no bubble, no pause.
     const auto before = c.sys.scheduler.now();
@@ -168,25 +176,25 @@ TEST_F(TurnTable, TheClockGoesToTheNextPlayerWithItsSeconds) {
         std::uint8_t seconds;
         bool bossKey;
         std::int16_t countdown;
+        float left, top;  // the clock's place beside the next player
     };
     open(Left);
-    for (const Case& k : {Case{Me, 0, false, 20}, Case{Left, 1, false, 20}, Case{Top, 2, false, 2},
-                          Case{Right, 30, true, 1}}) {
+    const float w = form.Time_Img.width();
+    for (const Case& k :
+         {Case{Me, 0, false, 20, 800, 550}, Case{Left, 1, false, 20, 0.2f * w, 210},
+          Case{Top, 2, false, 2, 336, 150}, Case{Right, 30, true, 1, 1024 - 1.2f * w, 210}}) {
+        SCOPED_TRACE(int(k.next));
         c.s.g_bBossKey = k.bossKey;
         table.dispatch(
             BuildTurn({.seat = Left, .nextSeat = k.next, .turnKind = 4, .seconds = k.seconds}));
         EXPECT_EQ(c.s.g_nCountdown, k.countdown);
         EXPECT_EQ(form.Number.caption(), QString::number(k.countdown));
         EXPECT_TRUE(form.Time_Img.visible());
+        EXPECT_FLOAT_EQ(form.Time_Img.left(), k.left);
+        EXPECT_FLOAT_EQ(form.Time_Img.top(), k.top);
         EXPECT_FLOAT_EQ(form.Number.left(), form.Time_Img.left() + 48);
         EXPECT_FLOAT_EQ(form.Number.top(), form.Time_Img.top() + 5);
     }
-    table.dispatch(BuildTurn({.seat = Left, .nextSeat = Top, .turnKind = 4}));
-    EXPECT_FLOAT_EQ(form.Time_Img.left(), 336);
-    EXPECT_FLOAT_EQ(form.Time_Img.top(), 150);
-    table.dispatch(BuildTurn({.seat = Left, .nextSeat = Me, .turnKind = 4}));
-    EXPECT_FLOAT_EQ(form.Time_Img.left(), 800);
-    EXPECT_FLOAT_EQ(form.Time_Img.top(), 550);
 }
 
 TEST_F(TurnTable, TheLocalTurnStartMovesTheLocalTrickIntoThePreviousOne) {
@@ -211,6 +219,75 @@ TEST_F(TurnTable, TheLocalTurnStartMovesTheLocalTrickIntoThePreviousOne) {
     EXPECT_FALSE(form.cardImage0[3].visible());
     EXPECT_FALSE(form.cardImage0[4].visible());
     EXPECT_FALSE(table.hallRestored());
+}
+
+// The local player leads a card, passes in the next round and, when the turn comes back, asks
+// for the previous trick: the local seat shows the card it played last.
+TEST_F(TurnTable, AfterALocalPassThePreviousTrickStillShowsTheLocalPlay) {
+    open(Me);
+    // As the last deal batch leaves the previous-trick button.
+    c.s.g_bPrevTrickReady = true;
+    form.Operation[4].setVisible(true);
+    form.Operation[4].setEnabled(true);
+    forms::Image& lead = form.cardImage0[c.s.custom[0].slots[0].image];
+    forms::testing::click(form, forms::testing::pointOf(lead, QPointF(4, 40)));
+    forms::testing::click(form.Operation[0]);
+    ASSERT_EQ(c.s.g_aTrickCards[0][27], 1);
+    const std::int16_t played = c.s.g_aTrickCards[0][0];
+
+    table.dispatch(BuildTurn(
+        {.seat = Me, .nextSeat = Left, .turnKind = 4, .cards = Cards({"3d"}, 0), .pattern = 1}));
+    table.dispatch(BuildTurn(
+        {.seat = Left, .nextSeat = Top, .turnKind = 4, .cards = Cards({"5c"}), .pattern = 1}));
+    table.dispatch(BuildTurn({.seat = Top, .nextSeat = Right, .turnKind = 4}));
+    table.dispatch(BuildTurn({.seat = Right, .nextSeat = Me, .turnKind = 4}));
+    forms::testing::click(form.Operation[2]);
+    table.dispatch(BuildTurn({.seat = Me, .nextSeat = Left, .turnKind = 4}));
+    table.dispatch(BuildTurn(
+        {.seat = Left, .nextSeat = Top, .turnKind = 4, .cards = Cards({"9c"}, 61), .pattern = 1}));
+    table.dispatch(BuildTurn({.seat = Top, .nextSeat = Right, .turnKind = 4}));
+    table.dispatch(BuildTurn({.seat = Right, .nextSeat = Me, .turnKind = 4}));
+    ASSERT_FALSE(table.hallRestored());
+    EXPECT_FALSE(form.cardImage0[played].visible());
+
+    forms::testing::click(form.Operation[4]);
+    EXPECT_TRUE(form.cardImage0[played].visible()) << "the local seat's last play";
+    EXPECT_EQ(c.s.g_aPrevTrickCards[0][27], 1);
+    c.sys.scheduler.advance(3000);
+    EXPECT_FALSE(form.cardImage0[played].visible()) << "and off the table again";
+}
+
+// Another seat's play through the server: only a play that empties its hand exactly puts the
+// seat out with the next place badge.
+TEST_F(TurnTable, OnlyAPlayThatEmptiesTheHandExactlyEarnsAPlace) {
+    struct Case {
+        const char* name;
+        std::int16_t held;
+        std::vector<std::string> played;
+        std::uint8_t pattern;
+        bool placed;
+    };
+    open(Left);
+    std::uint8_t firstId = 60;
+    for (const Case& k : {Case{"the last two", 2, {"9c", "9d"}, 2, true},
+                          Case{"three of two", 2, {"8c", "8d", "8h"}, 5, false},
+                          Case{"one of none", 0, {"7c"}, 1, false}}) {
+        SCOPED_TRACE(k.name);
+        c.s.custom[1].count = k.held;
+        c.s.g_nFinishedCount = 1;
+        form.first[1].setVisible(false);
+        table.dispatch(BuildTurn({.seat = Left,
+                                  .nextSeat = Top,
+                                  .turnKind = 4,
+                                  .cards = Cards(k.played, firstId),
+                                  .pattern = k.pattern}));
+        firstId = std::uint8_t(firstId + k.played.size());
+        ASSERT_FALSE(table.hallRestored());
+        EXPECT_EQ(c.s.custom[1].count, 0);
+        EXPECT_FALSE(form.shanImage[0].visible());
+        EXPECT_EQ(form.first[1].visible(), k.placed);
+        EXPECT_EQ(c.s.g_nFinishedCount, k.placed ? 2 : 1);
+    }
 }
 
 // The table mid-trick after a few turns, drawn for a look.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "platform/forms/picture.h"
 #include "resources/resource_store.h"
 
 namespace support {
@@ -18,6 +19,13 @@ inline QImage decodedResource(int id) {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     return QImageReader(&buffer).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// Whether a control's picture is the one that resource `id` holds.
+inline bool ShowsResource(const forms::Picture& picture, int id) {
+    const QImage expected = decodedResource(id);
+    return !expected.isNull() &&
+           picture.image().convertToFormat(QImage::Format_ARGB32_Premultiplied) == expected;
 }
 
 }  // namespace support

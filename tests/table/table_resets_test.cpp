@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/talk.h"
 #include "table/leave_reset.h"
 #include "table/table_layout.h"
 #include "table_fixture.h"
@@ -103,6 +104,7 @@ class TableResets : public ::testing::TestWithParam<Screen> {
         form.lbwealth.setVisible(true);
         form.Imgwealth.setVisible(true);
         form.Bank.setVisible(false);
+        table.c->Talk->show();  // the chat history open during the hand
         s.RecordUpNumber = 4;
         s.NumberClick = 2;
         s.g_nPlayCount = 7;
@@ -134,6 +136,7 @@ TEST_P(TableResets, TheTableResetHidesTheHandAndKeepsTheSeats) {
     table::ResetTableForNewHand(*table.c);
     for (const Named& control : HiddenByTheTableReset())
         EXPECT_FALSE(control.control(form).visible()) << control.name;
+    EXPECT_FALSE(table.c->Talk->visible()) << "Talk";
     for (const Named& control : KeptByTheTableReset())
         EXPECT_TRUE(control.control(form).visible()) << control.name;
     EXPECT_EQ(form.Nid[1].caption(), QStringLiteral("左家"));

@@ -51,7 +51,14 @@ TEST_F(Toolbar, SendQueuesTheChatLineWithTheNicknameAndEmptiesTheLine) {
 TEST_F(Toolbar, ReadySendsOneSeatActionAndTakesTheButtonUntilTheHandEnds) {
     s.g_bLoggedIn = true;
     s.g_aAnNiuState[2] = false;
+    // The next-hand clock runs, as the settlement left it.
+    s.channels.arm(state::ChannelReadyClock);
+    table.form().Time_Img.setVisible(true);
+    table.form().Number.setVisible(true);
     press(2);
+    EXPECT_FALSE(s.channels.check[state::ChannelReadyClock]);
+    EXPECT_FALSE(table.form().Time_Img.visible());
+    EXPECT_FALSE(table.form().Number.visible());
     press(2);
     const auto frames = QueuedFrames(s);
     ASSERT_EQ(frames.size(), 1u);

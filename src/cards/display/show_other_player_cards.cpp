@@ -136,11 +136,14 @@ void ShowOtherPlayerCards(client::Client& c, const state::Frame& message) {
     state::SeatRecord& record = s.custom[std::size_t(seat)];
     const auto n = std::int16_t(play->cards.count);
     s.g_aTrickCards[std::size_t(seat)][27] = n;
-    record.count = std::int16_t(std::max(0, record.count - n));
+    // A play of more cards than the seat holds leaves it at none, but only a play that empties
+    // the hand exactly puts the seat out and earns a place.
+    const int left = record.count - n;
+    record.count = std::int16_t(std::max(0, left));
     s.g_aPlayedCount[std::size_t(seat - 1)] =
         std::int16_t(s.g_aPlayedCount[std::size_t(seat - 1)] + n);
     ShowHandBackPile(c, seat);
-    if (record.count == 0) {
+    if (left == 0) {
         AwardFinishingBadge(c, seat);
         form.shanImage[seat - 1].setVisible(false);
     }

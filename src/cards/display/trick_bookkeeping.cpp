@@ -35,6 +35,9 @@ void StartSeatTurn(client::Client& c, int relSeat) {
     for (std::size_t k = 0; k < Listed(previous); ++k) {
         if (IsCardImageIndex(previous[k])) (*images)[previous[k]].setVisible(false);
     }
+    // Nothing on the table since the seat's last turn (it passed): its last play stays its
+    // previous one, for the previous-trick button to show.
+    if (Listed(current) == 0) return;
     previous[TrickCountEntry] = current[TrickCountEntry];
     for (std::size_t k = 0; k < Listed(current); ++k) {
         if (!IsCardImageIndex(current[k])) continue;

@@ -17,7 +17,8 @@ constexpr bool IsCardImageIndex(int index) {
 
 // A seat's turn comes round (another seat's next play, or the local player's next turn): its
 // previous play leaves the table, its cards now on the table become its previous play, hidden
-// too, and it has nothing on the table any more. Entries that name no card image are skipped.
+// too, and it has nothing on the table any more. A seat with nothing on the table (it passed
+// since) keeps its previous play. Entries that name no card image are skipped.
 // A seat outside 0..3 is a run-time failure.
 void StartSeatTurn(client::Client& c, int relSeat);
 
