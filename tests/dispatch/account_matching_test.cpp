@@ -9,6 +9,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "platform/runtime/failure.h"
 #include "recording_prop_dll.h"
 #include "seating_fixture.h"
 #include "support/loopback_table.h"
@@ -31,14 +32,16 @@ struct AccountPair {
     QString topText;
 };
 
-const std::string kOwnAccount = "\xC0\xEE\xCB\xC4";  // 李四
+// The login frame carries the own account one byte per character, so it is one of bytes below
+// 0x80 here.
+const std::string kOwnAccount = "me01";
 constexpr std::int16_t kConnected = 12;
 
 class AccountPairs : public ::testing::TestWithParam<AccountPair>,
                      protected support::LoopbackTable {
   protected:
     void SetUp() override {
-        start(QStringLiteral("李四"));
+        start(QStringLiteral("me01"));
         deliver(support::BuildLoginReply({.loginResult = 1}));
         c->s.g_nPropAllowed = 1;
         plugin = &InstallRecordingPropDll(*c, 1);
@@ -85,7 +88,7 @@ TEST_P(AccountPairs, SeatingKeepsEachPlayerApartForTheRelayAndThePlugin) {
     EXPECT_EQ(relay->requests[1].user, k.topText);
     EXPECT_EQ(relay->requests[2].slot, 1);
     ASSERT_EQ(plugin->users.size(), 4u);
-    EXPECT_EQ(plugin->users[0].account, QStringLiteral("李四"));
+    EXPECT_EQ(plugin->users[0].account, QStringLiteral("me01"));
     EXPECT_EQ(plugin->users[1].account, k.leftText);
     EXPECT_EQ(plugin->users[2].account, k.topText);
 }
@@ -93,7 +96,6 @@ TEST_P(AccountPairs, SeatingKeepsEachPlayerApartForTheRelayAndThePlugin) {
 TEST_P(AccountPairs, ADepartureClearsOnlyTheLeavingPlayersSeatAndSlot) {
     const AccountPair& k = GetParam();
     deliver(BuildPlayerLeft({.account = k.left}));
-    EXPECT_FALSE(harness.scheduler.hasEnded());
     EXPECT_TRUE(c->s.custom[1].name.isEmpty());
     EXPECT_EQ(c->s.custom[2].name, k.topText);
     EXPECT_EQ(c->s.Player_num, 3);
@@ -103,8 +105,7 @@ TEST_P(AccountPairs, ADepartureClearsOnlyTheLeavingPlayersSeatAndSlot) {
     EXPECT_EQ(plugin->clearedSeats.back(), 1);
 
     // The local player's own account, from the command line, still ends the program.
-    deliver(BuildPlayerLeft({.account = kOwnAccount}));
-    EXPECT_TRUE(harness.scheduler.hasEnded());
+    EXPECT_THROW(deliver(BuildPlayerLeft({.account = kOwnAccount})), platform::ProgramEnd);
     EXPECT_EQ(c->s.custom[2].name, k.topText);
 }
 

@@ -50,6 +50,10 @@ std::vector<std::int32_t> Expected(const std::vector<std::string>& shown,
     return values;
 }
 
+void PrintTo(const RevealCase& k, std::ostream* os) {
+    *os << k.name;
+}
+
 class RevealedHands : public ::testing::TestWithParam<RevealCase> {};
 
 TEST_P(RevealedHands, AreSortedWithTheMarkedAcesInFront) {
@@ -59,6 +63,14 @@ TEST_P(RevealedHands, AreSortedWithTheMarkedAcesInFront) {
     auto& c = table.c;
     auto& s = c.s;
     s.g_nMarkedAceColour = k.markedColour;
+    // Each seat's card images, as the layout gives them to the seat's slots.
+    for (auto* images : {&table.form.cardImage1, &table.form.cardImage2, &table.form.cardImage3}) {
+        for (int j = 1; j < 13; ++j)
+            if (!images->exists(j)) images->load(j);
+    }
+    for (int seat = 1; seat <= 3; ++seat) {
+        for (std::size_t j = 0; j < 13; ++j) s.custom[seat].slots[j].image = std::int16_t(j);
+    }
     for (int seat = 0; seat < 4; ++seat) {
         support::HandResultFrame r{.seat = dispatch_test::kFlags[std::size_t(seat)],
                                    .baseGold = 100,
