@@ -30,15 +30,16 @@ constexpr std::int16_t ShortPause = 10;
 constexpr std::int16_t LongPause = 15;
 
 // Byte 16 is always taken (lowered by one in anti-cheat rooms); the rest ends at a zero byte.
+// The bytes are read together, as the seat's account was, so that the same bytes name the same
+// player and a lead byte lowered at the start still pairs with the byte after it.
 QString DepartingAccount(const state::Frame& message) {
     int first = ReadByte(message, AccountByte);
     if (ReadByte(message, AntiCheatByte) == 1) --first;
     if (first < 0) {
         platform::fail(platform::RuntimeFailure::Kind::InvalidArgument, "character code -1");
     }
-    const QString head =
-        first == 0 ? QString(QChar(0)) : platform::decodeGbk(std::string(1, char(first)));
-    return head + OneBytePerCharText(message, AccountByte + 1, AccountWidth - 1);
+    return platform::decodeGbkIdentifier(
+        char(first) + ZeroEndedBytes(message, AccountByte + 1, AccountWidth - 1));
 }
 
 void WriteDepartureLine(client::Client& c, int seat) {
@@ -109,7 +110,7 @@ void HandlePlayerLeft(client::Client& c, state::Frame& message) {
 void HandlePlayerReady(client::Client& c, state::Frame& message) {
     auto& s = c.s;
     auto& table = *c.MainForm;
-    const QString account = OneBytePerCharText(message, AccountByte, AccountWidth);
+    const QString account = AccountText(message, AccountByte, AccountWidth);
     if (ReadByte(message, ReadyStateByte) == 1) {
         for (int seat = 0; seat < 4; ++seat) {
             if (table.Nid[seat].caption().isEmpty()) continue;

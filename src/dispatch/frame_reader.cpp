@@ -62,11 +62,23 @@ double ReadAmount(const state::Frame& message, std::size_t offset) {
     return value;
 }
 
-QString OneBytePerCharText(const state::Frame& message, std::size_t offset, std::size_t width) {
+std::string ZeroEndedBytes(const state::Frame& message, std::size_t offset, std::size_t width) {
     FrameFields::check(offset, width);
-    QString text;
+    std::string bytes;
     for (std::size_t p = offset; p < offset + width && message[p] != 0; ++p) {
-        text += decode({message[p]});
+        bytes.push_back(static_cast<char>(message[p]));
+    }
+    return bytes;
+}
+
+QString AccountText(const state::Frame& message, std::size_t offset, std::size_t width) {
+    return platform::decodeGbkIdentifier(ZeroEndedBytes(message, offset, width));
+}
+
+QString OneBytePerCharText(const state::Frame& message, std::size_t offset, std::size_t width) {
+    QString text;
+    for (const char byte : ZeroEndedBytes(message, offset, width)) {
+        text += decode({static_cast<std::uint8_t>(byte)});
     }
     return text;
 }

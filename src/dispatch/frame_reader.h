@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "state/frame.h"
 
@@ -28,8 +29,14 @@ double ReadAmount(const state::Frame& message, std::size_t offset);
 
 // Texts in fixed windows of `width` bytes from `offset`. Each ends at the window's end at the
 // latest.
-// One character per byte (accounts, codes, addresses); ends before the first zero byte.
+// One character per byte (codes, addresses); ends before the first zero byte.
 QString OneBytePerCharText(const state::Frame& message, std::size_t offset, std::size_t width);
+// The bytes of a window up to, not including, its first zero byte.
+std::string ZeroEndedBytes(const state::Frame& message, std::size_t offset, std::size_t width);
+// An account, one of the names the table matches players by; ends before the first zero byte.
+// Different bytes always read as different text (platform::decodeGbkIdentifier), so two names
+// are the same exactly when the server sent the same bytes.
+QString AccountText(const state::Frame& message, std::size_t offset, std::size_t width);
 // GBK with single- and double-byte characters (nicknames, messages); ends at a zero byte. A
 // lead byte in the window's last position is converted alone.
 QString MixedGbkText(const state::Frame& message, std::size_t offset, std::size_t width);

@@ -33,9 +33,9 @@ void HandleGoldChange(client::Client& c, state::Frame& message) {
 }
 
 void HandlePlayerGoldChange(client::Client& c, state::Frame& message) {
-    // Decoded as the player record decodes its account, so that the same bytes give the same
-    // text. An empty account names nobody, and a seat nobody sits on is no one's.
-    const QString account = OneBytePerCharText(message, AccountByte, AccountWidth);
+    // Read as the player record reads its account, so that the same bytes, and only they, give
+    // the same text. An empty account names nobody, and a seat nobody sits on is no one's.
+    const QString account = AccountText(message, AccountByte, AccountWidth);
     if (account.isEmpty()) return;
     for (int seat = 1; seat <= 3; ++seat) {
         const auto& s = c.s;

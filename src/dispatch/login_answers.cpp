@@ -50,6 +50,9 @@ void HandleLoginReply(client::Client& c, state::Frame& message) {
     c.s.g_aHeldPropFrameA.fill(0);
     c.s.g_aHeldPropFrameB.fill(0);
     c.s.g_bResultShown = false;
+    // A hand whose four results are all in is settled before the collection starts afresh;
+    // only the frames of a hand still incomplete are let go.
+    props::SettleHeldHand(c);
     settlement::StartResultCollection(c);
     c.s.g_bHandStarted = false;
     c.s.g_bTimeLimit = true;

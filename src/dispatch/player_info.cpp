@@ -11,7 +11,7 @@ namespace dispatch {
 void DecodePlayerInfo(state::PlayerInfo& record, const state::Frame& message) {
     namespace b = player_info_bytes;
 
-    record.account = OneBytePerCharText(message, b::Account, b::AccountWidth);
+    record.account = AccountText(message, b::Account, b::AccountWidth);
     record.nickname = MixedGbkText(message, b::Nickname, b::NicknameWidth);
     record.face = OneBytePerCharText(message, b::Face, b::FaceWidth);
     if (record.face.isEmpty()) record.face = QStringLiteral("m1");

@@ -120,7 +120,7 @@ void HandlePlayerInfo(client::Client& c, state::Frame& message) {
 
     StopSeatChangeScreen(c);
     form.WebBrowser2.setVisible(false);
-    const QString account = OneBytePerCharText(message, bytes::Account, bytes::AccountWidth);
+    const QString account = AccountText(message, bytes::Account, bytes::AccountWidth);
     ++s.ID_num;
 
     if (s.custom[0].seat == 0) s.custom[0].seat = ReadByte(message, bytes::Seat) & 15;

@@ -136,10 +136,7 @@ void ExitGameDll(client::Client& c, std::int16_t& code, HeldSettlement held) {
     form.ImgProp[0].setEnabled(false);
     form.LbProp.setCaption({});
     form.LbProp.setVisible(false);
-    if (release) {
-        s.g_bScorePending = false;
-        ReleaseHeldSettlement(c);
-    }
+    if (release) SettleHeldHand(c);
 }
 
 bool PropsOnPlayerInfo(client::Client& c, const state::Frame& message, std::int16_t seat) {
@@ -181,6 +178,13 @@ void ReleaseHeldSettlement(client::Client& c) {
     if (!c.propShow.settlementHeld) return;
     c.propShow.settlementHeld = false;
     settlement::ShowSettlement(c, c.s.g_aHeldResultFrame);
+}
+
+void SettleHeldHand(client::Client& c) {
+    if (!c.propShow.settlementHeld) return;
+    c.s.g_bScorePending = false;
+    ReleaseHeldSettlement(c);
+    if (c.s.g_nPropState > 0 && c.g_oPropDll) c.g_oPropDll->InitShowNext(false);
 }
 
 void SendHeldPropFrames(client::Client& c) {

@@ -42,6 +42,10 @@ void PropsOnPlayerGone(client::Client& c, std::int16_t seat);
 void HoldResultFrame(client::Client& c, const state::Frame& message);
 // Hands the held frame to ShowSettlement when one is held; otherwise nothing.
 void ReleaseHeldSettlement(client::Client& c);
+// A complete hand held for the plug-in's show is settled now, when the client cannot wait for
+// the show: the wait ends, the frame goes to ShowSettlement and a plug-in still loaded hears that
+// the held settlement was shown. Nothing when no frame is held.
+void SettleHeldHand(client::Client& c);
 
 // The table tick's props steps (work items, then the held settlement); false when the tick
 // ends here. And the chest countdown step.

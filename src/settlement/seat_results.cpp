@@ -2,6 +2,7 @@
 // seat's gold, record, level and gold label, and the hand's line in the history window.
 #include "cards/card_value.h"
 #include "cards/display/card_picture_display.h"
+#include "cards/display/hand_sorting.h"
 #include "client/client.h"
 #include "client/main_form.h"
 #include "connection/text_helpers.h"
@@ -71,6 +72,11 @@ void RevealHandLeft(client::Client& c, const PlacedResult& f) {
         });
         Skipping([&] { PlaceRevealedCard(c, f.column, j, n); });
     }
+    // Shown as the player's own hand is: highest first, the marked aces in front.
+    Skipping([&] {
+        cards::SortHandByRank(c, std::uint8_t(f.column), std::int16_t(n), c.s.g_nMarkedAceColour,
+                              0);
+    });
 }
 
 void ApplyResultToSeat(client::Client& c, const PlacedResult& f, double signedFinal) {

@@ -35,6 +35,7 @@ class RecordingPropDll final : public support::NullPropDll {
         if (onShowEnd) onShowEnd();
     }
     void InitExit(std::int16_t& code) override { exits.push_back(code); }
+    void InitShowNext(bool reset) override { showNexts.push_back(reset); }
     void SetKeyDown(std::int16_t keyCode) override {
         calls.push_back("SetKeyDown(" + std::to_string(keyCode) + ")");
     }
@@ -72,6 +73,7 @@ class RecordingPropDll final : public support::NullPropDll {
     std::vector<std::pair<std::int16_t, bool>> states;
     std::vector<std::int16_t> exits;
     int showEnds = 0;
+    std::vector<bool> showNexts;
     // The key, bank and video calls, as "SetKeyDown(112)" and so on.
     std::vector<std::string> calls;
     std::function<void()> onRecMsg;

@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "dispatch/recording_prop_dll.h"
 #include "settlement/hero_window.h"
 #include "settlement/score_window.h"
 #include "support/loopback_table.h"
@@ -62,6 +63,35 @@ TEST_F(SettlementEndToEnd, FourResultFramesSettleTheHandAndArmTheNextHandClock) 
     EXPECT_TRUE(c->s.channels.check[state::ChannelReadyClock]);
     EXPECT_GE(c->s.g_nCountdown, 14);
     EXPECT_LE(c->s.g_nCountdown, 15);
+}
+
+TEST_F(SettlementEndToEnd, ALoginAnswerWhileThePluginHoldsTheFourthFrameSettlesTheHandOnce) {
+    auto& plugin = dispatch_test::InstallRecordingPropDll(*c, 1);
+    c->s.g_bPropRunning = true;
+    state::Frame propScore{};
+    propScore[3] = 46;
+    deliver(propScore);
+    deliver(resultOf(2, false, 200));
+    deliver(resultOf(1, true, 300));
+    deliver(resultOf(8, false, 200));
+    deliver(resultOf(4, true, 100));
+    // The plug-in has not given its score information: the hand waits for it.
+    harness.scheduler.advance(1000);
+    ASSERT_EQ(plugin.showEnds, 1);
+    ASSERT_FALSE(c->Score->visible());
+
+    deliver(support::BuildLoginReply({.loginResult = 1}));
+    EXPECT_TRUE(c->Score->visible());
+    EXPECT_EQ(c->s.g_nHandCount, 1);
+    EXPECT_EQ(c->s.g_aPlayerInfo[0].gold, 1300);
+    EXPECT_EQ(c->Hero->Grade[3].items(), QStringList{"-200"});
+    EXPECT_EQ(plugin.showNexts, std::vector<bool>{false});
+
+    // Nothing is left to settle a second time, whatever the plug-in says later.
+    harness.scheduler.advance(2000);
+    EXPECT_EQ(c->s.g_nHandCount, 1);
+    EXPECT_EQ(c->Hero->Grade[3].items(), QStringList{"-200"});
+    EXPECT_EQ(c->s.g_aPlayerInfo[0].gold, 1300);
 }
 
 }  // namespace

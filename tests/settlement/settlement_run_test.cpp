@@ -79,7 +79,9 @@ TEST_F(SettlementTest, TheOtherSeatsHandsAreShownFaceUpButNeverTheLocalOne) {
     dispatch(BuildHandResult(result(3, true, 10)));
     EXPECT_EQ(c.s.custom[0].count, 5);
     EXPECT_EQ(c.s.custom[1].count, 2);
-    EXPECT_EQ(c.s.custom[1].slots[1].card, 0x0005'0E08);
+    // Sorted as a hand is: the ace before the 4.
+    EXPECT_EQ(c.s.custom[1].slots[0].card, 0x0005'0E08);
+    EXPECT_EQ(c.s.custom[1].slots[1].card, 0x0003'0401);
     EXPECT_TRUE(form().cardImage1[1].visible());
     EXPECT_FALSE(form().cardImage1[1].picture().isEmpty());
     EXPECT_EQ(form().cardImage1[1].width(), 80);

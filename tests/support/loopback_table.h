@@ -23,10 +23,10 @@ class LoopbackTable {
     client::Client* c = nullptr;
 
     // Loads the client with a direct connection to the fake server and waits for its first
-    // frame (the login).
-    void start() {
+    // frame (the login), which carries `account`.
+    void start(const QString& account = QStringLiteral("player1")) {
         harness.env.commandLine = ClientHarness::commandLine(
-            {{4, QString::number(server.port())}, {6, QStringLiteral("0")}});
+            {{1, account}, {4, QString::number(server.port())}, {6, QStringLiteral("0")}});
         c = &harness.make();
         (void)*c->MainForm;
         ASSERT_TRUE(server.waitForClient());

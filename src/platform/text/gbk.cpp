@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -154,6 +155,41 @@ QString decodeGbk(std::string_view bytes) {
         text.append(QChar(QChar::ReplacementCharacter));
         ++in;
         --inLeft;
+    }
+    return text;
+}
+
+QString decodeGbkIdentifier(std::string_view bytes) {
+    constexpr char16_t kFirstByteOfItsOwn = 0xF780;
+    const auto ofItsOwn = [](unsigned char byte) {
+        return QChar(kFirstByteOfItsOwn + byte - 0x80);
+    };
+    // A character stands for its bytes only when it encodes back to exactly them: two codes that
+    // read as one character, or one that reads as a byte's own character, would make different
+    // names equal.
+    const auto wholeCharacter = [](std::string_view chunk) -> std::optional<QChar> {
+        const QString decoded = decodeGbk(chunk);
+        if (decoded.size() != 1 || decoded[0] == QChar::ReplacementCharacter) return std::nullopt;
+        const char16_t unit = decoded[0].unicode();
+        if (unit >= kFirstByteOfItsOwn && unit < kFirstByteOfItsOwn + 0x80) return std::nullopt;
+        if (encodeGbk(decoded) != chunk) return std::nullopt;
+        return decoded[0];
+    };
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (std::size_t p = 0; p < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[p]);
+        if (byte < 0x80) {
+            text += QChar(byte);
+            ++p;
+        } else if (const auto pair =
+                       p + 1 < bytes.size() ? wholeCharacter(bytes.substr(p, 2)) : std::nullopt) {
+            text += *pair;
+            p += 2;
+        } else {
+            text += wholeCharacter(bytes.substr(p, 1)).value_or(ofItsOwn(byte));
+            ++p;
+        }
     }
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "platform/text/display_width.h"
@@ -145,6 +146,60 @@ TEST(GbkDisplayWidth, OfATextSumsItsCharacters) {
     EXPECT_EQ(displayWidth(QString::fromUtf8("ab12")), 4);
     EXPECT_EQ(displayWidth(QString::fromUtf8("出牌！ok")), 8);
 }
+
+// Names are matched by their text, so the text must tell every byte string apart: every one-
+// and two-byte string, and each with a byte after it, reads differently from all the others.
+TEST(GbkIdentifiers, DifferentBytesAlwaysReadAsDifferentText) {
+    std::set<QString> seen;
+    std::size_t strings = 0;
+    auto read = [&](const std::string& bytes) {
+        ++strings;
+        EXPECT_TRUE(seen.insert(decodeGbkIdentifier(bytes)).second) << testing::PrintToString(
+            QString::fromLatin1(bytes.data(), qsizetype(bytes.size())).toStdU16String());
+    };
+    for (int lead = 0; lead < 256; ++lead) {
+        read(std::string(1, char(lead)));
+        for (int trail = 0; trail < 256; ++trail) read({char(lead), char(trail)});
+    }
+    for (int lead = 0x80; lead < 256; ++lead) read({char(lead), char(0xA1), 'x'});
+    EXPECT_EQ(seen.size(), strings);
+}
+
+struct IdentifierCase {
+    const char* name;
+    std::string bytes;
+    std::u16string text;
+};
+
+void PrintTo(const IdentifierCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GbkIdentifier : public testing::TestWithParam<IdentifierCase> {};
+
+TEST_P(GbkIdentifier, ReadsWholeCharactersAsThemselvesAndOtherBytesApart) {
+    EXPECT_EQ(decodeGbkIdentifier(GetParam().bytes), QString::fromStdU16String(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GbkIdentifier,
+    testing::Values(IdentifierCase{"Ascii", "player1", u"player1"},
+                    IdentifierCase{"ChineseName", "\xD5\xC5\xC8\xFD", u"张三"},
+                    IdentifierCase{"LastByteDiffers", "\xD5\xC5\xC8\xFC", u"张赛"},
+                    IdentifierCase{"Mixed",
+                                   "a\xB0\xA1"
+                                   "1",
+                                   u"a啊1"},
+                    IdentifierCase{"Euro", "\x80", u"€"},
+                    IdentifierCase{"LeadByteAtTheEnd", "ab\xD5", u"ab\uF7D5"},
+                    IdentifierCase{"LeadByteBeforeADigit",
+                                   "\xD5"
+                                   "0",
+                                   u"\uF7D5"
+                                   u"0"},
+                    IdentifierCase{"NoGbkByte", "\xFF\xFF", u"\uF7FF\uF7FF"},
+                    IdentifierCase{"ZeroKept", std::string("\0a", 2), std::u16string(u"\0a", 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace platform
