@@ -242,8 +242,9 @@ TEST_P(FailedLoads, EmptyTheControlAndReportFalse) {
     EXPECT_EQ(gif.FrameCount(), 0);
     EXPECT_EQ(gif.Action(), 0);
     EXPECT_EQ(gif.LoopsRemaining(), -1);
+    reportOvers.clear();
     gif.Refresh();
-    EXPECT_EQ(reportOvers.back(), 0);
+    EXPECT_EQ(reportOvers, std::vector<std::int32_t>{0});
 }
 
 const QString kEmptyFile = QDir::temp().filePath("anigif_empty.gif");
