@@ -218,32 +218,36 @@ bool ucAniGIF::resizesAfterLoad() const {
     return s_.m_StretchMode == 1 || s_.m_StretchMode == 3 || s_.m_StretchMode == 4;
 }
 
-bool ucAniGIF::LoadAnimatedGIF_File(const QString& FileName) {
-    // A file that cannot be read loads nothing: the GIF on show stays as it is.
-    const QFileInfo info(FileName);
-    if (FileName.isEmpty() || !info.isFile()) return false;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty()) return false;
-    s_.m_GifBytes.assign(bytes.begin(), bytes.end());
+bool ucAniGIF::LoadHeldBytes() {
     if (LoadGifData() == 0) return false;
     if (resizesAfterLoad()) UserControl_Resize();
     return true;
 }
 
+// A file or array that cannot be read leaves nothing to show: the control empties and says
+// so. The GIF held before is never parsed again: during a deferred decoding, or at design
+// time, that would report a load that failed as a success.
+bool ucAniGIF::LoadAnimatedGIF_File(const QString& FileName) {
+    QByteArray bytes;
+    if (!FileName.isEmpty() && QFileInfo(FileName).isFile()) {
+        QFile file(FileName);
+        if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    }
+    s_.m_GifBytes.assign(bytes.begin(), bytes.end());
+    return LoadHeldBytes();
+}
+
 bool ucAniGIF::LoadAnimatedGIF_Array(const ArrayArgument& Bytes) {
     try {
-        // An unallocated array, or one of more than two dimensions, loads nothing.
-        if (!Bytes.memory || Bytes.counts.empty() || Bytes.counts.size() > 2) return false;
-        std::size_t length = Bytes.elementSize;
-        for (std::size_t count : Bytes.counts) length *= count;
-        if (length == 0) return false;
-        const auto* memory = static_cast<const std::uint8_t*>(Bytes.memory);
-        s_.m_GifBytes.assign(memory, memory + length);
-        if (LoadGifData() == 0) return false;
-        if (resizesAfterLoad()) UserControl_Resize();
-        return true;
+        s_.m_GifBytes.clear();
+        // An unallocated array, or one of more than two dimensions, holds no GIF.
+        if (Bytes.memory && !Bytes.counts.empty() && Bytes.counts.size() <= 2) {
+            std::size_t length = Bytes.elementSize;
+            for (std::size_t count : Bytes.counts) length *= count;
+            const auto* memory = static_cast<const std::uint8_t*>(Bytes.memory);
+            s_.m_GifBytes.assign(memory, memory + length);
+        }
+        return LoadHeldBytes();
     } catch (const platform::RuntimeFailure&) {
         return false;
     }

@@ -92,7 +92,14 @@ class ucAniGIF : public forms::PictureBox {
     const AniGifState& state() const { return s_; }
     std::int32_t FrameTotal() const { return m_FrameTotal; }
 
+  protected:
+    // The forms layer tells the control when it comes into view and leaves it.
+    void shownChanged(bool shown) override { shown ? UserControl_Show() : UserControl_Hide(); }
+
   private:
+    // Parses the bytes a load entry put in place and fits the control to them; false when
+    // they give no frame.
+    bool LoadHeldBytes();
     std::int32_t LoadGifData();
     void ClearGif();
     bool StartStopTimer(int mode);

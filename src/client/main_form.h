@@ -148,8 +148,11 @@ class MainForm : public forms::Form {
     // The chat line's flood gate: Enter closes it for 800 ms.
     forms::Timer TimerChat{*this, "TimerChat", 800, false};
     forms::Timer TimerProp{*this, "TimerProp", 50, false};
-    // The animated GIF control the window carries; nothing gives it a GIF.
+    // The animated GIF control the window carries, and the reader that fetches the web
+    // addresses it is given. The reader goes first at teardown, so no download answers a
+    // control that is gone.
     anigif::ucAniGIF ucAniGIF1{*this, "ucAniGIF1"};
+    std::unique_ptr<anigif::AsyncReader> ucAniGIF1Reader;
 
     // The music box is started with the player's password (kept from the command line).
     QString m_sPassword;

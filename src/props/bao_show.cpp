@@ -187,8 +187,7 @@ QString PrizeText(double prize) {
 
 bool IsRewarded(const client::Client& c, int seat) {
     const auto& s = c.s;
-    return !s.g_aPrizeInfo[0][seat].isEmpty() || !s.g_aPrizeInfo[1][seat].isEmpty() ||
-           s.g_aPrizeAmount[seat] > 0;
+    return !s.g_aPrizeInfo[0][seat].isEmpty() || !s.g_aPrizeInfo[1][seat].isEmpty();
 }
 
 void PlayBaoXiang(client::Client& c) {
@@ -235,9 +234,11 @@ void ChestCountdown(client::Client& c) {
     if (s.g_nBaoTicks < 20) return;
     s.g_nBaoTicks = 0;
     --s.g_nBaoCountdown;
+    // The local player is asked for a pick on a positive prize or prize lines; one with a name
+    // alone waits with the others, his chests clickable until theirs open.
     if (s.g_bBaoPicked) {
         s.g_bBaoChoosing = false;
-    } else if (IsRewarded(c, 0)) {
+    } else if (s.g_aPrizeAmount[0] > 0 || !s.g_aPrizeInfo[1][0].isEmpty()) {
         form.LbProp.setCaption(kPickPrompt + u'\n' + QString::number(s.g_nBaoCountdown));
         if (s.g_nBaoCountdown <= 0) {
             s.g_bBaoChoosing = false;
@@ -339,8 +340,9 @@ namespace client {
 
 void MainForm::ImgProp_Click(int Index) {
     auto& s = c.s;
-    // Only while the countdown waits for the local pick: a click after the show went on
-    // without one would run it, and hand the settlement over, a second time.
+    // Only while the countdown runs, and only on chests the start gave the local player: a
+    // click after the show went on without a pick would run it, and hand the settlement over,
+    // a second time.
     if (s.g_nPropState != 2 || s.g_bBaoPicked || !s.g_bBaoChoosing) return;
     if (Index < 0 || Index > 4 || !props::IsRewarded(c, 0)) return;
     s.g_bBaoPicked = true;

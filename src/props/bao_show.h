@@ -12,9 +12,7 @@ class Client;
 // the prize count-up on TimerProp, the prize lines, then the held settlement.
 namespace props {
 
-// A seat is rewarded when the plug-in gave it a prize name, prize lines or a positive prize.
-// The one test for the start, the countdown and the pick, so that the local player's chests
-// are clickable exactly while the countdown waits for them.
+// A seat is rewarded, and gets chests, when the plug-in gave it a prize name or prize lines.
 bool IsRewarded(const client::Client& c, int seat);
 
 void PlayBaoXiang(client::Client& c);

@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
+#include <tuple>
 
 #include "anigif/uc_ani_gif.h"
 #include "gif_builder.h"
@@ -24,6 +26,9 @@ class Host : public forms::Form {
         setHeight(150 * 15);
     }
     ucAniGIF gif{*this, "ucAniGIF1"};
+    // A second control inside a picture box, for the view changes a container makes.
+    forms::PictureBox frame{*this, "frame"};
+    ucAniGIF framed{frame, "framed"};
 };
 
 // A GIF of `frames` frames of 20 x 10, delays in hundredths, looping `loops` times.
@@ -200,6 +205,7 @@ TEST_F(ControlTest, MirrorInsideTheDeferredWindowMatchesAnImmediateDecode) {
     EXPECT_EQ(gif.state().m_Strip.image, other.gif.state().m_Strip.image);
 }
 
+// A new scaling re-draws what is on show: a stopped GIF is not emptied (as Action 0 would).
 TEST_F(ControlTest, StretchChangeKeepsAStoppedGifOnShow) {
     ASSERT_TRUE(gif.LoadAnimatedGIF_Array(array(animation(1))));
     gif.letStretch(2);
@@ -213,19 +219,149 @@ TEST_F(ControlTest, StretchChangeKeepsAStoppedGifOnShow) {
     EXPECT_EQ(gif.Action(), 1);
 }
 
-TEST_F(ControlTest, FailedLoadsLeaveTheGifOnShow) {
+// A load that fails empties the control, whatever it showed and whether its frames were all
+// decoded (the bytes released) or still waiting for the deferred decoding (the bytes held).
+struct FailedLoad {
+    const char* name;
+    std::function<bool(ucAniGIF&)> load;
+};
+
+inline void PrintTo(const FailedLoad& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class FailedLoads : public ControlTest,
+                    public ::testing::WithParamInterface<std::tuple<FailedLoad, bool>> {};
+
+TEST_P(FailedLoads, EmptyTheControlAndReportFalse) {
+    const auto& [failed, decoded] = GetParam();
     ASSERT_TRUE(gif.LoadAnimatedGIF_Array(array(animation(3))));
-    EXPECT_FALSE(gif.LoadAnimatedGIF_File("/no/such/file.gif"));
-    EXPECT_FALSE(gif.LoadAnimatedGIF_Array({}));
-    EXPECT_FALSE(gif.LoadAnimatedGIF_Array({"x", 1, {1, 1, 1}}));
-    EXPECT_EQ(gif.FrameCount(), 3);
-    EXPECT_EQ(gif.Action(), 1);
-    // Bytes that are not a GIF empty the control.
-    const Bytes junk(40, 7);
-    EXPECT_FALSE(gif.LoadAnimatedGIF_Array(array(junk)));
+    if (decoded) scheduler.advance(30);
+    ASSERT_EQ(gif.state().deferredDecodePending, !decoded);
+    EXPECT_FALSE(failed.load(gif));
     EXPECT_EQ(gif.FrameCount(), 0);
+    EXPECT_EQ(gif.Action(), 0);
+    EXPECT_EQ(gif.LoopsRemaining(), -1);
+    reportOvers.clear();
     gif.Refresh();
-    EXPECT_EQ(reportOvers.back(), 0);
+    EXPECT_EQ(reportOvers, std::vector<std::int32_t>{0});
+}
+
+const QString kEmptyFile = QDir::temp().filePath("anigif_empty.gif");
+
+INSTANTIATE_TEST_SUITE_P(
+    Control, FailedLoads,
+    ::testing::
+        Combine(
+            ::testing::Values(
+                FailedLoad{"MissingFile",
+                           [](ucAniGIF& g) { return g.LoadAnimatedGIF_File("/no/such/file.gif"); }},
+                FailedLoad{"Folder", [](ucAniGIF& g) { return g.LoadAnimatedGIF_File("/tmp"); }},
+                FailedLoad{"EmptyFile",
+                           [](ucAniGIF& g) {
+                               QFile file(kEmptyFile);
+                               file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                               file.close();
+                               return g.LoadAnimatedGIF_File(kEmptyFile);
+                           }},
+                FailedLoad{"UnallocatedArray",
+                           [](ucAniGIF& g) { return g.LoadAnimatedGIF_Array({}); }},
+                FailedLoad{"ThreeDimensions",
+                           [](ucAniGIF& g) {
+                               return g.LoadAnimatedGIF_Array({"x", 1, {1, 1, 1}});
+                           }},
+                FailedLoad{
+                    "NotAGif",
+                    [](ucAniGIF& g) {
+                        const Bytes junk(40, 7);
+                        return g.LoadAnimatedGIF_Array(array(junk));
+                    }}),
+            ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_Decoded" : "_DecodingDeferred");
+    });
+
+// The control hears its window, its picture box and its own Visible: out of view it pauses,
+// back in view it plays, also a GIF that DelayAnimation 2 kept from starting by itself.
+struct ViewChange {
+    const char* name;
+    bool inFrame;  // the control inside the window's picture box
+    std::function<void(Host&, bool)> setShown;
+};
+
+inline void PrintTo(const ViewChange& v, std::ostream* os) {
+    *os << v.name;
+}
+
+class InView : public ControlTest, public ::testing::WithParamInterface<ViewChange> {
+  protected:
+    void SetUp() override {
+        host.frame.move(0, 0, 40 * 15, 20 * 15);
+        host.framed.move(0, 0, 20 * 15, 10 * 15);
+        host.show();
+    }
+    ucAniGIF& subject() { return GetParam().inFrame ? host.framed : host.gif; }
+    void setShown(bool shown) { GetParam().setShown(host, shown); }
+};
+
+TEST_P(InView, HidingPausesAndShowingPlays) {
+    ASSERT_TRUE(subject().LoadAnimatedGIF_Array(array(animation(3))));
+    scheduler.advance(30);
+    ASSERT_EQ(subject().Action(), 1);
+    setShown(false);
+    EXPECT_EQ(subject().Action(), 2);
+    const int paused = subject().state().m_CurrentFrame;
+    scheduler.advance(500);
+    EXPECT_EQ(subject().state().m_CurrentFrame, paused);
+    setShown(true);
+    EXPECT_EQ(subject().Action(), 1);
+    scheduler.advance(500);
+    EXPECT_NE(subject().state().m_CurrentFrame, paused);
+}
+
+TEST_P(InView, ShowingStartsAGifKeptWaitingByDelayAnimation) {
+    subject().letDelayAnimation(2);
+    ASSERT_TRUE(subject().LoadAnimatedGIF_Array(array(animation(3))));
+    scheduler.advance(30);
+    ASSERT_EQ(subject().Action(), 0);
+    setShown(false);
+    EXPECT_EQ(subject().Action(), 0);
+    scheduler.advance(500);
+    EXPECT_EQ(subject().state().m_CurrentFrame, 1);
+    setShown(true);
+    EXPECT_EQ(subject().Action(), 1);
+    scheduler.advance(60);
+    EXPECT_EQ(subject().state().m_CurrentFrame, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Control, InView,
+    ::testing::Values(
+        ViewChange{"OwnVisible", false, [](Host& h, bool on) { h.gif.setVisible(on); }},
+        ViewChange{"Window", false, [](Host& h, bool on) { on ? h.show() : h.hide(); }},
+        ViewChange{"PictureBox", true, [](Host& h, bool on) { h.frame.setVisible(on); }},
+        ViewChange{"WindowAroundPictureBox", true,
+                   [](Host& h, bool on) { on ? h.show() : h.hide(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A Visible change that leaves the control out of view tells it nothing: a GIF kept waiting
+// does not start behind a hidden window or picture box.
+TEST_F(ControlTest, OutOfViewAVisibleChangeStartsNothing) {
+    host.frame.setVisible(false);
+    for (ucAniGIF* control : {&gif, &host.framed}) {
+        control->letDelayAnimation(2);
+        ASSERT_TRUE(control->LoadAnimatedGIF_Array(array(animation(3))));
+    }
+    scheduler.advance(30);
+    gif.setVisible(false);
+    gif.setVisible(true);
+    host.show();
+    host.framed.setVisible(false);
+    host.framed.setVisible(true);
+    EXPECT_EQ(host.framed.Action(), 0);
+    // The window's show brought the table's control into view: that one starts.
+    EXPECT_EQ(gif.Action(), 1);
 }
 
 TEST_F(ControlTest, TwoDimensionalArrayOfWideElements) {

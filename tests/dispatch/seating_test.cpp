@@ -315,6 +315,43 @@ TEST_F(SeatingTest, APluginThatRefusesThePlayerIsShutDown) {
     EXPECT_EQ(c.s.g_nPropState, -1);
 }
 
+// A plug-in object that is not loaded (unavailable at this table, or shut down and not loaded
+// again) hears no player: the table calls the plug-in only while it is loaded, and the avatar
+// stays in place.
+struct IdlePlugin {
+    const char* name;
+    std::int16_t propState;  // the plug-in object exists in this state
+    std::int16_t allowed;
+    std::uint8_t noProps;
+    bool loggedIn;
+};
+
+inline void PrintTo(const IdlePlugin& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class IdlePluginSeating : public SeatingTest, public ::testing::WithParamInterface<IdlePlugin> {};
+
+TEST_P(IdlePluginSeating, HearsNoPlayer) {
+    const IdlePlugin& p = GetParam();
+    auto& plugin = loadPropPlugin(p.propState);
+    c.s.g_nPropAllowed = p.allowed;
+    c.s.g_bLoggedIn = p.loggedIn;
+    auto fields = Seated(1, 2, "left", 500);
+    fields.noProps = p.noProps;
+    seat(fields);
+    EXPECT_EQ(c.s.g_nPropState, -1);
+    EXPECT_TRUE(plugin.users.empty());
+    EXPECT_TRUE(form().Tou[1].visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seating, IdlePluginSeating,
+                         ::testing::Values(IdlePlugin{"RoomWithoutPropsWhileLoaded", 1, 1, 1, true},
+                                           IdlePlugin{"PropsNotAllowedWhileLoaded", 2, 0, 0, true},
+                                           IdlePlugin{"AlreadyUnavailable", -1, 1, 0, true},
+                                           IdlePlugin{"ShutDownAndLoggedOut", 0, 1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SeatingTest, ARoomWithoutPropsMarksThePluginUnavailable) {
     c.s.g_nPropAllowed = 1;
     auto fields = Seated(1, 2, "left");

@@ -5,6 +5,7 @@
 
 #include "chat/talk.h"
 #include "platform/forms/render.h"
+#include "platform/forms/testing/driver.h"
 #include "props_fixture.h"
 #include "table/table_fixture.h"
 
@@ -171,22 +172,86 @@ TEST_F(ChestShow, OtherPlayersChestsAreDisabledAndOpenAfterThreeSeconds) {
     EXPECT_NEAR(form().ImgProp[pick3].left(), 745, 0.01);
 }
 
-// The local player has a prize name and nothing else: rewarded for the start, so also for the
-// countdown; the show runs once and the settlement is handed over once.
-TEST_F(ChestShow, ANameAloneIsRewardedEverywhereAndSettlesOnce) {
+// The local player has a prize name and nothing else: his chests come up, but the countdown
+// waits with the others and opens without a pick at 2. The chests go then, so a click
+// afterwards starts no second show and the settlement is handed over once.
+TEST_F(ChestShow, ANameAloneGetsChestsButTheCountdownOpensWithoutAPick) {
     script.scoreReady = 1;
     script.info[0][0] = QStringLiteral("我：");
     startShow();
     EXPECT_EQ(visibleChests(), (std::vector<int>{0, 1, 2, 3, 4}));
-    ticks(3 * kTicksPerSecond);
-    EXPECT_EQ(form().LbProp.caption(), QStringLiteral("请选择一个宝箱打开\n2"));
+    EXPECT_EQ(form().LbProp.caption(), QStringLiteral("请选择一个宝箱打开\n5"));
+    ticks(kTicksPerSecond);
+    EXPECT_EQ(form().LbProp.caption(), QStringLiteral("请等待玩家打开宝箱\n4"));
     ticks(2 * kTicksPerSecond);
+    EXPECT_FALSE(c.s.g_bBaoChoosing);
+    EXPECT_EQ(c.propShow.g_aBaoPick[0], -1);
+    EXPECT_TRUE(visibleChests().empty());
     countUp();
     expectSettledOnce();
-    form().ImgProp_Click(0);
+    form().show();
+    forms::testing::click(form().ImgProp[0]);
     countUp();
+    ticks(kTicksPerSecond);
     expectSettledOnce();
+    EXPECT_EQ(script.count(QStringLiteral("ShowGif(1,1)")), 1);
 }
+
+// Chests go to the seats with a prize name or prize lines; a positive prize alone brings none.
+struct RewardCase {
+    const char* name;
+    std::array<double, 4> amounts;
+    std::array<QString, 4> names;
+    std::array<QString, 4> lines;
+    std::vector<int> chests;     // shown at the start
+    std::array<bool, 4> picked;  // seats whose chest was drawn at the start
+};
+
+inline void PrintTo(const RewardCase& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class WhoGetsChests : public ChestShow, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(WhoGetsChests, ByTheTextsOfThePrizeInformation) {
+    const RewardCase& r = GetParam();
+    script.scoreReady = 1;
+    script.prizes = r.amounts;
+    for (int k = 0; k < 4; ++k) {
+        script.info[0][k] = r.names[std::size_t(k)];
+        script.info[1][k] = r.lines[std::size_t(k)];
+    }
+    startShow();
+    EXPECT_EQ(visibleChests(), r.chests);
+    for (int k = 1; k < 4; ++k) {
+        EXPECT_EQ(c.propShow.g_aBaoPick[std::size_t(k)] != -1, r.picked[std::size_t(k)]) << k;
+    }
+    if (r.chests.empty()) {
+        expectSettledOnce();
+    } else {
+        ticks(5 * kTicksPerSecond);
+        countUp();
+        expectSettledOnce();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Props, WhoGetsChests,
+    ::testing::Values(RewardCase{"APrizeAloneGetsNone",
+                                 {0, 0, 300, 0},
+                                 {QString(), QStringLiteral("北风："), QString(), QString()},
+                                 {},
+                                 {0, 1, 2, 3, 4},
+                                 {false, true, false, false}},
+                      RewardCase{
+                          "OnlyPrizesWithoutTextsSettleAtOnce", {500, 0, 200, 0}, {}, {}, {}, {}},
+                      RewardCase{"LinesAlone",
+                                 {0, 0, 0, 0},
+                                 {},
+                                 {QString(), QString(), QString(), QStringLiteral("好运连连")},
+                                 {0, 1, 2, 3, 4},
+                                 {false, false, false, true}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UnloadCase {
     const char* name;

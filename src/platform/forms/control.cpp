@@ -64,9 +64,28 @@ void Control::move(float left, std::optional<float> top, std::optional<float> wi
 
 void Control::setVisible(bool value) {
     if (visible_ == value) return;
+    const bool wasInView = isInView();
     visible_ = value;
     if (!value) form_->focusLeaving(*this);
     changed();
+    if (isInView() != wasInView) viewChanged(!wasInView);
+}
+
+void Control::viewChanged(bool inView) {
+    shownChanged(inView);
+    if (const auto* held = dynamic_cast<const Container*>(this)) viewChangedBelow(*held, inView);
+}
+
+void Control::viewChangedBelow(const Container& container, bool inView) {
+    // Hidden children were out of view and stay so. A handler may unload members of an array:
+    // each child is reached only while it still exists.
+    std::vector<std::pair<Control*, std::shared_ptr<bool>>> shown;
+    for (Control* child : container.children()) {
+        if (child->visible_) shown.emplace_back(child, child->alive_);
+    }
+    for (const auto& [child, alive] : shown) {
+        if (*alive) child->viewChanged(inView);
+    }
 }
 
 void Control::setEnabled(bool value) {
@@ -127,6 +146,10 @@ bool Control::isShownInForm() const {
     if (!visible_ || !container_) return false;
     if (auto* parent = dynamic_cast<const Control*>(container_)) return parent->isShownInForm();
     return true;
+}
+
+bool Control::isInView() const {
+    return isShownInForm() && form_->visible();
 }
 
 void Control::copyPropertiesFrom(const Control& source) {

@@ -77,6 +77,8 @@ class Control {
     QRectF rectInForm() const;
     // Shown, with every container up to the window shown too.
     bool isShownInForm() const;
+    // Shown on a shown window: what a person can see.
+    bool isInView() const;
 
     Event<> onClick;
     Event<> onDblClick;
@@ -97,6 +99,9 @@ class Control {
     void changed();
     // The properties a control array copies into a member loaded at run time.
     virtual void copyPropertiesFrom(const Control& source);
+    // The control came into view or left it: its own Visible, a containing picture box's or
+    // its window's changed. Only controls that react to being seen override it.
+    virtual void shownChanged(bool shown) {}
 
     // The control's own reactions to input, after its handlers ran.
     virtual void keyDownAction(int keyCode, int shift) {}
@@ -115,6 +120,9 @@ class Control {
     friend class ControlArray;
 
     void containerGone() { container_ = nullptr; }
+    // Tells the control, and every shown control it holds, that it came into view or left it.
+    void viewChanged(bool inView);
+    static void viewChangedBelow(const Container& container, bool inView);
     // Lets input routing see that a handler destroyed the control it was raised on.
     std::shared_ptr<bool> aliveFlag() const { return alive_; }
     void setIndex(int index) { index_ = index; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/control.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/timer.h"
 #include "platform/runtime/failure.h"
@@ -31,8 +32,10 @@ void Form::changed() {
 
 void Form::show() {
     if (!loaded_) return;
+    const bool wasVisible = visible_;
     visible_ = true;
     changed();
+    if (!wasVisible) Control::viewChangedBelow(*this, true);
     if (!everShown_) {
         everShown_ = true;
         Form_Resize();
@@ -44,6 +47,7 @@ void Form::hide() {
     if (!visible_) return;
     visible_ = false;
     changed();
+    Control::viewChangedBelow(*this, false);
     if (forms_->active_ == this) {
         forms_->active_ = nullptr;
         Form_Deactivate();
@@ -69,7 +73,9 @@ bool Form::unload() {
     loaded_ = false;
     life_.reset();
     for (Timer* timer : timers_) timer->stop();
+    const bool wasVisible = visible_;
     visible_ = false;
+    if (wasVisible) Control::viewChangedBelow(*this, false);
     capture_.reset();
     moveGrab_.reset();
     activeControl_ = nullptr;
