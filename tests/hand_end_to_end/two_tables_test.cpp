@@ -135,8 +135,8 @@ TEST_F(TwoTables, NothingOfTheFirstTableShowsAtTheNext) {
 
     // What the first table shows, to be gone at the second.
     const QStringList firstTexts = ShownTexts(*c);
-    QStringList firstMarks = {QStringLiteral("机器人甲"), QStringLiteral("机器人乙"),
-                              QStringLiteral("机器人丙"), kChatLine};
+    QStringList firstMarks = {QStringLiteral("阿甲"), QStringLiteral("阿乙"),
+                              QStringLiteral("阿丙"), kChatLine};
     for (const auto& seat : table.seats()) {
         firstMarks << QString::number(seat.gold) + QStringLiteral("金币");
     }
