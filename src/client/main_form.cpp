@@ -24,6 +24,7 @@ MainForm::MainForm(forms::Forms& forms, Client& client)
     Winsock1.onClose = [this] { Winsock1_Close(); };
     TimerBong.onTimer.bind(this, &MainForm::TimerBong_Timer);
     TimerKeepAlive.onTimer.bind(this, &MainForm::TimerKeepAlive_Timer);
+    TimerHallWatch.onTimer.bind(this, &MainForm::TimerHallWatch_Timer);
     TimerProxy.onTimer.bind(this, &MainForm::TimerProxy_Timer);
     cardImage0.onMouseMove.bind(this, &MainForm::cardImage0_MouseMove);
     cardImage0.onMouseDown.bind(this, &MainForm::cardImage0_MouseDown);

@@ -143,6 +143,8 @@ class MainForm : public forms::Form {
     // The table tick and the keep-alive.
     forms::Timer TimerBong{*this, "TimerBong", 50, false};
     forms::Timer TimerKeepAlive{*this, "TimerKeepAlive", 5000, false};
+    // Away from a table nothing else looks for the hall: this does, once a second.
+    forms::Timer TimerHallWatch{*this, "TimerHallWatch", 1000, false};
     // The longest wait for each reply of the SOCKS5 hand-shake.
     forms::Timer TimerProxy{*this, "TimerProxy", 30000, false};
     // The chat line's flood gate: Enter closes it for 800 ms.
@@ -170,6 +172,7 @@ class MainForm : public forms::Form {
     void Winsock1_DataArrival(std::size_t bytesTotal);
     void Winsock1_Close();
     void TimerKeepAlive_Timer();
+    void TimerHallWatch_Timer();
     void TimerBong_Timer();
     void TimerProxy_Timer();
     void DrawSkinFrame();

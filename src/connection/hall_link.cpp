@@ -74,6 +74,7 @@ void ConnectForHall(Client& c) {
         ResetRingBuffers(s);
         if (form.Winsock1.state() != platform::SocketState::Closed) form.Winsock1.close();
     }
+    form.TimerHallWatch.setEnabled(false);
     ConnectByProxyType(c);
     s.g_aAnNiuState[2] = false;
     try {
@@ -124,3 +125,14 @@ std::int32_t MainWndProc(Client& c, platform::WindowHandle hWnd, std::uint32_t m
 }
 
 }  // namespace connection
+
+namespace client {
+
+// A client that has left its table waits for the hall to send it to another; without the hall
+// nothing ever will, and the next hall's client would be refused as a second copy.
+void MainForm::TimerHallWatch_Timer() {
+    c.s.g_nHallWnd = connection::FindHallWindow(c);
+    if (!c.s.g_nHallWnd) platform::endProgram();
+}
+
+}  // namespace client

@@ -95,6 +95,8 @@ void ResetTableState(Client& c) {
     table.TimerBong.setEnabled(false);
     table.TimerKeepAlive.setEnabled(false);
     table.TimerProxy.setEnabled(false);
+    // Off the table the client ends once the hall is gone, as it does while seated.
+    table.TimerHallWatch.setEnabled(true);
     table.Sysmsg[0].clear();
     table.Sysmsg[1].clear();
 

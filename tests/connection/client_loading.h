@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "client/client.h"
@@ -35,7 +36,9 @@ struct DirectTable {
     ClientHarness harness;
     bool loaded = false;
 
-    DirectTable() {
+    // `attachView` gives the windows real widgets, which window messages need to arrive.
+    explicit DirectTable(std::function<void(forms::Form&)> attachView = {}) {
+        harness.attachView = std::move(attachView);
         harness.env.commandLine = ClientHarness::commandLine(
             {{4, QString::number(server ? server->port() : 0)}, {6, "0"}});
         loaded = loadTable(harness);

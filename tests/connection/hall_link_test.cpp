@@ -194,4 +194,23 @@ TEST(HallLinkHook, MessagesPostedToTheTableWindowReachTheProcedure) {
     EXPECT_EQ(c.MainForm->windowState(), forms::WindowState::Minimized);
 }
 
+// The hall took the client off its table and went away: nothing will send the client to a
+// table again, so it ends, as it does while seated; until then it waits.
+TEST(HallLinkHook, AClientThatLeftItsTableEndsOnceTheHallWindowIsGone) {
+    support::ensureApplication();
+    DirectTable table(forms::attachView);
+    ASSERT_TRUE(table.loaded);
+    ASSERT_TRUE(table.loggedIn());
+    auto& harness = table.harness;
+    harness.desktop.postMessage(table.form().hWnd, HallMsgIdle);
+    harness.scheduler.processPendingEvents();
+    ASSERT_TRUE(table.server->waitForFrames(2)) << "the leave frame";
+    EXPECT_EQ(table.form().windowState(), forms::WindowState::Minimized);
+    harness.scheduler.advance(60000);
+    EXPECT_FALSE(harness.scheduler.hasEnded());
+
+    harness.desktop.closeWindow(harness.hall);
+    EXPECT_THROW(harness.scheduler.advance(5000), platform::ProgramEnd);
+}
+
 }  // namespace

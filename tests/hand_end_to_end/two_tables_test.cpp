@@ -135,8 +135,8 @@ TEST_F(TwoTables, NothingOfTheFirstTableShowsAtTheNext) {
 
     // What the first table shows, to be gone at the second.
     const QStringList firstTexts = ShownTexts(*c);
-    QStringList firstMarks = {QStringLiteral("机器人甲"), QStringLiteral("机器人乙"),
-                              QStringLiteral("机器人丙"), kChatLine};
+    QStringList firstMarks = {QStringLiteral("阿甲"), QStringLiteral("阿乙"),
+                              QStringLiteral("阿丙"), kChatLine};
     for (const auto& seat : table.seats()) {
         firstMarks << QString::number(seat.gold) + QStringLiteral("金币");
     }
@@ -175,8 +175,9 @@ TEST_F(TwoTables, NothingOfTheFirstTableShowsAtTheNext) {
     QStringList names;
     for (int k = 0; k < 4; ++k) names << form.Nid[k].caption();
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("[] player1"), QStringLiteral("[] 张三"),
-                                  QStringLiteral("[] 李四"), QStringLiteral("[] 王五")}))
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("[机器人] 张三"), QStringLiteral("[机器人] 李四"),
+                           QStringLiteral("[机器人] 王五"), QStringLiteral("[玩家] player1")}))
         << names.join(u',').toStdString();
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(form.Cash[k].caption(), QStringLiteral("35000金币")) << k;

@@ -49,6 +49,27 @@ TEST(TableLogin, SeatsThePersonWithThreeRobotsAndAnswersWithTheTableToken) {
     EXPECT_EQ(table.seats()[table.personSeat()].account, "player1");
 }
 
+// Text in a frame's window, up to its first zero byte.
+std::string FrameText(const state::Frame& f, std::size_t offset, std::size_t width) {
+    const auto begin = f.begin() + std::ptrdiff_t(offset);
+    return {begin, std::find(begin, begin + std::ptrdiff_t(width), 0)};
+}
+
+// Every seat shows "[tag] name" and its level title: an empty tag shows as "[]".
+TEST(TableLogin, EveryRecordCarriesATagAndTheTitleOfTheSeatsLevel) {
+    Table table(TableOptions{.seed = 3, .startGold = 137000}, {});
+    ScriptedClient client(table);
+    client.login();
+    const auto records = client.ofType(20);
+    ASSERT_EQ(records.size(), 4u);
+    for (const auto& f : records) {
+        const bool person = f[226] == client.seat;
+        EXPECT_EQ(FrameText(f, 112, 16), tableserver::wire::gbk(QStringLiteral("第二十八级")));
+        EXPECT_EQ(FrameText(f, 184, 24), tableserver::wire::gbk(person ? QStringLiteral("玩家")
+                                                                       : QStringLiteral("机器人")));
+    }
+}
+
 class WholeHands : public ::testing::TestWithParam<std::uint32_t> {};
 
 TEST_P(WholeHands, RunHandAfterHandToTheFourResultsWithGoldAsTheResultsSay) {

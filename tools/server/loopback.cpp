@@ -47,6 +47,9 @@ UniqueFd listenOnLoopback(std::uint16_t port) {
     const sockaddr_in address = loopbackAddress(port);
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd.get(), 16) != 0) {
+        const int error = errno;  // why, for the caller: closing must not overwrite it
+        fd.reset();
+        errno = error;
         return UniqueFd();
     }
     return fd;

@@ -28,7 +28,8 @@ class UniqueFd {
     int fd_ = -1;
 };
 
-// A listening socket on 127.0.0.1; port 0 picks a free one. Invalid when it cannot listen.
+// A listening socket on 127.0.0.1; port 0 picks a free one. Invalid when it cannot listen,
+// with errno telling why.
 UniqueFd listenOnLoopback(std::uint16_t port = 0);
 std::uint16_t localPort(int fd);
 // The same on a port below 32768, for the client's port fields, which are 16-bit signed.

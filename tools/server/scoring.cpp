@@ -1,5 +1,6 @@
 #include "server/scoring.h"
 
+#include <QString>
 #include <algorithm>
 
 namespace tableserver {
@@ -22,6 +23,21 @@ int Stakes(int place) {
 
 }  // namespace
 
+std::uint8_t LevelOf(std::uint64_t gold) {
+    return std::uint8_t(std::clamp<std::uint64_t>(1 + gold / 5000, 1, 40));
+}
+
+std::string LevelTitle(std::uint8_t level) {
+    static const QString digits = QStringLiteral("一二三四五六七八九");
+    const int tens = level / 10;
+    const int units = level % 10;
+    QString number;
+    if (tens > 1) number += digits[tens - 1];
+    if (tens > 0) number += QStringLiteral("十");
+    if (units > 0) number += digits[units - 1];
+    return wire::gbk(QStringLiteral("第") + number + QStringLiteral("级"));
+}
+
 SeatScore ScoreSeat(const Seat& seat, std::int32_t baseGold, std::uint16_t multiplier) {
     const int stakes = Stakes(seat.place);
     SeatScore score;
@@ -35,7 +51,7 @@ SeatScore ScoreSeat(const Seat& seat, std::int32_t baseGold, std::uint16_t multi
         score.capped = score.paid < score.amount;
         score.goldAfter = seat.gold - score.paid;
     }
-    score.level = std::uint8_t(std::clamp<std::uint64_t>(1 + score.goldAfter / 5000, 1, 40));
+    score.level = LevelOf(score.goldAfter);
     return score;
 }
 

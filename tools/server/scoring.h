@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "server/table.h"
 
@@ -17,6 +18,11 @@ struct SeatScore {
     std::uint64_t goldAfter = 0;
     std::uint8_t level = 1;  // 1..40, one level per 5000 gold
 };
+
+// One level per 5000 gold, 1 to 40.
+std::uint8_t LevelOf(std::uint64_t gold);
+// The level's title as the client's settlement names it ("第一级" to "第四十级"), in GBK.
+std::string LevelTitle(std::uint8_t level);
 
 SeatScore ScoreSeat(const Seat& seat, std::int32_t baseGold, std::uint16_t multiplier);
 state::Frame BuildResult(const Seat& seat, const SeatScore& score, std::int32_t baseGold);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 namespace tableserver {
@@ -18,7 +19,11 @@ SocketServer::SocketServer(Table& table, ServerOptions options, Logger log)
     : table_(table), options_(std::move(options)), log_(std::move(log)), drops_(options_.drops) {
     listen_ = options_.port == 0 ? net::listenOnSignedLoopbackPort()
                                  : net::listenOnLoopback(options_.port);
-    if (listen_) port_ = net::localPort(listen_.get());
+    if (listen_) {
+        port_ = net::localPort(listen_.get());
+    } else {
+        listenError_ = errno;
+    }
 }
 
 SocketServer::~SocketServer() {

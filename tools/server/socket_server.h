@@ -33,6 +33,8 @@ class SocketServer {
     SocketServer& operator=(const SocketServer&) = delete;
 
     bool listening() const { return bool(listen_); }
+    // Why it is not listening (an errno value, EADDRINUSE for a port already taken).
+    int listenError() const { return listenError_; }
     std::uint16_t port() const { return port_; }
 
     // Serves until stop() is called.
@@ -60,6 +62,7 @@ class SocketServer {
     bool halfClosed_ = false;
     Millis halfClosedAt_ = 0;
     std::uint16_t port_ = 0;
+    int listenError_ = 0;
     net::WakeSignal wake_;
     std::atomic<bool> stopping_{false};
     std::atomic<std::uint64_t> dropCount_{0};

@@ -5,12 +5,18 @@
 #include <algorithm>
 
 #include "server/client_frames.h"
+#include "server/scoring.h"
 
 namespace tableserver {
 namespace {
 
 std::string TypeName(std::uint8_t type) {
     return "type " + std::to_string(type);
+}
+
+// In front of the seat's name: the robots are told apart from the person.
+std::string SeatTag(const Seat& seat) {
+    return wire::gbk(seat.robot ? QStringLiteral("机器人") : QStringLiteral("玩家"));
 }
 
 }  // namespace
@@ -124,8 +130,9 @@ void Table::login(const state::Frame& frame, Millis now) {
                                     .face = s.face,
                                     .sex = s.sex,
                                     .gold = s.gold,
-                                    .levelTitle = {},
+                                    .levelTitle = LevelTitle(LevelOf(s.gold)),
                                     .account = s.account,
+                                    .tag = SeatTag(s),
                                     .ready = std::uint8_t(s.ready ? 1 : 0),
                                     .playerSeat = s.flag,
                                     .wealth = options_.wealth,

@@ -1,4 +1,5 @@
 // korvash-server: the local table server with three robot players, for trying the client.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,16 @@ void Log(const std::string& line) {
     char stamp[16];
     std::strftime(stamp, sizeof stamp, "%H:%M:%S", std::localtime(&t));
     std::fprintf(stderr, "korvash-server %s %s\n", stamp, line.c_str());
+}
+
+std::string ListenFailure(std::uint16_t port, int error) {
+    const std::string number = std::to_string(port);
+    if (error == EADDRINUSE) {
+        return "port " + number +
+               " on 127.0.0.1 is already in use (another korvash-server?); "
+               "choose another with --port N";
+    }
+    return "cannot listen on 127.0.0.1:" + number + ": " + std::strerror(error);
 }
 
 int Usage() {
@@ -68,7 +79,7 @@ int main(int argc, char** argv) {
     tableserver::Table state(table, Log);
     tableserver::SocketServer socket(state, server, Log);
     if (!socket.listening()) {
-        Log("cannot listen on 127.0.0.1:" + std::to_string(server.port));
+        Log(ListenFailure(server.port, socket.listenError()));
         return 1;
     }
     g_server = &socket;
