@@ -95,7 +95,9 @@ TEST_P(EncoderRoundTrip, QtDecodesTheStripsPixels) {
     const anigif::AniGifState s = stripOf(c.w, c.h, indices, c.colours);
     const Bytes file = anigif::FrameToGifFile(s, 1);
     for (std::size_t at = 792; file[at] != 0; at += file[at] + 1) {
-        if (file[at + file[at] + 1] != 0) ASSERT_EQ(file[at], 254);
+        if (file[at + file[at] + 1] != 0) {
+            ASSERT_EQ(file[at], 254);
+        }
     }
     const QImage decoded = anigif::PictureFromBytes(file).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(decoded.size(), QSize(c.w, c.h));

@@ -245,7 +245,9 @@ TEST_P(ProfileStringBatch, EndsTheFileAsTheWritesOneByOne) {
     for (const ProfileWrite& w : c.writes) writeProfileString(w.section, w.key, w.value, single);
     writeProfileStrings(c.writes, batch);
     ASSERT_EQ(std::filesystem::exists(batch), std::filesystem::exists(single));
-    if (std::filesystem::exists(single)) EXPECT_EQ(readFile(batch), readFile(single));
+    if (std::filesystem::exists(single)) {
+        EXPECT_EQ(readFile(batch), readFile(single));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
