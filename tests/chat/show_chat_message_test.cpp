@@ -106,7 +106,9 @@ TEST_P(IncomingLines, GoToTheHistoryAndTheSystemArea) {
     EXPECT_THAT(historyLines(), ElementsAre(line.shown));
     EXPECT_EQ(table().Sysmsg[0].list(0), line.shown);
     EXPECT_EQ(flashing(), line.flashes);
-    if (line.flashes) EXPECT_EQ(s.g_nChatFlashCount, 8);
+    if (line.flashes) {
+        EXPECT_EQ(s.g_nChatFlashCount, 8);
+    }
     EXPECT_FALSE(harness.scheduler.hasEnded());
 }
 

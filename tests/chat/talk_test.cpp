@@ -85,7 +85,9 @@ TEST_F(HistoryWindow, AltThenCInTheListHidesTheWindow) {
         s.g_aAltCKeys = {0, 0};
         keys(k.keys);
         EXPECT_EQ(!talk().visible(), k.hidden) << k.name;
-        if (k.hidden) EXPECT_EQ(s.g_aAltCKeys, (std::array<std::int16_t, 2>{0, 0})) << k.name;
+        if (k.hidden) {
+            EXPECT_EQ(s.g_aAltCKeys, (std::array<std::int16_t, 2>{0, 0})) << k.name;
+        }
     }
 }
 

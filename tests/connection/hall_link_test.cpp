@@ -87,7 +87,7 @@ TEST_F(HallLink, ABlankHallCaptionFindsNoWindowAndCommandsNothing) {
 }
 
 TEST_F(HallLink, OnlySpacesMakeTheHallCaptionBlank) {
-    for (const QString caption : {QStringLiteral("\t"), QStringLiteral(" \n ")}) {
+    for (const QString& caption : {QStringLiteral("\t"), QStringLiteral(" \n ")}) {
         c().s.g_sHallCaption = caption;
         EXPECT_FALSE(connection::FindHallWindow(c()));
         EXPECT_THROW(connection::RestoreHall(c()), platform::ProgramEnd);

@@ -103,7 +103,9 @@ TEST_P(Sock5Replies, AreJudgedOnlyWhenWhole) {
     const ReplyCase& k = GetParam();
     const Sock5Verdict verdict = connection::JudgeSock5Reply(k.step, k.received);
     EXPECT_EQ(verdict.kind, k.kind);
-    if (k.kind == Sock5Verdict::Accepted) EXPECT_EQ(verdict.length, k.length);
+    if (k.kind == Sock5Verdict::Accepted) {
+        EXPECT_EQ(verdict.length, k.length);
+    }
 }
 
 Bytes ConnectReply(Bytes address, std::uint8_t type) {
@@ -208,7 +210,9 @@ TEST_P(Socks5Success, HandshakeSucceedsHoweverTheRepliesArrive) {
     EXPECT_EQ(session.server.frames()[0][3], 18);
     const auto h = proxy.handshakes().at(0);
     EXPECT_EQ(h.user.has_value(), k.authenticate);
-    if (k.authenticate) EXPECT_EQ(*h.password, "pass1234");
+    if (k.authenticate) {
+        EXPECT_EQ(*h.password, "pass1234");
+    }
     EXPECT_TRUE(boxes().empty());
 }
 

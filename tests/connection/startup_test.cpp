@@ -328,7 +328,9 @@ TEST_P(Unloading, ExitsThePlugInOnlyWhenLoadedAndReleasesItAnyway) {
     harness.soundDevice.clearCalls();
     EXPECT_THROW(c.MainForm->unload(), platform::ProgramEnd);
     EXPECT_EQ(log.exits, GetParam().exits);
-    if (log.exits) EXPECT_EQ(log.code, 1);
+    if (log.exits) {
+        EXPECT_EQ(log.code, 1);
+    }
     EXPECT_TRUE(log.released);
     EXPECT_EQ(c.g_oPropDll, nullptr);
     EXPECT_EQ(c.s.g_nPropState, 0);

@@ -81,8 +81,12 @@ TEST_P(BossKey, HidesOrUnloadsTheTablesWindowsSetsItsFlagsAndMinimises) {
     EXPECT_EQ(c.Information.isLoaded(), !k.unloadsInformationAndExit);
     EXPECT_EQ(c.frmExit.isLoaded(), !k.unloadsInformationAndExit);
     EXPECT_EQ(c.VosSet.isLoaded(), !k.unloadsSettings);
-    if (!k.unloadsInformationAndExit) EXPECT_EQ(&*c.Information, information);
-    if (!k.unloadsSettings) EXPECT_EQ(&*c.VosSet, settings);
+    if (!k.unloadsInformationAndExit) {
+        EXPECT_EQ(&*c.Information, information);
+    }
+    if (!k.unloadsSettings) {
+        EXPECT_EQ(&*c.VosSet, settings);
+    }
     EXPECT_FALSE(c.Talk->visible());
     EXPECT_FALSE(c.Score->visible());
     EXPECT_FALSE(c.Information->visible());
@@ -141,7 +145,9 @@ TEST_P(PluginKeys, AreHandedOnOnlyWhileThePlugInIsLoaded) {
     c.s.g_aAltCKeys = {1, 0};
     form.keyDown(k.key);
     EXPECT_EQ(calls, k.calls);
-    if (k.focus == Handler::Pic1) EXPECT_EQ(c.s.g_aAltCKeys, (std::array<std::int16_t, 2>{}));
+    if (k.focus == Handler::Pic1) {
+        EXPECT_EQ(c.s.g_aAltCKeys, (std::array<std::int16_t, 2>{}));
+    }
 }
 
 const std::vector<std::string> kNone;

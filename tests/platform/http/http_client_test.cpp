@@ -252,10 +252,14 @@ TEST_P(PlainRequest, EndsOnceAsExpected) {
     EXPECT_EQ(answer->failed, want.failed);
     EXPECT_EQ(answer->tooLarge, want.tooLarge);
     // A failed answer keeps the HTTP status only where one came.
-    if (!want.failed || want.status != 0) EXPECT_EQ(answer->status, want.status);
+    if (!want.failed || want.status != 0) {
+        EXPECT_EQ(answer->status, want.status);
+    }
     EXPECT_EQ(answer->body.toStdString(), want.body);
     EXPECT_EQ(path(*answer), want.path);
-    if (!want.failed) EXPECT_EQ(answer->contentType.toStdString(), want.contentType);
+    if (!want.failed) {
+        EXPECT_EQ(answer->contentType.toStdString(), want.contentType);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Http, PlainRequest, ::testing::ValuesIn(kCases),
