@@ -52,7 +52,9 @@ function(korvash_test target)
   target_compile_definitions(${target} PRIVATE KORVASH_BUILD_DIR="${CMAKE_BINARY_DIR}")
   # The cases are listed when ctest starts. A sanitizer build's program takes seconds to list
   # them on a busy machine, and a listing cut off at the default 5 s fails the whole run.
-  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # Parameterised cases are named by their name generators; the printed parameter bytes that
+  # ctest would add to each name say nothing more.
+  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   if(ARG_SERIAL)
     # Tests of real programs on a private X server: timing-sensitive under a loaded machine, and
     # whole hands played by clicks take minutes, more than the run's default limit.

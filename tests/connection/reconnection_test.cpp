@@ -105,10 +105,12 @@ TEST_F(Reconnection, SucceedsOnTheFifthAttemptWithTheExactReconnectFrame) {
     for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i][3], 24);
 
     // A later relink from the hall logs in afresh with the login frame, not the reconnect frame.
-    session.server.clearFrames();
+    const int connections = session.server.connectionCount();
     connection::MainWndProc(c(), {}, connection::HallMsgRelink, 0, 0);
-    ASSERT_TRUE(session.waitForFrames(1));
-    EXPECT_EQ(session.server.frames()[0], login);
+    ASSERT_TRUE(session.server.waitForConnections(connections + 1));
+    const auto relinked = session.waitForFramesOfLatestConnection(1);
+    ASSERT_FALSE(relinked.empty());
+    EXPECT_EQ(relinked[0], login);
 }
 
 TEST_F(Reconnection, GivesUpAfterTwentyOneAttemptsAndStartsAfreshAfterTheNextLogin) {

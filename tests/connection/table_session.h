@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "client/client.h"
 #include "client/main_form.h"
@@ -94,6 +96,27 @@ struct TableSession {
             time().advance(50);
         }
         return server.frameCount() >= count;
+    }
+
+    // Waits for `count` frames on the server's latest connection and returns that connection's
+    // frames (fewer if they do not come). A relink replaces a live connection whose last
+    // keep-alives can still reach the server after the test cleared its frames.
+    std::vector<support::FakeGameServer::Frame> waitForFramesOfLatestConnection(std::size_t count) {
+        auto latest = [&] {
+            const auto since = server.lastConnectedAt();
+            const auto frames = server.frames();
+            const auto times = server.frameTimes();
+            std::vector<support::FakeGameServer::Frame> out;
+            for (std::size_t i = 0; i < std::min(frames.size(), times.size()); ++i)
+                if (times[i] >= since) out.push_back(frames[i]);
+            return out;
+        };
+        for (int i = 0; i < 100 && latest().size() < count; ++i) {
+            time().pumpRealIo([&] { return latest().size() >= count; },
+                              std::chrono::milliseconds(50));
+            time().advance(50);
+        }
+        return latest();
     }
 
     // The server accepts the login; the client's dispatcher takes the answer.

@@ -24,6 +24,7 @@ void printCaseName(std::string_view bytes, std::ostream* os) {
 }
 
 struct RoundTrip {
+    std::string name;
     std::string utf8;
     std::string gbk;
 };
@@ -40,17 +41,20 @@ TEST_P(GbkRoundTrip, EncodesToTheGbkBytesAndDecodesBack) {
     EXPECT_EQ(decodeGbk(GetParam().gbk), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(MixedLatinAndChinese, GbkRoundTrip,
-                         testing::Values(RoundTrip{"", ""}, RoundTrip{"abc 123", "abc 123"},
-                                         RoundTrip{"中文", "\xD6\xD0\xCE\xC4"},
-                                         RoundTrip{"Ab中1文z",
-                                                   "Ab\xD6\xD0"
-                                                   "1\xCE\xC4z"},
-                                         RoundTrip{"，。！", "\xA3\xAC\xA1\xA3\xA3\xA1"},
-                                         RoundTrip{"€", "\x80"},
-                                         RoundTrip{std::string("a\0b", 3), std::string("a\0b", 3)},
-                                         // trail bytes that look like "\\" and "]"
-                                         RoundTrip{"乗]乚\\", "\x81\x5C]\x81\x5D\\"}));
+INSTANTIATE_TEST_SUITE_P(
+    MixedLatinAndChinese, GbkRoundTrip,
+    testing::Values(RoundTrip{"Empty", "", ""}, RoundTrip{"LatinAndDigits", "abc 123", "abc 123"},
+                    RoundTrip{"Chinese", "中文", "\xD6\xD0\xCE\xC4"},
+                    RoundTrip{"Interleaved", "Ab中1文z",
+                              "Ab\xD6\xD0"
+                              "1\xCE\xC4z"},
+                    RoundTrip{"FullWidthPunctuation", "，。！", "\xA3\xAC\xA1\xA3\xA3\xA1"},
+                    RoundTrip{"EuroSign", "€", "\x80"},
+                    RoundTrip{"EmbeddedNul", std::string("a\0b", 3), std::string("a\0b", 3)},
+                    // trail bytes that look like "\\" and "]"
+                    RoundTrip{"TrailBytesLikeBackslashAndBracket", "乗]乚\\",
+                              "\x81\x5C]\x81\x5D\\"}),
+    [](const testing::TestParamInfo<RoundTrip>& info) { return info.param.name; });
 
 // Text of ASCII only is read without the converter: it must read as the converter reads it,
 // alone and beside a character the converter reads.
