@@ -90,17 +90,12 @@ struct TableSession {
 
     // Waits for the server to have `count` frames, letting the client's ticks run.
     bool waitForFrames(std::size_t count) {
-        for (int i = 0; i < 100 && server.frameCount() < count; ++i) {
-            time().pumpRealIo([&] { return server.frameCount() >= count; },
-                              std::chrono::milliseconds(50));
-            time().advance(50);
-        }
-        return server.frameCount() >= count;
+        return waitWithTicks([&] { return server.frameCount() >= count; });
     }
 
     // Waits for `count` frames on the server's latest connection and returns that connection's
     // frames (fewer if they do not come). A relink replaces a live connection whose last
-    // keep-alives can still reach the server after the test cleared its frames.
+    // keep-alives can still reach the server after the new connection's first frames are due.
     std::vector<support::FakeGameServer::Frame> waitForFramesOfLatestConnection(std::size_t count) {
         auto latest = [&] {
             const auto since = server.lastConnectedAt();
@@ -111,11 +106,7 @@ struct TableSession {
                 if (times[i] >= since) out.push_back(frames[i]);
             return out;
         };
-        for (int i = 0; i < 100 && latest().size() < count; ++i) {
-            time().pumpRealIo([&] { return latest().size() >= count; },
-                              std::chrono::milliseconds(50));
-            time().advance(50);
-        }
+        waitWithTicks([&] { return latest().size() >= count; });
         return latest();
     }
 
@@ -136,6 +127,17 @@ struct TableSession {
     bool waitForClientClosed() {
         return time().pumpRealIo(
             [&] { return table().Winsock1.state() != platform::SocketState::Connected; });
+    }
+
+  private:
+    // Real socket traffic and the client's ticks on virtual time, in turns, for up to 100 turns.
+    template <typename Done>
+    bool waitWithTicks(Done done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            time().pumpRealIo(done, std::chrono::milliseconds(50));
+            time().advance(50);
+        }
+        return done();
     }
 };
 
