@@ -16,6 +16,7 @@ namespace chat_test {
 namespace {
 
 using support::gbk;
+using namespace std::string_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -32,6 +33,10 @@ struct FileCase {
     QStringList list1;
     QStringList list2;
 };
+
+inline void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class QuickPhraseFile : public ChatTable, public ::testing::WithParamInterface<FileCase> {};
 
@@ -70,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NoNumberCountsNone", "[chat]\nnum=many\n1=a\n", {}, {}},
         FileCase{"ANegativeCountIsNone", "[chat]\nnum=-4\n1=a\n", {}, {}},
         FileCase{"AMissingKeyIsAnEmptyEntry", "[chat]\nnum=3\n1=a\n3= c \n", {"a", "", "c"}, {}},
+        // A NUL written into a phrase by another program is dropped, wherever it stands.
+        FileCase{"NulCharactersAreDropped",
+                 "[chat]\nnum=2\n1=ab\0cd\n2=\0x\0\n[chat1]\nnum=1\n1=\0\n"s,
+                 {"abcd", "x"},
+                 {""}},
         FileCase{"AListIsCutAt255", "[chat1]\nnum=40000\n" + NumberedKeys(256), {}, Numbered(255)}),
     [](const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; });
 

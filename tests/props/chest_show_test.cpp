@@ -253,6 +253,132 @@ INSTANTIATE_TEST_SUITE_P(
                                  {false, false, false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A person's clicks on the chests: only the local player's own chests, while the countdown
+// runs, pick; a click on another seat's chest, or once the countdown is over, changes nothing.
+enum class Moment {
+    Countdown,            // 1.5 s into the countdown
+    CountUpOfAPick,       // the player picked chest 2 at once; its prizes count up
+    CountUpOfADrawnPick,  // the countdown ran out and drew a chest; its prizes count up
+    AfterTheShow,         // the settlement is on the table
+    PlugInGone,           // the plug-in was unloaded during the countdown
+};
+
+struct ChestClickCase {
+    const char* name;
+    std::array<double, 4> amounts;
+    Moment moment;
+    std::vector<int> clicks;  // the chests clicked, in order
+    int picks;                // the chest the clicks open, -1 none
+};
+
+inline void PrintTo(const ChestClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChestClicks : public ChestShow, public ::testing::WithParamInterface<ChestClickCase> {
+  protected:
+    // What the show has done so far, as the player sees it and the plug-in hears it.
+    struct Trace {
+        std::array<std::int16_t, 4> picks;
+        bool picked;
+        int opened;
+        std::vector<int> shown;
+        QString caption;
+        int settled;
+        bool operator==(const Trace&) const = default;
+    };
+    Trace trace() {
+        return {c.propShow.g_aBaoPick,
+                c.s.g_bBaoPicked,
+                script.count(QStringLiteral("ShowGif(1,1)")),
+                visibleChests(),
+                form().LbProp.caption(),
+                handsSettled()};
+    }
+
+    void reach(Moment moment) {
+        switch (moment) {
+            case Moment::Countdown:
+                ticks(30);
+                break;
+            case Moment::CountUpOfAPick:
+                forms::testing::click(form().ImgProp[2]);
+                ASSERT_EQ(c.propShow.g_aBaoPick[0], 2);
+                ticks(kTicksPerSecond);  // the countdown's next step sees the pick
+                runFor(150);
+                break;
+            case Moment::CountUpOfADrawnPick:
+                ticks(5 * kTicksPerSecond);
+                ASSERT_NE(c.propShow.g_aBaoPick[0], -1);
+                runFor(150);
+                break;
+            case Moment::AfterTheShow:
+                ticks(5 * kTicksPerSecond);
+                countUp();
+                ASSERT_EQ(handsSettled(), 1);
+                break;
+            case Moment::PlugInGone: {
+                ticks(30);
+                std::int16_t code = 0;
+                props::ExitGameDll(c, code);
+                break;
+            }
+        }
+        EXPECT_EQ(c.s.g_bBaoChoosing, moment == Moment::Countdown);
+    }
+
+    // Where the player clicks for chest k: on it while it is shown, else where it stood.
+    QPointF target(int k, const std::vector<QPointF>& stood) {
+        auto& chests = form().ImgProp;
+        if (chests.exists(k) && chests[k].visible()) return forms::testing::pointOf(chests[k]);
+        return stood[std::size_t(k)];
+    }
+};
+
+TEST_P(ChestClicks, PickOnlyTheOwnChestDuringTheCountdown) {
+    const ChestClickCase& k = GetParam();
+    prizes(k.amounts);
+    startShow();
+    form().show();
+    std::vector<QPointF> stood;
+    for (int chest = 0; chest < 5; ++chest)
+        stood.push_back(forms::testing::pointOf(form().ImgProp[chest]));
+    reach(k.moment);
+
+    const Trace before = trace();
+    for (int chest : k.clicks) forms::testing::click(form(), target(chest, stood));
+    if (k.picks < 0) {
+        EXPECT_EQ(trace(), before);
+    } else {
+        EXPECT_TRUE(c.s.g_bBaoPicked);
+        EXPECT_EQ(c.propShow.g_aBaoPick[0], k.picks);
+        EXPECT_EQ(script.count(QStringLiteral("ShowGif(1,1)")), before.opened + 1);
+    }
+
+    // However it went, the show ends once and hands the held settlement over once.
+    ticks(5 * kTicksPerSecond);
+    countUp();
+    runFor(1000);
+    expectSettledOnce();
+    EXPECT_EQ(script.count(QStringLiteral("ShowGif(1,1)")), k.moment == Moment::PlugInGone ? 0 : 1);
+}
+
+const std::vector<int> kAllFive{0, 1, 2, 3, 4};
+
+INSTANTIATE_TEST_SUITE_P(
+    Props, ChestClicks,
+    ::testing::Values(
+        ChestClickCase{"OwnChestDuringTheCountdown", {800, 0, 0, 0}, Moment::Countdown, {4}, 4},
+        ChestClickCase{"AnotherSeatsChests", {0, 300, 0, 0}, Moment::Countdown, kAllFive, -1},
+        ChestClickCase{
+            "OwnChestsDuringTheCountUp", {800, 0, 0, 0}, Moment::CountUpOfAPick, kAllFive, -1},
+        ChestClickCase{
+            "OwnChestsAfterTheDraw", {800, 0, 0, 0}, Moment::CountUpOfADrawnPick, kAllFive, -1},
+        ChestClickCase{"OwnChestsAfterTheShow", {800, 0, 0, 0}, Moment::AfterTheShow, kAllFive, -1},
+        ChestClickCase{
+            "OwnChestsWithThePlugInGone", {800, 0, 0, 0}, Moment::PlugInGone, kAllFive, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct UnloadCase {
     const char* name;
     int ticksFirst;   // table ticks after the score data, before the unload

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <set>
+#include <string>
+#include <tuple>
 
 namespace resources {
 namespace {
@@ -71,6 +74,50 @@ INSTANTIATE_TEST_SUITE_P(
         IdCase{"last pane button", kFull, [](auto& t) { return t.g_aIdPaneButtons[12]; }, "862"},
         IdCase{"last zoom background", kReduced, [](auto& t) { return t.g_aIdVideoBack[5]; },
                "875"}));
+
+// The hand-back piles, every entry: entry k shows k + 1 cards. All six tables are filled in both
+// layouts; the seat's user picks the full or the reduced one.
+struct PileCase {
+    const char* name;
+    std::array<QString, 13> PictureIds::*table;
+    int first;  // the picture of one card
+    int last;   // the picture of thirteen
+};
+
+void PrintTo(const PileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const PileCase kPiles[] = {
+    {"LeftSeat", &PictureIds::g_aIdPile1, 900, 912},
+    {"LeftSeatReduced", &PictureIds::g_aIdPile1Small, 915, 927},
+    {"TopSeat", &PictureIds::g_aIdPile2, 930, 942},
+    {"TopSeatReduced", &PictureIds::g_aIdPile2Small, 945, 957},
+    {"RightSeat", &PictureIds::g_aIdPile3, 960, 972},
+    {"RightSeatReduced", &PictureIds::g_aIdPile3Small, 975, 987},
+};
+
+class PilePictureIds : public testing::TestWithParam<std::tuple<PileCase, float>> {};
+
+TEST_P(PilePictureIds, RunFromOneCardToThirteen) {
+    const auto& [pile, scale] = GetParam();
+    const PictureIds ids = InitImageIds(scale);
+    const std::array<QString, 13>& table = ids.*pile.table;
+    ASSERT_EQ(pile.last - pile.first + 1, int(table.size()));
+    for (int id = pile.first; id <= pile.last; ++id) {
+        EXPECT_EQ(table[std::size_t(id - pile.first)].toStdString(), std::to_string(id))
+            << "the pile of " << id - pile.first + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, PilePictureIds,
+                         testing::Combine(testing::ValuesIn(kPiles),
+                                          testing::Values(kFull, kReduced)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == kFull ? "_AtFullScale"
+                                                                      : "_AtReducedScale");
+                         });
 
 TEST(PictureIdCards, LeaveTheCodesWithoutACardEmptyInBothLayouts) {
     for (float scale : {kFull, kReduced}) {
