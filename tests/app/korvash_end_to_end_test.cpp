@@ -24,6 +24,7 @@
 #include "platform/runtime/scheduler.h"
 #include "platform/sound/audio_server.h"
 #include "program_folder.h"
+#include "stand_in_hall.h"
 #include "support/fake_game_server.h"
 #include "support/fake_window_manager.h"
 #include "support/scoped_environment.h"
@@ -45,8 +46,8 @@ constexpr std::uint8_t kMsgSeatAction = 16;
 constexpr std::uint8_t kMsgLogin = 18;
 constexpr std::uint8_t kSeatActionLeave = 0;
 
-const QString kHallCaption = QStringLiteral("Brenmoor山庄");
-const QString kTableCaption = QStringLiteral("Korvash");
+using app_test::kHallCaption;
+using app_test::kTableCaption;
 
 // A sanitizer build of the client takes seconds to come up; every wait allows for it.
 constexpr platform::Millis kLimitMs = 15000;
@@ -166,18 +167,10 @@ class KorvashEndToEnd : public TempFolderTest, public ::testing::WithParamInterf
     // The stand-in hall starts the client itself, with its own fields but the server's port
     // and a direct connection.
     void startClientFromStandInHall() {
-        hallProgram.setProcessEnvironment(programEnvironment());
-        hallProgram.setProcessChannelMode(QProcess::MergedChannels);
-        hallProgram.start(QStringLiteral(KORVASH_HALL_EXE),
-                          {QStringLiteral("--client"), QString::fromStdString(program().string()),
-                           QStringLiteral("--start"), QStringLiteral("--field"),
-                           QStringLiteral("4=%1").arg(server.port()), QStringLiteral("--field"),
-                           QStringLiteral("6=0")});
+        app_test::StartStandInHall(hallProgram, program(), programEnvironment(), server.port());
         ASSERT_TRUE(hallProgram.waitForStarted(5000)) << hallProgram.errorString().toStdString();
-        static const QRegularExpression started(QStringLiteral("started .* \\(pid (\\d+)\\)"));
         ASSERT_TRUE(waitFor([&] {
-            const auto match = started.match(readHallLog());
-            if (match.hasMatch()) detachedClientPid = match.captured(1).toLongLong();
+            detachedClientPid = app_test::StartedClientPid(readHallLog());
             return detachedClientPid > 0;
         })) << "the stand-in hall did not start the client";
     }

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "program_folder.h"
 #include "resources/picture_ids.h"
 #include "resources/resource_store.h"
+#include "stand_in_hall.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
@@ -33,9 +33,7 @@
 namespace app_test {
 namespace {
 
-const QString kTableCaption = QStringLiteral("Korvash");
 const QString kScoreCaption = QStringLiteral("战绩板");
-const QString kHallCaption = QStringLiteral("Brenmoor山庄");
 constexpr std::uint32_t kHallMsgClose = 0x303;
 
 // The client's full layout: the table picture lies 8 pixels in and 20 down in the framed
@@ -214,18 +212,10 @@ class ThreeHands : public TempFolderTest {
     bool serverRuns() const { return server.state() == QProcess::Running; }
 
     void startClientFromStandInHall() {
-        hall.setProcessEnvironment(environment());
-        hall.setProcessChannelMode(QProcess::MergedChannels);
-        hall.start(
-            QStringLiteral(KORVASH_HALL_EXE),
-            {QStringLiteral("--client"), QString::fromStdString(program().string()),
-             QStringLiteral("--start"), QStringLiteral("--field"), QStringLiteral("4=%1").arg(port),
-             QStringLiteral("--field"), QStringLiteral("6=0")});
+        StartStandInHall(hall, program(), environment(), port);
         ASSERT_TRUE(hall.waitForStarted(5000)) << hall.errorString().toStdString();
-        static const QRegularExpression started(QStringLiteral("started .* \\(pid (\\d+)\\)"));
         ASSERT_TRUE(waitUntil([&] {
-            const auto match = started.match(hallOutput);
-            if (match.hasMatch()) clientPid = match.captured(1).toLongLong();
+            clientPid = StartedClientPid(hallOutput);
             return clientPid > 0;
         })) << "the stand-in hall did not start the client";
     }

@@ -122,6 +122,18 @@ void XScreen::click(QPoint at) {
     if (!ready()) return;
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XSync(display_, False);
+    pressAndRelease();
+}
+
+void XScreen::doubleClick(QPoint at) {
+    if (!ready()) return;
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+    XSync(display_, False);
+    pressAndRelease();
+    pressAndRelease();
+}
+
+void XScreen::pressAndRelease() {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XSync(display_, False);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);

@@ -35,6 +35,9 @@ class XScreen {
     QImage grabScreen() const;
     // A left click at a screen point: the pointer moves there, presses and releases.
     void click(QPoint at);
+    // A double click at a screen point: two clicks in quick succession, well within the
+    // double-click interval, without moving in between.
+    void doubleClick(QPoint at);
     // Moves the pointer out of the way (a hovered card or button changes its look).
     void park();
     // Moves a top-level window (there is no window manager to ask).
@@ -43,6 +46,8 @@ class XScreen {
     void postMessage(unsigned long window, std::uint32_t message);
 
   private:
+    void pressAndRelease();
+
     _XDisplay* display_ = nullptr;
     bool hasTest_ = false;
 };

@@ -1,0 +1,366 @@
+// The chat windows of the real program, started by the stand-in hall against the fake game
+// server, used as a person uses them: by clicks on the screen through XTest. What they show is
+// read off the screen, and what they send off the server's frames.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_folder.h"
+#include "stand_in_hall.h"
+#include "support/fake_game_server.h"
+#include "support/scoped_environment.h"
+#include "support/server_frames.h"
+#include "support/temp_folder.h"
+#include "support/xvfb_server.h"
+#include "x_screen.h"
+
+namespace app_test {
+namespace {
+
+using Frame = support::FakeGameServer::Frame;
+
+const QString kHistoryCaption = QStringLiteral("聊天");
+const QString kPhrasesCaption = QStringLiteral("快捷短语");
+
+constexpr std::uint8_t kMsgLogin = 18;
+constexpr std::uint8_t kMsgChat = 19;
+constexpr std::uint8_t kOwnSeat = 1;
+constexpr std::uint8_t kLeftSeat = 2;
+constexpr std::uint8_t kList2Marker = 97;
+
+// The client's full layout (a 1280 x 1024 screen): the table picture lies 8 pixels in and 20
+// down in the framed window; the buttons below are in the table picture's pixels.
+const QPoint kTableInWindow(8, 20);
+const QRect kChatHistoryLabel(594, 695, 25, 33);
+const QRect kPhrasesList1Button(640, 659, 57, 13);
+const QRect kPhrasesList2Button(640, 675, 57, 13);
+// Both chat windows: a title strip with the close label, and below it the list, which fills the
+// rest within a small margin. Its text is looked at inside its one-pixel border.
+constexpr int kListTop = 21;
+constexpr int kListMargin = 6;
+
+// A sanitizer build of the client on a loaded machine is slow: every wait is generous.
+constexpr auto kStepLimit = std::chrono::seconds(30);
+
+const std::vector<QString> kList1 = {QStringLiteral("大家好"), QStringLiteral("快点出牌吧"),
+                                     QStringLiteral("再来一局")};
+const std::vector<QString> kList2 = {QStringLiteral("谢谢"), QStringLiteral("打得真好"),
+                                     QStringLiteral("下次再见")};
+
+// The quick-phrase file as a player's folder holds it: GBK, Windows line ends.
+std::string QuickPhraseFile() {
+    std::string file;
+    const auto section = [&](const char* name, const std::vector<QString>& phrases) {
+        file += std::string("[") + name + "]\r\nnum=" + std::to_string(phrases.size()) + "\r\n";
+        for (std::size_t i = 0; i < phrases.size(); ++i) {
+            file += std::to_string(i + 1) + "=" + support::gbk(phrases[i]) + "\r\n";
+        }
+    };
+    section("chat", kList1);
+    section("chat1", kList2);
+    return file;
+}
+
+using Rows = std::vector<std::pair<int, int>>;
+
+// The rows of text a list shows, top to bottom, as [first, last] pixel rows of `shot`: runs of
+// rows that hold pixels unlike the list's background (its most common colour).
+Rows TextRows(const QImage& shot) {
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) ++colours[shot.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (const auto& [colour, count] : colours) {
+        if (count > most) {
+            most = count;
+            background = colour;
+        }
+    }
+    const auto ink = [&](QRgb pixel) {
+        return std::max({std::abs(qRed(pixel) - qRed(background)),
+                         std::abs(qGreen(pixel) - qGreen(background)),
+                         std::abs(qBlue(pixel) - qBlue(background))}) > 60;
+    };
+    Rows rows;
+    for (int y = 0; y < shot.height(); ++y) {
+        int inked = 0;
+        for (int x = 0; x < shot.width(); ++x) inked += ink(shot.pixel(x, y)) ? 1 : 0;
+        if (inked < 2) continue;
+        if (!rows.empty() && rows.back().second == y - 1) {
+            rows.back().second = y;
+        } else {
+            rows.emplace_back(y, y);
+        }
+    }
+    return rows;
+}
+
+std::string Describe(const Rows& rows) {
+    std::ostringstream out;
+    out << rows.size() << " rows of text:";
+    for (const auto& [first, last] : rows) out << " [" << first << ".." << last << "]";
+    return out.str();
+}
+
+class ChatWindows : public TempFolderTest {
+  protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        if (!support::XvfbServer::findExecutable()) {
+            GTEST_SKIP() << "Xvfb is not installed (package xvfb); the real program is untested";
+        }
+        xvfb = std::make_unique<support::XvfbServer>();
+        ASSERT_TRUE(xvfb->running()) << xvfb->problem();
+        screen = std::make_unique<XScreen>(xvfb->display());
+        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
+        ASSERT_NE(server.port(), 0);
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        PrepareProgramFolder(folder());
+        // The player's quick phrases, beside the program.
+        writeFile(ProgramIn({}).parent_path() / "chat.txt", QuickPhraseFile());
+    }
+
+    void TearDown() override {
+        if (hall.state() != QProcess::NotRunning) {
+            hall.kill();
+            hall.waitForFinished(5000);
+        }
+        if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
+        if (HasFailure()) std::cerr << "hall output:\n" << hallOutput.toStdString() << '\n';
+        screen.reset();
+        app.reset();
+        TempFolderTest::TearDown();
+    }
+
+    // The stand-in hall starts the client, which logs in at the fake server; the server seats
+    // the person and a player on the left. The hall's window goes beside the table.
+    void seatAtTable() {
+        StartStandInHall(hall, ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
+                         server.port());
+        ASSERT_TRUE(hall.waitForStarted(5000)) << hall.errorString().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            clientPid = StartedClientPid(hallOutput);
+            return clientPid > 0;
+        })) << "the stand-in hall did not start the client";
+        ASSERT_TRUE(waitForFrame([](const Frame& frame) {
+                        return support::FrameType(frame) == kMsgLogin;
+                    }).has_value())
+            << "the client did not log in";
+        server.send(support::BuildLoginReply({.loginResult = 1}));
+        // The client tells the hall once it has taken the login answer (after the hall's
+        // connection wait); the table's reset that comes with it would put away a chat window
+        // opened before.
+        ASSERT_TRUE(waitUntil([&] {
+            return hallOutput.count(QStringLiteral("HallMsgClose")) >= 2;
+        })) << "the client did not take the login answer";
+        for (const auto& [seat, nickname] : {std::pair{kOwnSeat, QStringLiteral("阿明")},
+                                             std::pair{kLeftSeat, QStringLiteral("小红")}}) {
+            server.send(support::BuildPlayerInfo({.seat = kOwnSeat,
+                                                  .nickname = support::gbk(nickname),
+                                                  .account = "player" + std::to_string(seat),
+                                                  .playerSeat = seat}));
+        }
+        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kTableCaption) != 0; }))
+            << "no table window";
+        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kHallCaption) != 0; }));
+        screen->moveWindow(screen->findWindow(kHallCaption), QPoint(1045, 0));
+    }
+
+    // Polls `done` (the hall's output drained meanwhile) for up to `limit`.
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = kStepLimit) {
+        const QDeadlineTimer deadline(limit);
+        for (;;) {
+            if (hall.state() == QProcess::Running) {
+                hall.waitForReadyRead(0);
+                hallOutput += QString::fromUtf8(hall.readAll());
+            }
+            if (done()) return true;
+            if (deadline.hasExpired()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    std::optional<Frame> waitForFrame(const std::function<bool(const Frame&)>& matches,
+                                      std::chrono::milliseconds limit = kStepLimit) {
+        std::optional<Frame> found;
+        waitUntil(
+            [&] {
+                for (const Frame& frame : server.frames()) {
+                    if (matches(frame)) found = frame;
+                }
+                return found.has_value();
+            },
+            limit);
+        return found;
+    }
+
+    std::vector<support::SentChat> sentChats() const {
+        std::vector<support::SentChat> chats;
+        for (const Frame& frame : server.frames()) {
+            if (support::FrameType(frame) == kMsgChat)
+                chats.push_back(support::ReadSentChat(frame));
+        }
+        return chats;
+    }
+
+    void clickOnTable(const QRect& control) {
+        const auto origin = screen->origin(screen->findWindow(kTableCaption));
+        ASSERT_TRUE(origin.has_value()) << "no table window";
+        screen->click(*origin + kTableInWindow + control.center());
+    }
+
+    // A chat window once it is up, and the part of it its list's text shows in.
+    std::optional<QRect> windowPlace(const QString& caption) const {
+        return screen->placeOf(screen->findWindow(caption));
+    }
+    static QRect listArea(const QRect& window) {
+        return QRect(window.left() + kListMargin, window.top() + kListTop,
+                     window.width() - 2 * kListMargin, window.height() - kListTop - kListMargin);
+    }
+    // The rows of text the window's list shows now, the pointer out of the way.
+    Rows listRows(const QString& caption) {
+        screen->park();
+        const auto window = windowPlace(caption);
+        if (!window) return {};
+        return TextRows(screen->grab(listArea(*window)));
+    }
+    // Waits until the window's list shows `count` rows of text; the rows it showed last.
+    Rows waitForRows(const QString& caption, std::size_t count) {
+        Rows rows;
+        waitUntil([&] {
+            rows = listRows(caption);
+            return rows.size() == count;
+        });
+        return rows;
+    }
+    // A double click on the text of row `row` (counted from 0) of what the window's list shows.
+    void doubleClickRow(const QString& caption, const Rows& rows, std::size_t row) {
+        const auto window = windowPlace(caption);
+        ASSERT_TRUE(window.has_value()) << "no window " << caption.toStdString();
+        ASSERT_LT(row, rows.size()) << Describe(rows);
+        const QRect area = listArea(*window);
+        screen->doubleClick(
+            QPoint(area.left() + 20, area.top() + (rows[row].first + rows[row].second) / 2));
+    }
+
+    // A click on a control of the table that opens the window captioned `caption`; once its list
+    // shows `count` rows of text, the window is saved under `screenshot` and `rows` are those.
+    void openByClick(const QRect& control, const QString& caption, std::size_t count,
+                     const std::string& screenshot, Rows& rows) {
+        ASSERT_NO_FATAL_FAILURE(clickOnTable(control));
+        ASSERT_TRUE(waitUntil([&] { return windowPlace(caption).has_value(); }))
+            << "the click did not open " << caption.toStdString();
+        rows = waitForRows(caption, count);
+        ASSERT_NO_FATAL_FAILURE(saveWindow(caption, screenshot));
+        ASSERT_EQ(rows.size(), count) << caption.toStdString() << " shows " << Describe(rows);
+    }
+
+    // The window as it shows now, or the whole screen when it is not up.
+    void saveWindow(const QString& caption, const std::string& name) {
+        screen->park();
+        const auto window = windowPlace(caption);
+        const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        const QImage shot = window ? screen->grab(*window) : screen->grabScreen();
+        EXPECT_TRUE(shot.save(QString::fromStdString((shots / name).string())));
+        ASSERT_TRUE(window.has_value())
+            << "no window " << caption.toStdString() << "; the screen is in " << name;
+    }
+
+    support::ScopedEnvironment scopedEnvironment;
+    std::unique_ptr<support::XvfbServer> xvfb;
+    std::unique_ptr<XScreen> screen;
+    support::FakeGameServer server;
+    int argc = 1;
+    char name[16] = "test_app";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    QProcess hall;
+    QString hallOutput;
+    qint64 clientPid = 0;
+};
+
+// Three lines from the player on the left, then the person opens the history with its label:
+// all three fit, so all three show, the oldest at the top.
+TEST_F(ChatWindows, TheHistoryOpenedByItsLabelShowsEveryLineThatFits) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    for (const QString& line :
+         {QStringLiteral("第一句"), QStringLiteral("第二句"), QStringLiteral("第三句")}) {
+        server.send(support::BuildChat(
+            {.seat = kLeftSeat, .text = support::gbk(QStringLiteral("小红说道： ") + line)}));
+    }
+    ASSERT_TRUE(server.waitUntilSent());
+
+    Rows rows;
+    ASSERT_NO_FATAL_FAILURE(
+        openByClick(kChatHistoryLabel, kHistoryCaption, 3, "chat_history_three_lines.png", rows));
+    // Line after line from the top, one row's height apart.
+    const int pitch = rows[1].first - rows[0].first;
+    EXPECT_LT(rows[0].first, pitch) << Describe(rows);
+    EXPECT_NEAR(rows[2].first - rows[1].first, pitch, 1) << Describe(rows);
+}
+
+// The person sends a phrase of list 1, then opens list 2 and double-clicks its third entry:
+// list 2's third phrase goes out and the window closes.
+TEST_F(ChatWindows, APhraseOfTheSecondListAfterOneOfTheFirstSendsTheSecondListsEntry) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+
+    Rows rows1;
+    ASSERT_NO_FATAL_FAILURE(openByClick(kPhrasesList1Button, kPhrasesCaption, kList1.size(),
+                                        "quick_phrases_list1.png", rows1));
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(kPhrasesCaption, rows1, 1));
+    const auto first =
+        waitForFrame([](const Frame& frame) { return support::FrameType(frame) == kMsgChat; });
+    ASSERT_TRUE(first.has_value()) << "the double click on list 1 sent nothing";
+    const support::SentChat sent1 = support::ReadSentChat(*first);
+    EXPECT_EQ(sent1.seat, kOwnSeat);
+    EXPECT_EQ(sent1.phraseList, 1);
+    EXPECT_EQ(sent1.phraseNo, 2);
+    EXPECT_EQ(sent1.listMarker, 0);
+    EXPECT_EQ(sent1.text, QStringLiteral("阿明说道： ") + kList1[1]);
+    EXPECT_TRUE(waitUntil([&] { return !windowPlace(kPhrasesCaption).has_value(); }))
+        << "the quick phrases stayed up after a phrase was sent";
+
+    Rows rows2;
+    ASSERT_NO_FATAL_FAILURE(openByClick(kPhrasesList2Button, kPhrasesCaption, kList2.size(),
+                                        "quick_phrases_list2.png", rows2));
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(kPhrasesCaption, rows2, 2));
+    const auto second = waitForFrame(
+        [](const Frame& frame) { return support::FrameType(frame) == kMsgChat && frame[9] != 1; });
+    std::ostringstream sent;
+    for (const auto& chat : sentChats()) {
+        sent << " [list " << int(chat.phraseList) << ", number " << int(chat.phraseNo) << "]";
+    }
+    ASSERT_TRUE(second.has_value())
+        << "the double click on list 2's third entry sent nothing; sent:" << sent.str();
+    const support::SentChat sent2 = support::ReadSentChat(*second);
+    EXPECT_EQ(sent2.seat, kOwnSeat);
+    EXPECT_EQ(sent2.phraseList, 2);
+    EXPECT_EQ(sent2.listMarker, kList2Marker);
+    EXPECT_EQ(sent2.phraseNo, 3);
+    EXPECT_EQ(sent2.text, QStringLiteral("阿明说道： ") + kList2[2]);
+    EXPECT_EQ(sentChats().size(), 2u) << "sent:" << sent.str();
+    EXPECT_TRUE(waitUntil([&] { return !windowPlace(kPhrasesCaption).has_value(); }))
+        << "the quick phrases stayed up after list 2's phrase was sent";
+}
+
+}  // namespace
+}  // namespace app_test
