@@ -268,7 +268,8 @@ TEST_F(ChatTable, TheTooFastNoticeScrollsTheHistoryToItsLastLine) {
     type("b");
     pressEnter();
     EXPECT_EQ(history().list(history().listCount() - 1), kTooFast);
-    EXPECT_EQ(history().topIndex(), history().listCount() - 1);
+    // The last page: the notice on the bottom row.
+    EXPECT_EQ(history().topIndex(), history().listCount() - history().visibleRows());
 }
 
 // What goes on the wire for the composed line (the queue encodes it).

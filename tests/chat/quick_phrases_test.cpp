@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "chat/huifu.h"
 #include "chat/quick_phrase_file.h"
 #include "chat/table_hooks.h"
 #include "chat_table.h"
 #include "connection/table_session.h"
 #include "platform/files/file_system.h"
+#include "platform/forms/render.h"
+#include "support/application.h"
 
 namespace chat_test {
 namespace {
@@ -137,6 +141,30 @@ TEST_F(QuickPhraseWindow, ADoubleClickSendsTheEntryAndHidesTheWindow) {
     EXPECT_EQ(sent[0].target, 0);
     EXPECT_EQ(sent[0].text, "P" + kSaid + "two");
     EXPECT_TRUE(sent[0].otherBytesZero);
+    EXPECT_FALSE(window().visible());
+}
+
+TEST_F(QuickPhraseWindow, EachDoubleClickSendsTheEntryUnderThePointerWhicheverListWasLast) {
+    // The window hides inside the double click, before the button's release reaches it.
+    forms::testing::click(table().imgword1);
+    doubleClickEntry(window().List1, 0);
+    forms::testing::click(table().imgword2);
+    if (const char* keep = std::getenv("KORVASH_KEEP_PNG")) {
+        support::ensureApplication();
+        forms::saveWindowPng(window(), QString::fromUtf8(keep) + "/huifu-list2.png");
+    }
+    doubleClickEntry(window().List2, 0);
+    forms::testing::click(table().imgword1);
+    doubleClickEntry(window().List1, 2);
+    const auto sent = sentChats();
+    ASSERT_EQ(sent.size(), 3u);
+    const std::pair<int, int> sentPhrases[] = {{sent[0].phraseList, sent[0].phraseNo},
+                                               {sent[1].phraseList, sent[1].phraseNo},
+                                               {sent[2].phraseList, sent[2].phraseNo}};
+    EXPECT_THAT(sentPhrases, ElementsAre(std::pair(1, 1), std::pair(2, 1), std::pair(1, 3)));
+    EXPECT_EQ(sent[1].text, "P" + kSaid + u"再来一局"_qs);
+    EXPECT_EQ(window().List2.listIndex(), 0);
+    EXPECT_EQ(window().List1.listIndex(), 2);
     EXPECT_FALSE(window().visible());
 }
 

@@ -162,7 +162,7 @@ TEST_F(IncomingChat, ALongLineIsWrappedInTheHistoryAndCutInTheSystemArea) {
     const QStringList wrapped = connection::WrappedLines(text, 44);
     ASSERT_EQ(wrapped.size(), 2);
     EXPECT_EQ(historyLines(), wrapped);
-    EXPECT_EQ(history().topIndex(), 1);
+    EXPECT_EQ(history().topIndex(), 0) << "both lines fit: asking for the last scrolls nothing";
     EXPECT_EQ(table().Sysmsg[0].list(0), text.left(45));
 }
 

@@ -66,7 +66,10 @@ void Control::setVisible(bool value) {
     if (visible_ == value) return;
     const bool wasInView = isInView();
     visible_ = value;
-    if (!value) form_->focusLeaving(*this);
+    if (!value) {
+        form_->endCaptureWithin(*this);
+        form_->focusLeaving(*this);
+    }
     changed();
     if (isInView() != wasInView) viewChanged(!wasInView);
 }
@@ -91,7 +94,10 @@ void Control::viewChangedBelow(const Container& container, bool inView) {
 void Control::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (!value) form_->focusLeaving(*this);
+    if (!value) {
+        form_->endCaptureWithin(*this);
+        form_->focusLeaving(*this);
+    }
     changed();
 }
 

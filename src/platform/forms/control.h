@@ -112,6 +112,16 @@ class Control {
     virtual bool clicksOnRelease(int button) const { return true; }
     // Whether a double click of this button raises DblClick.
     virtual bool doubleClicks(int button) const { return true; }
+    // The control's own frame (a list's scroll bar) under a point of its pixels. The window
+    // system works the frame itself: a press there, what the held button drags and its release
+    // go to these alone and raise no mouse events.
+    virtual bool frameAt(QPointF at) const { return false; }
+    virtual void framePress(QPointF at) {}
+    virtual void frameDrag(QPointF at) {}
+    virtual void frameRelease() {}
+    // The mouse wheel turned over the control, in the window system's units (120 a notch,
+    // positive away from the player).
+    virtual void wheelAction(int delta) {}
 
   private:
     friend class Container;

@@ -8,6 +8,7 @@
 #include "platform/forms/list_box.h"
 #include "platform/forms/picture_blit.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/scroll_bar_painter.h"
 #include "platform/forms/text_box.h"
 
 namespace forms {
@@ -82,10 +83,13 @@ void paintTextBox(QPainter& painter, const TextBox& box, const QRectF& rect) {
 void paintListBox(QPainter& painter, const ListBox& list, const QRectF& rect) {
     painter.fillRect(rect, toQColor(list.backColor()));
     painter.setFont(toQFont(list.font()));
+    // The lines give the scroll bar its strip along the right edge.
+    const std::optional<ScrollBarLayout> bar = list.scrollBarIn(rect.size());
+    const qreal textWidth = bar ? bar->bar.left() : rect.width();
     const qreal rowHeight = list.itemHeight();
     qreal y = 0;
     for (int row = list.topIndex(); row < list.listCount() && y < rect.height(); ++row) {
-        const QRectF rowRect(0, y, rect.width(), rowHeight);
+        const QRectF rowRect(0, y, textWidth, rowHeight);
         const bool selected = row == list.listIndex();
         if (selected) painter.fillRect(rowRect, toQColor(kSystemHighlight));
         painter.setPen(toQColor(selected ? kSystemHighlightText : list.foreColor()));
@@ -93,6 +97,7 @@ void paintListBox(QPainter& painter, const ListBox& list, const QRectF& rect) {
                          list.list(row));
         y += rowHeight;
     }
+    if (bar) paintScrollBar(painter, *bar, list.pressedPart());
     paintFrame(painter, rect);
 }
 

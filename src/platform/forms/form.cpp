@@ -46,6 +46,7 @@ void Form::show() {
 void Form::hide() {
     if (!visible_) return;
     visible_ = false;
+    endCapture();
     changed();
     Control::viewChangedBelow(*this, false);
     if (forms_->active_ == this) {
@@ -76,7 +77,7 @@ bool Form::unload() {
     const bool wasVisible = visible_;
     visible_ = false;
     if (wasVisible) Control::viewChangedBelow(*this, false);
-    capture_.reset();
+    endCapture();
     moveGrab_.reset();
     activeControl_ = nullptr;
     changed();

@@ -134,6 +134,7 @@ class Form : public Container {
     void mouseMove(QPointF at, int buttons, int shift = 0);
     void mouseUp(QPointF at, int button, int shift = 0);
     void mouseDoubleClick(QPointF at, int button, int shift = 0);  // the second press
+    void mouseWheel(QPointF at, int delta);  // 120 a notch, positive away from the player
     void keyDown(int keyCode, int shift = 0);
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift = 0);
@@ -181,6 +182,11 @@ class Form : public Container {
     void raiseDblClick(Control* target);
     bool containsPoint(Control* target, QPointF at) const;
     void forget(Control& control);
+    // Ends the mouse capture: of the whole window, or only where `control` or a control it holds
+    // has it. The window system ends it when the pressed window is hidden, disabled or
+    // destroyed, also from the press's own handlers; the next press goes where the pointer is.
+    void endCapture();
+    void endCaptureWithin(const Control& control);
     void focusLeaving(Control& control);
     void moveFocusTo(Control* control);
     void adoptTimer(Timer& timer);
@@ -212,6 +218,7 @@ class Form : public Container {
 
     // Mouse routing: the target holding the capture (nullptr inside: the window itself).
     std::optional<Control*> capture_;
+    bool frameCapture_ = false;  // the press works the captured control's frame
     bool clickSuppressed_ = false;
     QPointF lastPress_;
     std::optional<QPointF> moveGrab_;  // set while the window follows the pointer

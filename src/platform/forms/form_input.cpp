@@ -5,6 +5,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/input.h"
 #include "platform/forms/picture_box.h"
 
 namespace forms {
@@ -91,8 +92,15 @@ bool Form::containsPoint(Control* target, QPointF at) const {
 
 void Form::mouseDown(QPointF at, int button, int shift) {
     enter([&] {
-        if (moveGrab_) return;
+        if (moveGrab_ || frameCapture_) return;
         Control* target = capture_ ? *capture_ : controlAt(at);
+        if (!capture_ && target && button == kLeftButton &&
+            target->frameAt(at - target->rectInForm().topLeft())) {
+            capture_ = target;
+            frameCapture_ = true;
+            target->framePress(at - target->rectInForm().topLeft());
+            return;
+        }
         capture_ = target;
         clickSuppressed_ = false;
         lastPress_ = at;
@@ -100,7 +108,8 @@ void Form::mouseDown(QPointF at, int button, int shift) {
         if (target && target->isWindowed() && visible_) moveFocusTo(target);
         if (isGone(alive)) return;
         raiseMouse(target, MouseKind::Down, at, button, shift);
-        if (isGone(alive) || moveGrab_ || !target) return;
+        // A handler that hid, disabled or unloaded the control ended the press.
+        if (isGone(alive) || moveGrab_ || !target || capture_ != target) return;
         target->pressAction(at - target->rectInForm().topLeft(), button);
     });
 }
@@ -115,6 +124,10 @@ void Form::mouseMove(QPointF at, int buttons, int shift) {
             }
             return;
         }
+        if (frameCapture_) {
+            Control* target = *capture_;
+            return target->frameDrag(at - target->rectInForm().topLeft());
+        }
         raiseMouse(capture_ ? *capture_ : controlAt(at), MouseKind::Move, at, buttons, shift);
     });
 }
@@ -126,8 +139,10 @@ void Form::mouseUp(QPointF at, int button, int shift) {
             capture_.reset();
             return;
         }
+        if (frameCapture_) return endCapture();
         if (!capture_) {
-            // A release without a press seen here (pressed elsewhere): no click.
+            // A release without a press seen here (pressed elsewhere, or the press's window or
+            // control went away meanwhile): no click.
             raiseMouse(controlAt(at), MouseKind::Up, at, button, shift);
             return;
         }
@@ -145,11 +160,26 @@ void Form::mouseUp(QPointF at, int button, int shift) {
 
 void Form::mouseDoubleClick(QPointF at, int button, int shift) {
     enter([&] {
-        if (moveGrab_) return;
+        if (moveGrab_ || frameCapture_) return;
         Control* target = controlAt(at);
+        // The frame takes a quick second press as another press.
+        if (target && button == kLeftButton &&
+            target->frameAt(at - target->rectInForm().topLeft())) {
+            capture_ = target;
+            frameCapture_ = true;
+            return target->framePress(at - target->rectInForm().topLeft());
+        }
         capture_ = target;
         clickSuppressed_ = true;  // the release that follows raises MouseUp only
         if (target ? target->doubleClicks(button) : true) raiseDblClick(target);
+    });
+}
+
+void Form::mouseWheel(QPointF at, int delta) {
+    enter([&] {
+        Control* target = controlAt(at);
+        if (!target) target = activeControl_;
+        if (target) target->wheelAction(delta);
     });
 }
 
@@ -229,7 +259,26 @@ void Form::beginMoveByMouse() {
 
 void Form::forget(Control& control) {
     if (activeControl_ == &control) activeControl_ = nullptr;
-    if (capture_ && *capture_ == &control) capture_.reset();
+    // The control is being destroyed: its frame is not told.
+    if (capture_ && *capture_ == &control) {
+        capture_.reset();
+        frameCapture_ = false;
+    }
+}
+
+void Form::endCapture() {
+    if (frameCapture_ && capture_ && *capture_) (*capture_)->frameRelease();
+    frameCapture_ = false;
+    capture_.reset();
+    clickSuppressed_ = false;
+}
+
+void Form::endCaptureWithin(const Control& control) {
+    if (!capture_ || !*capture_) return;
+    for (const Control* held = *capture_; held;
+         held = dynamic_cast<const Control*>(held->container())) {
+        if (held == &control) return endCapture();
+    }
 }
 
 void Form::focusLeaving(Control& control) {

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
 
@@ -242,6 +243,11 @@ void FormView::mouseReleaseEvent(QMouseEvent* event) {
 void FormView::mouseDoubleClickEvent(QMouseEvent* event) {
     form_.mouseDoubleClick(event->position(), toolkitButton(event->button()),
                            toolkitShift(event->modifiers()));
+}
+
+void FormView::wheelEvent(QWheelEvent* event) {
+    if (const int delta = event->angleDelta().y()) form_.mouseWheel(event->position(), delta);
+    event->accept();
 }
 
 void FormView::keyPressEvent(QKeyEvent* event) {

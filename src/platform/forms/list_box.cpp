@@ -14,6 +14,10 @@ namespace {
     platform::fail(platform::RuntimeFailure::Kind::InvalidArgument, what);
 }
 
+// The wheel's movement for one notch, and the lines a notch scrolls (the system's default).
+constexpr int kWheelNotch = 120;
+constexpr int kWheelLines = 3;
+
 }  // namespace
 
 ListBox::ListBox(Container& container, QString name)
@@ -35,7 +39,7 @@ void ListBox::removeItem(int index) {
     } else if (listIndex_ > index) {
         --listIndex_;
     }
-    topIndex_ = std::clamp(topIndex_, 0, std::max(0, listCount() - 1));
+    topIndex_ = std::min(topIndex_, lastTopIndex());
     changed();
 }
 
@@ -66,15 +70,32 @@ void ListBox::select(int index) {
     if (index == listIndex_) return;
     listIndex_ = index;
     // The selected line is scrolled into view, as the list does it.
-    if (index >= 0 && index < topIndex_) topIndex_ = index;
-    if (index >= 0 && index >= topIndex_ + visibleRows()) topIndex_ = index - visibleRows() + 1;
+    const int top = topIndex();
+    if (index >= 0 && index < top) topIndex_ = index;
+    if (index >= 0 && index >= top + visibleRows()) topIndex_ = index - visibleRows() + 1;
     changed();
     onClick.raise();
 }
 
 void ListBox::setTopIndex(int index) {
     if (index < 0 || index > std::max(0, listCount() - 1)) invalid("Invalid property value");
-    topIndex_ = index;
+    scrollTo(index);
+}
+
+// The list keeps the first line it was given; a list made shorter or smaller since shows its
+// last page rather than empty rows.
+int ListBox::topIndex() const {
+    return std::min(topIndex_, lastTopIndex());
+}
+
+int ListBox::lastTopIndex() const {
+    return std::max(0, listCount() - visibleRows());
+}
+
+void ListBox::scrollTo(int first) {
+    const int bounded = std::clamp(first, 0, lastTopIndex());
+    if (bounded == topIndex()) return;
+    topIndex_ = bounded;
     changed();
 }
 
@@ -83,10 +104,78 @@ int ListBox::visibleRows() const {
     return std::max(1, int(std::floor(rows)));
 }
 
+std::optional<ScrollBarLayout> ListBox::scrollBar() const {
+    return scrollBarIn(rectInContainer().size());
+}
+
+std::optional<ScrollBarLayout> ListBox::scrollBarIn(QSizeF box) const {
+    if (listCount() <= visibleRows()) return std::nullopt;
+    constexpr qreal frame = 1;
+    const QSizeF inside(std::max(0.0, box.width() - 2 * frame),
+                        std::max(0.0, box.height() - 2 * frame));
+    ScrollBarLayout bar = layOutScrollBar(inside, topIndex(), visibleRows(), listCount());
+    for (QRectF* part : {&bar.bar, &bar.upArrow, &bar.downArrow, &bar.track, &bar.thumb}) {
+        if (!part->isEmpty()) part->translate(frame, frame);
+    }
+    return bar;
+}
+
 void ListBox::pressAction(QPointF at, int button) {
     if (button != kLeftButton) return;
-    const int row = topIndex_ + int(std::floor(at.y() / itemHeight()));
+    const int row = topIndex() + int(std::floor(at.y() / itemHeight()));
     if (row >= 0 && row < listCount()) select(row);
+}
+
+bool ListBox::frameAt(QPointF at) const {
+    const auto bar = scrollBar();
+    return bar && bar->bar.contains(at);
+}
+
+void ListBox::framePress(QPointF at) {
+    const auto bar = scrollBar();
+    if (!bar) return;
+    // A page keeps one line of the last one in view.
+    const int page = std::max(1, visibleRows() - 1);
+    pressedPart_ = bar->partAt(at);
+    switch (pressedPart_) {
+        case ScrollBarPart::UpArrow:
+            scrollTo(topIndex() - 1);
+            break;
+        case ScrollBarPart::DownArrow:
+            scrollTo(topIndex() + 1);
+            break;
+        case ScrollBarPart::PageUp:
+            scrollTo(topIndex() - page);
+            break;
+        case ScrollBarPart::PageDown:
+            scrollTo(topIndex() + page);
+            break;
+        case ScrollBarPart::Thumb:
+            thumbGrab_ = at.y() - bar->thumb.top();
+            break;
+        case ScrollBarPart::None:
+            break;
+    }
+    changed();
+}
+
+void ListBox::frameDrag(QPointF at) {
+    if (pressedPart_ != ScrollBarPart::Thumb) return;
+    if (const auto bar = scrollBar()) scrollTo(bar->firstLineForThumbAt(at.y() - thumbGrab_));
+}
+
+void ListBox::frameRelease() {
+    if (pressedPart_ == ScrollBarPart::None) return;
+    pressedPart_ = ScrollBarPart::None;
+    changed();
+}
+
+void ListBox::wheelAction(int delta) {
+    wheelRest_ += delta;
+    const int notches = wheelRest_ / kWheelNotch;
+    wheelRest_ -= notches * kWheelNotch;
+    // Turning the wheel away from the player shows earlier lines.
+    if (notches != 0) scrollTo(topIndex() - notches * std::min(kWheelLines, visibleRows()));
 }
 
 void ListBox::keyDownAction(int keyCode, int shift) {

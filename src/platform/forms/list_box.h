@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/forms/list_scroll_bar.h"
 #include "platform/forms/text_control.h"
 
 namespace forms {
@@ -9,6 +10,11 @@ namespace forms {
 // A list box of text lines. Click is raised whenever the selection (ListIndex) changes, by the
 // mouse, the keyboard or code; setting the index it already has raises nothing, so lists that
 // keep each other in step do not call each other without end.
+//
+// It scrolls as the original's list box does: only within its scroll range, so TopIndex never
+// leaves rows empty below the last line (while every line fits it stays 0), and a vertical
+// scroll bar shows once the lines outnumber the rows. The bar's arrows, its track, dragging its
+// thumb and the mouse wheel scroll the list; presses on the bar raise no mouse events.
 class ListBox : public TextControl {
   public:
     ListBox(Container& container, QString name);
@@ -27,8 +33,21 @@ class ListBox : public TextControl {
 
     int listIndex() const { return listIndex_; }  // -1 when nothing is selected
     void setListIndex(int index);                 // -1..ListCount-1, else a run-time failure
-    int topIndex() const { return topIndex_; }
-    void setTopIndex(int index);  // 0..ListCount-1 (0 when empty), else a run-time failure
+    // The first line shown, within the scroll range (0 .. ListCount - rows that fit).
+    int topIndex() const;
+    // 0..ListCount-1 (0 when empty), else a run-time failure; a line past the scroll range
+    // scrolls to the last page.
+    void setTopIndex(int index);
+
+    // The rows that fit (at least one), and the scroll bar in the list's own pixels while the
+    // lines outnumber them.
+    int visibleRows() const;
+    std::optional<ScrollBarLayout> scrollBar() const;
+    // The same for the list drawn at `box` pixels (the view rounds its size). The bar lies
+    // inside the list's one-pixel frame.
+    std::optional<ScrollBarLayout> scrollBarIn(QSizeF box) const;
+    // The part of the bar the mouse holds down, drawn pressed.
+    ScrollBarPart pressedPart() const { return pressedPart_; }
 
     // The height of one line in pixels, for drawing and for finding the line under the mouse.
     float itemHeight() const { return lineHeight(font()); }
@@ -39,14 +58,23 @@ class ListBox : public TextControl {
     void pressAction(QPointF at, int button) override;
     bool clicksOnRelease(int button) const override { return false; }
     bool doubleClicks(int button) const override { return button == 1; }
+    bool frameAt(QPointF at) const override;
+    void framePress(QPointF at) override;
+    void frameDrag(QPointF at) override;
+    void frameRelease() override;
+    void wheelAction(int delta) override;
 
   private:
     void select(int index);  // changes the selection, raising Click when it moved
-    int visibleRows() const;
+    int lastTopIndex() const;
+    void scrollTo(int first);  // bounded by the scroll range
 
     QStringList items_;
     int listIndex_ = -1;
     int topIndex_ = 0;
+    ScrollBarPart pressedPart_ = ScrollBarPart::None;
+    qreal thumbGrab_ = 0;  // where in the thumb it was taken, while it is dragged
+    int wheelRest_ = 0;    // wheel movement short of a notch, kept for the next turn
 };
 
 }  // namespace forms

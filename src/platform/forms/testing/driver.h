@@ -35,9 +35,16 @@ inline void release(Form& form, QPointF at, int button = kLeftButton, int shift 
     form.mouseUp(at, button, shift);
 }
 
+// The window system hands a window that a press's handlers hid nothing more of that press:
+// the release goes nowhere. (A window that was never shown, as most in tests, gets it.)
+inline void releaseUnlessHidden(Form& form, bool shownAtPress, QPointF at, int button, int shift) {
+    if (!shownAtPress || form.visible()) release(form, at, button, shift);
+}
+
 inline void click(Form& form, QPointF at, int button = kLeftButton, int shift = 0) {
+    const bool shown = form.visible();
     press(form, at, button, shift);
-    release(form, at, button, shift);
+    releaseUnlessHidden(form, shown, at, button, shift);
 }
 
 inline void click(Control& control, int button = kLeftButton, int shift = 0) {
@@ -54,8 +61,15 @@ inline void drag(Form& form, QPointF from, QPointF to, int button = kLeftButton)
 
 inline void doubleClick(Form& form, QPointF at, int button = kLeftButton, int shift = 0) {
     click(form, at, button, shift);
+    const bool shown = form.visible();
     form.mouseDoubleClick(at, button, shift);
-    form.mouseUp(at, button, shift);
+    releaseUnlessHidden(form, shown, at, button, shift);
+}
+
+// Turns the mouse wheel over a point by notches (positive: away from the player).
+inline void turnWheel(Form& form, QPointF at, int notches) {
+    form.mouseMove(at, 0, 0);
+    form.mouseWheel(at, notches * 120);
 }
 
 inline void doubleClick(Control& control, int button = kLeftButton) {
