@@ -487,5 +487,41 @@ TEST_F(ChestShow, TheNextDealClearsTheChestsAndTheLabel) {
     EXPECT_EQ(script.calls.last(), QStringLiteral("InitShowNext(1)"));
 }
 
+// The picked chest disables itself and the others go, inside its click; a double click does the
+// same. The next hand's chests take their own clicks.
+enum class Gesture { Click, DoubleClick };
+
+class ChestPick : public ChestShow, public ::testing::WithParamInterface<Gesture> {};
+
+TEST_P(ChestPick, ThePickedChestLeavesTheNextShowsChestsToTheirOwnClicks) {
+    form().show();
+    prizes({1000, 0, 0, 0});
+    startShow();
+    forms::Image& first = form().ImgProp[3];
+    GetParam() == Gesture::Click ? forms::testing::click(first)
+                                 : forms::testing::doubleClick(first);
+    EXPECT_EQ(c.propShow.g_aBaoPick[0], 3);
+    EXPECT_EQ(script.count(QStringLiteral("ShowGif(1,1)")), 1);
+    countUp();
+    expectSettledOnce();
+
+    props::ResetPropShow(c);
+    holdHand();
+    ticks(1);
+    ASSERT_EQ(visibleChests(), (std::vector<int>{0, 1, 2, 3, 4}));
+    forms::testing::click(form().ImgProp[1]);
+    EXPECT_EQ(c.propShow.g_aBaoPick[0], 1);
+    EXPECT_EQ(script.count(QStringLiteral("ShowGif(1,1)")), 2);
+    countUp();
+    EXPECT_EQ(handsSettled(), 2);
+    EXPECT_EQ(framesWaiting(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ChestPick, ::testing::Values(Gesture::Click, Gesture::DoubleClick),
+                         [](const auto& info) {
+                             return std::string(info.param == Gesture::Click ? "Clicked"
+                                                                             : "DoubleClicked");
+                         });
+
 }  // namespace
 }  // namespace props_test
