@@ -14,6 +14,7 @@
 #include "settlement/hero_window.h"
 #include "settlement/score_window.h"
 #include "sound/vos_set.h"
+#include "video/leave_table.h"
 #include "video/remote_panes.h"
 #include "video/zoom_window.h"
 #include "video/zoom_windows.h"
@@ -268,6 +269,24 @@ INSTANTIATE_TEST_SUITE_P(, ClickSequences,
                                     (std::get<1>(info.param) == Gesture::Click ? "Clicked"
                                                                                : "DoubleClicked");
                          });
+
+// The player holds a zoom window by its body when the seat's video goes (the seat left): the
+// window hides under the pointer and its release goes nowhere. Opened again, it takes clicks.
+TEST_F(ClickSequences, AZoomWindowHiddenWhileDraggedTakesClicksWhenShownAgain) {
+    openRemotePaneWithZoom();
+    video::ZoomWindow& window = *zoomWindow();
+    forms::testing::press(window, QPointF(3, window.height() / forms::kTwipsPerPixel - 3));
+    video::HideSeatPanes(c(), kPane);
+    ASSERT_FALSE(window.visible());
+
+    video::OpenRemotePane(c(), kPane);
+    click(form().ImCmd[4 * kPane + 1]);
+    ASSERT_EQ(zoomWindow(), &window);
+    const float left = window.left();
+    click(window.ImgCmd[1]);
+    EXPECT_EQ(window.SizeStep(), video::ZoomStep::Large);
+    EXPECT_NE(window.left(), left) << "placed for the large step";
+}
 
 }  // namespace
 }  // namespace table_input

@@ -60,8 +60,9 @@ inline void drag(Form& form, QPointF from, QPointF to, int button = kLeftButton)
 }
 
 inline void doubleClick(Form& form, QPointF at, int button = kLeftButton, int shift = 0) {
-    click(form, at, button, shift);
     const bool shown = form.visible();
+    click(form, at, button, shift);
+    if (shown && !form.visible()) return;  // the first click hid it: no second press reaches it
     form.mouseDoubleClick(at, button, shift);
     releaseUnlessHidden(form, shown, at, button, shift);
 }
