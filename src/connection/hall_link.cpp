@@ -27,6 +27,11 @@ platform::WindowHandle FindHallWindow(Client& c) {
     return c.sys.desktop.findWindow(c.s.g_sHallCaption);
 }
 
+void EndProgramIfHallGone(Client& c) {
+    c.s.g_nHallWnd = FindHallWindow(c);
+    if (!c.s.g_nHallWnd && !CaptionIsBlank(c.s.g_sHallCaption)) platform::endProgram();
+}
+
 void PostToHall(Client& c, std::uint32_t msg) {
     if (const auto hall = FindHallWindow(c)) c.sys.desktop.postMessage(hall, msg, 0, 0);
 }
@@ -131,8 +136,7 @@ namespace client {
 // A client that has left its table waits for the hall to send it to another; without the hall
 // nothing ever will, and the next hall's client would be refused as a second copy.
 void MainForm::TimerHallWatch_Timer() {
-    c.s.g_nHallWnd = connection::FindHallWindow(c);
-    if (!c.s.g_nHallWnd) platform::endProgram();
+    connection::EndProgramIfHallGone(c);
 }
 
 }  // namespace client

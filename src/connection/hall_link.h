@@ -23,6 +23,11 @@ enum HallMessage : std::uint32_t {
 // The hall window by g_sHallCaption; a blank caption finds no window.
 platform::WindowHandle FindHallWindow(Client& c);
 
+// Looks for the hall window (kept in g_nHallWnd) and ends the program when it is gone. A blank
+// caption names no hall to look for, so the hall is never found gone: every watch of the hall,
+// seated or after leaving, lets the client live on as RestoreHall and MinimizeHall do.
+void EndProgramIfHallGone(Client& c);
+
 // Posts msg (wParam and lParam 0) to the hall window; nothing when there is none.
 void PostToHall(Client& c, std::uint32_t msg);
 

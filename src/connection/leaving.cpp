@@ -148,8 +148,7 @@ void ResetTableState(Client& c) {
 }
 
 void ReturnToHall(Client& c) {
-    c.s.g_nHallWnd = FindHallWindow(c);
-    if (!c.s.g_nHallWnd) platform::endProgram();
+    EndProgramIfHallGone(c);
     c.MainForm->setWindowState(forms::WindowState::Minimized);
     RestoreHall(c);
 }

@@ -54,8 +54,7 @@ void PutToolbarPicture(Client& c, MainForm& form, int button, int entry) {
 
 // The frame just sent was a leave: the table goes down and the hall comes back.
 void AfterLeaveFrame(Client& c, MainForm& form) {
-    c.s.g_nHallWnd = FindHallWindow(c);
-    if (!c.s.g_nHallWnd) platform::endProgram();
+    EndProgramIfHallGone(c);
     form.setWindowState(forms::WindowState::Minimized);
     RestoreHall(c);
 }
@@ -96,8 +95,7 @@ void IdleWatchdog(Client& c, MainForm& form) {
     if (!s.g_bGameRunning) return;
     ++s.g_nIdleRounds;
     if (s.g_nIdleRounds < kIdleRoundsLimit) return;
-    s.g_nHallWnd = FindHallWindow(c);
-    if (!s.g_nHallWnd) platform::endProgram();
+    EndProgramIfHallGone(c);
     form.Sysmsg[0].clear();
     form.Sysmsg[0].addItem(QStringLiteral("已经与服务器断开连接，请重新入座！"));
     form.setWindowState(forms::WindowState::Minimized);
@@ -182,8 +180,7 @@ void DisconnectTest(Client& c, MainForm& form) {
     if (ticks < kDisconnectTicks) return;
     if (s.channels.check[state::ChannelDisconnect] && !Connected(form)) {
         if (s.g_nPropState > 0 && c.g_oPropDll) c.g_oPropDll->rec_state(3, false);
-        s.g_nHallWnd = FindHallWindow(c);
-        if (!s.g_nHallWnd) platform::endProgram();
+        EndProgramIfHallGone(c);
         if (s.g_bAutoReconnect) {
             s.g_bLoggedIn = false;
             s.channels.disarm(state::ChannelDisconnect);

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+#include "hall_fields.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/runtime/scheduler.h"
 #include "platform/sound/audio_server.h"
@@ -277,7 +278,10 @@ TEST_P(KorvashEndToEnd, TheClientLogsInAnswersTheHallAndLeavesTheTableOnTheHalls
     ASSERT_TRUE(login.has_value()) << "no login frame; client running: " << clientRunning();
     EXPECT_EQ(support::FrameType(server.frames().front()), kMsgLogin);
     EXPECT_EQ((*login)[14], 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*login)[16]), 7), "player1");
+    // The account of the hall's line: this test's own, or the stand-in hall's default.
+    const std::string account =
+        GetParam() == HallKind::ThisTest ? "player1" : hall::kFields[0].initial;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&(*login)[16]), account.size()), account);
     ASSERT_TRUE(waitForHallMessages(2));
     EXPECT_EQ(hallReceived(), (std::vector<std::uint32_t>{kHallMsgRelink, kHallMsgClose}));
 

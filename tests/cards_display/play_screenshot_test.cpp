@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -16,8 +15,8 @@
 #include "platform/forms/color.h"
 #include "platform/forms/render.h"
 #include "platform/forms/testing/driver.h"
-#include "platform/forms/units.h"
 #include "settlement/score_window.h"
+#include "table/desk_picture.h"
 #include "table_play_fixture.h"
 
 namespace cards_display_test {
@@ -93,30 +92,17 @@ TEST(IllegalPlayNotice, ItsWordsStandOutFromTheirBackground) {
     EXPECT_GE(worst, 4.5);
 }
 
-// The table as it stands on the desk: the table window with the windows shown over it.
-QImage Desk(client::MainForm& table, std::initializer_list<forms::Form*> over) {
-    QImage desk = forms::renderWindow(table);
-    QPainter painter(&desk);
-    for (forms::Form* window : over) {
-        if (!window->visible()) continue;
-        const QPointF at(forms::twipsToPixels(window->left() - table.left()),
-                         forms::twipsToPixels(window->top() - table.top()));
-        painter.drawImage(at, forms::renderWindow(*window));
-    }
-    return desk;
-}
-
 TEST(TableClick, AClickOnTheTableClosesTheScoreSheetOverTheHand) {
     TablePlay play(Screen::Framed1280, true);
     client::Client& c = play.c;
     play.dealHand({"3d", "9s", "Kh", "8c", "Ah", "7d", "Qs", "2h", "Jc", "4s", "10d", "8h", "6c"});
     forms::testing::click(play.form.AnNiu[5]);  // the record button opens the score sheet
     ASSERT_TRUE(c.Score->visible());
-    const QImage before = Desk(play.form, {&*c.Score});
+    const QImage before = table_test::Desk(play.form, {&*c.Score});
 
     forms::testing::click(play.form, forms::testing::pointOf(play.form.Pic1, QPointF(100, 100)));
     EXPECT_FALSE(c.Score->visible());
-    const QImage after = Desk(play.form, {&*c.Score});
+    const QImage after = table_test::Desk(play.form, {&*c.Score});
 
     const auto folder = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);

@@ -5,7 +5,10 @@
 #include <numeric>
 #include <set>
 
+#include "sample_phrases.h"
 #include "scripted_client.h"
+#include "server/robot.h"
+#include "server/server_frames.h"
 
 namespace server_test {
 namespace {
@@ -129,6 +132,23 @@ TEST(TableRobots, SayAQuickPhraseNowAndThen) {
     EXPECT_EQ(chats.front()[9], 1);  // a quick phrase of the first list
     EXPECT_GE(chats.front()[15], 1);
     EXPECT_NE(chats.front()[6], client.seat);
+}
+
+// The person's quick-phrase file from `./dev run` holds what the robots say at the numbers they
+// send, so a robot's bubble reads as its chat line does.
+TEST(TableRobots, SayTheSampleFilesPhrasesByTheirNumbers) {
+    const QStringList& list = phrases::samplePhrases().list1;
+    std::mt19937 rng(3);
+    std::set<int> said;
+    for (int i = 0; i < 200; ++i) {
+        const tableserver::Phrase phrase = tableserver::PickPhrase(rng);
+        ASSERT_GE(phrase.number, 1);
+        ASSERT_LE(phrase.number, list.size());
+        EXPECT_EQ(phrase.lineAfterName,
+                  tableserver::wire::gbk(QStringLiteral("说道： ") + list[phrase.number - 1]));
+        said.insert(phrase.number);
+    }
+    EXPECT_GT(said.size(), 1u);
 }
 
 TEST(TableLeaving, TheLeaveFrameUnseatsThePersonAndALaterLoginSeatsAfresh) {

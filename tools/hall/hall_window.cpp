@@ -11,35 +11,12 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "hall_fields.h"
 #include "hall_messages.h"
 
 namespace hall {
 
 namespace {
-
-struct FieldSpec {
-    const char* label;
-    const char* initial;
-};
-
-// In command-line order.
-const FieldSpec kFields[HallWindow::kFieldCount] = {
-    {"Account", "player1"},
-    {"Password", "secret"},
-    {"Game server host", "127.0.0.1"},
-    {"Game server port", "7788"},
-    {"Location text", "北京"},
-    {"Proxy kind (0 direct, 5 SOCKS5)", "0"},
-    {"Proxy host", "127.0.0.1"},
-    {"Proxy port", "1080"},
-    {"Proxy user", ""},
-    {"Proxy password", ""},
-    {"Use captions below (1 = yes)", "1"},
-    {"Hall caption", "Brenmoor山庄"},
-    {"Table caption", "Korvash"},
-    {"Props allowed (1 = yes)", "0"},
-    {"Props number", "0"},
-};
 
 constexpr int kTableCaptionField = 12;
 

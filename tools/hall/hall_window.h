@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "hall_fields.h"
 #include "platform/desktop/desktop.h"
 
 namespace hall {
@@ -15,7 +16,7 @@ namespace hall {
 // of every message that reaches the hall, which also goes to stdout for scripts and tests.
 class HallWindow : public QWidget {
   public:
-    static constexpr int kFieldCount = 15;
+    static constexpr int kFieldCount = hall::kFieldCount;
 
     HallWindow(platform::Desktop* desktop, const QString& clientPath);
 

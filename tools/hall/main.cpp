@@ -1,35 +1,64 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstring>
 
 #include "hall_window.h"
 #include "platform/desktop/x11_desktop.h"
 #include "platform/runtime/scheduler.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+
+// The hall's options, for the help and for the run alike.
+struct HallOptions {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in hall for the Korvash table client"));
-    parser.addHelpOption();
-    const QCommandLineOption client(QStringLiteral("client"),
-                                    QStringLiteral("The client program to start."),
-                                    QStringLiteral("path"));
-    parser.addOption(client);
-    const QCommandLineOption start(
-        QStringLiteral("start"),
-        QStringLiteral("Start the client at once, as the start button does."));
-    parser.addOption(start);
-    const QCommandLineOption field(
+    QCommandLineOption client{QStringLiteral("client"),
+                              QStringLiteral("The client program to start."),
+                              QStringLiteral("path")};
+    QCommandLineOption start{QStringLiteral("start"),
+                             QStringLiteral("Start the client at once, as the start button does.")};
+    QCommandLineOption field{
         QStringLiteral("field"),
         QStringLiteral("Sets a command-line field of the client (1 to 15), e.g. 4=7789; may be "
                        "repeated."),
-        QStringLiteral("n=text"));
-    parser.addOption(field);
-    parser.process(app);
+        QStringLiteral("n=text")};
+
+    HallOptions() {
+        parser.setApplicationDescription(
+            QStringLiteral("Stand-in hall for the Korvash table client"));
+        parser.addHelpOption();
+        parser.addOption(client);
+        parser.addOption(start);
+        parser.addOption(field);
+    }
+};
+
+// The help needs no display: asked for, it is printed before the window system is reached.
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* help : {"-h", "-?", "--help", "--help-all"}) {
+            if (std::strcmp(argv[i], help) == 0) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        QCoreApplication core(argc, argv);
+        HallOptions options;
+        options.parser.process(core);  // prints the help and ends the program
+    }
+    QApplication app(argc, argv);
+    HallOptions options;
+    options.parser.process(app);
     // Built at <build>/tools/hall/, beside which the client lies at <build>/korvash.
-    const QString clientPath = parser.isSet(client)
-                                   ? parser.value(client)
+    const QString clientPath = options.parser.isSet(options.client)
+                                   ? options.parser.value(options.client)
                                    : QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                      QStringLiteral("/../../korvash"));
 
@@ -39,7 +68,7 @@ int main(int argc, char** argv) {
         desktop = platform::X11Desktop::open(scheduler);
     }
     hall::HallWindow window(desktop.get(), clientPath);
-    for (const QString& setting : parser.values(field)) {
+    for (const QString& setting : options.parser.values(options.field)) {
         const qsizetype equals = setting.indexOf(QLatin1Char('='));
         bool numeric = false;
         const int number = setting.left(equals).toInt(&numeric);
@@ -50,6 +79,6 @@ int main(int argc, char** argv) {
         }
     }
     window.show();
-    if (parser.isSet(start)) window.startClient();
+    if (options.parser.isSet(options.start)) window.startClient();
     return app.exec();
 }

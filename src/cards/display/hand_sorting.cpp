@@ -94,19 +94,34 @@ void LayOutHandRow(client::Client& c, SortedSlots& range) {
     }
 }
 
-// Another seat's revealed cards: a row centred on the seat's play point.
+// How far a row from `left` to `right` moves to lie on a table `tableWidth` wide: not at all
+// when it does, else to the nearer edge; a row wider than the table keeps its left end on it.
+double ShiftOntoTable(double left, double right, double tableWidth) {
+    double shift = right > tableWidth ? tableWidth - right : 0;
+    if (left + shift < 0) shift = -left;
+    return shift;
+}
+
+// Another seat's revealed cards: a row centred on the seat's play point, moved along only as
+// far as it takes to lie whole on the table (the left seat's thirteen cards, centred on its
+// point, would start left of the table's edge).
 void LayOutRevealedRow(client::Client& c, std::uint8_t seat, SortedSlots& range) {
+    if (range.size() == 0) return;
     auto& images = *SeatCardImages(*c.MainForm, seat);
     const state::SeatRecord& record = range.record();
-    const double rowStart =
-        record.playX - (0.11 * range.size() + 0.39) * 90 * double(c.s.g_fScaleX);
+    const double step = 0.22 * double(images[0].width());
+    double rowStart = record.playX - (0.11 * range.size() + 0.39) * 90 * double(c.s.g_fScaleX);
+    const int last = range.size() - 1;
+    const double rowEnd =
+        rowStart + step * range.slotNumber(last) + double(images[range.slot(last).image].width());
+    rowStart += ShiftOntoTable(rowStart + step * range.slotNumber(0), rowEnd,
+                               double(c.MainForm->Pic1.scaleWidth()));
     for (int k = 0; k < range.size(); ++k) {
         const state::CardSlot& slot = range.slot(k);
         ShowFace(c, slot.card, seat, slot.image);
         forms::Image& card = images[slot.image];
         card.setVisible(false);
-        const double width = images[0].width();
-        card.move(float(rowStart + 0.22 * range.slotNumber(k) * width), record.playY);
+        card.move(float(rowStart + step * range.slotNumber(k)), record.playY);
         Show(card);
     }
 }
