@@ -140,6 +140,16 @@ class PropsHold : public ::testing::Test, protected support::LoopbackTable {
         callsMark_ = int(pluginCalls().size());
     }
 
+    // Whether the server receives such a frame (it arrives over loopback in real time).
+    bool serverGets(const std::function<bool(const state::Frame&)>& wanted) {
+        for (std::size_t seen = 0; server.waitForFrames(seen + 1);) {
+            const auto frames = server.frames();
+            if (std::any_of(frames.begin(), frames.end(), wanted)) return true;
+            seen = frames.size();
+        }
+        return false;
+    }
+
     void hallSays(std::uint32_t message) {
         harness.desktop.postMessage(c->MainForm->hWnd, message);
         harness.scheduler.processPendingEvents();
@@ -207,9 +217,7 @@ TEST_P(LoginWhileHeld, TheHoldSettlesTheHandAfterTheLoginAndTheSettlementStaysIn
     EXPECT_EQ(c->s.g_nHandCount, 1);
     EXPECT_EQ(c->s.g_aPlayerInfo[0].gold, gold);
     EXPECT_EQ(pluginCalls().count(QStringLiteral("InitShowNext 0")), 1);
-    ASSERT_TRUE(server.waitForFrames(1));
-    const auto frames = server.frames();
-    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const state::Frame& f) {
+    EXPECT_TRUE(serverGets([](const state::Frame& f) {
         return support::FrameType(f) == kSeatAction && support::FrameSubCode(f) == kReady;
     }));
 }
