@@ -50,10 +50,10 @@ void HandleLoginReply(client::Client& c, state::Frame& message) {
     c.s.g_aHeldPropFrameA.fill(0);
     c.s.g_aHeldPropFrameB.fill(0);
     c.s.g_bResultShown = false;
-    // A hand whose four results are all in is settled before the collection starts afresh;
-    // only the frames of a hand still incomplete are let go.
-    props::SettleHeldHand(c);
-    settlement::StartResultCollection(c);
+    // Only the frames of a hand still incomplete are let go. A hand whose fourth result the
+    // props plug-in holds stays whole: the hold settles it after these steps, as it would have
+    // without the login, so what the settlement leaves on the table stays in view.
+    if (!props::HoldsHand(c)) settlement::StartResultCollection(c);
     c.s.g_bHandStarted = false;
     c.s.g_bTimeLimit = true;
     c.s.g_bBossKey = false;

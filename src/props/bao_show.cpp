@@ -323,9 +323,7 @@ void CountUpTick(client::Client& c) {
             if (p.g_aBaoPick[l] != -1) MoveBao(c, p.g_aBaoPick[l], false, l);
         }
     }
-    const bool held = p.settlementHeld;
-    ReleaseHeldSettlement(c);
-    if (held && s.g_nPropState > 0 && c.g_oPropDll) c.g_oPropDll->InitShowNext(false);
+    SettleHeldHand(c);
 }
 
 void EndBaoShow(client::Client& c) {

@@ -42,12 +42,6 @@ void RunWorkAction(client::Client& c, WorkAction action) {
                action);
 }
 
-// The held settlement goes on: to the sheet, then the plug-in hears that it was shown.
-void ShowHeldSettlementAndGoOn(client::Client& c) {
-    ReleaseHeldSettlement(c);
-    if (c.s.g_nPropState > 0 && c.g_oPropDll) c.g_oPropDll->InitShowNext(false);
-}
-
 }  // namespace
 
 bool PropsPolling(client::Client& c) {
@@ -68,8 +62,7 @@ bool PropsPolling(client::Client& c) {
     }
     if (!s.g_bScorePending) return true;
     if (s.g_nPropState < 1) {
-        s.g_bScorePending = false;
-        ReleaseHeldSettlement(c);
+        SettleHeldHand(c);
         return false;
     }
     if (s.g_bPropScorePending) {
@@ -82,12 +75,11 @@ bool PropsPolling(client::Client& c) {
         if (s.g_nPropState == 2) {
             PlayBaoXiang(c);
         } else {
-            ShowHeldSettlementAndGoOn(c);
+            SettleHeldHand(c);
         }
         return true;
     }
-    s.g_bScorePending = false;
-    ShowHeldSettlementAndGoOn(c);
+    SettleHeldHand(c);
     return true;
 }
 

@@ -44,6 +44,21 @@ std::optional<BaoLayout> CheckBaoInfo(const BaoInfo& in) {
     return out;
 }
 
+// A hold waits for the plug-in's score information and then for its show. Whichever way it
+// ends, neither wait may outlive it: the tick would go on asking the plug-in for the score of a
+// hand that is gone, or tell it that hand's sheet was shown, and the next hand's hold would
+// take the old prizes at once.
+void EndHoldWaits(state::SharedState& s) {
+    s.g_bScorePending = false;
+    s.g_bPropScorePending = false;
+}
+
+// The hand is abandoned (the table is left or the window goes): nothing of it is shown.
+void DropHeldHand(client::Client& c) {
+    c.propShow.settlementHeld = false;
+    EndHoldWaits(c.s);
+}
+
 QString LibraryPath(const client::Client& c) {
     return c.App_Path() + QString::fromUtf16(PropLibraryPath);
 }
@@ -121,7 +136,7 @@ void ExitGameDll(client::Client& c, std::int16_t& code, HeldSettlement held) {
     if (s.g_nPropState < 1) return;
     // Taken first: unloading stops the show that would have released it.
     const bool release = held == HeldSettlement::Release && code != 1 && c.propShow.settlementHeld;
-    if (!release) c.propShow.settlementHeld = false;
+    if (!release) DropHeldHand(c);
     if (c.g_oPropDll) c.g_oPropDll->InitExit(code);
     s.g_nPropState = 0;
     s.g_bPropRunning = false;
@@ -174,6 +189,10 @@ void HoldResultFrame(client::Client& c, const state::Frame& message) {
     c.propShow.settlementHeld = true;
 }
 
+bool HoldsHand(const client::Client& c) {
+    return c.propShow.settlementHeld;
+}
+
 void ReleaseHeldSettlement(client::Client& c) {
     if (!c.propShow.settlementHeld) return;
     c.propShow.settlementHeld = false;
@@ -181,8 +200,8 @@ void ReleaseHeldSettlement(client::Client& c) {
 }
 
 void SettleHeldHand(client::Client& c) {
+    EndHoldWaits(c.s);
     if (!c.propShow.settlementHeld) return;
-    c.s.g_bScorePending = false;
     ReleaseHeldSettlement(c);
     if (c.s.g_nPropState > 0 && c.g_oPropDll) c.g_oPropDll->InitShowNext(false);
 }

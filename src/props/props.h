@@ -40,11 +40,13 @@ void PropsOnPlayerGone(client::Client& c, std::int16_t seat);
 
 // The held result frame for the plug-in's end-of-hand show, and its one release.
 void HoldResultFrame(client::Client& c, const state::Frame& message);
+// A hand's fourth result frame waits for the plug-in's show.
+bool HoldsHand(const client::Client& c);
 // Hands the held frame to ShowSettlement when one is held; otherwise nothing.
 void ReleaseHeldSettlement(client::Client& c);
-// A complete hand held for the plug-in's show is settled now, when the client cannot wait for
-// the show: the wait ends, the frame goes to ShowSettlement and a plug-in still loaded hears that
-// the held settlement was shown. Nothing when no frame is held.
+// The hold ends with its hand settled: nothing is waited for any longer (neither the frame nor
+// the plug-in's score information), the held frame goes to ShowSettlement and a plug-in still
+// loaded hears that the held settlement was shown. Without a held frame only the waits end.
 void SettleHeldHand(client::Client& c);
 
 // The table tick's props steps (work items, then the held settlement); false when the tick

@@ -65,7 +65,7 @@ TEST_F(SettlementEndToEnd, FourResultFramesSettleTheHandAndArmTheNextHandClock) 
     EXPECT_LE(c->s.g_nCountdown, 15);
 }
 
-TEST_F(SettlementEndToEnd, ALoginAnswerWhileThePluginHoldsTheFourthFrameSettlesTheHandOnce) {
+TEST_F(SettlementEndToEnd, ALoginAnswerWhileThePluginHoldsTheFourthFrameKeepsTheHandWhole) {
     auto& plugin = dispatch_test::InstallRecordingPropDll(*c, 1);
     c->s.g_bPropRunning = true;
     state::Frame propScore{};
@@ -80,14 +80,20 @@ TEST_F(SettlementEndToEnd, ALoginAnswerWhileThePluginHoldsTheFourthFrameSettlesT
     ASSERT_EQ(plugin.showEnds, 1);
     ASSERT_FALSE(c->Score->visible());
 
+    // The login does not cut the wait short: the hand is the plug-in's until its hold ends.
     deliver(support::BuildLoginReply({.loginResult = 1}));
+    EXPECT_FALSE(c->Score->visible());
+    EXPECT_EQ(c->s.g_nHandCount, 0);
+
+    // The table stops allowing props: the hold ends, and the hand it kept is settled whole.
+    deliver(support::BuildPlayerInfo(
+        {.seat = 1, .gold = 1000, .account = "left", .playerSeat = 2, .noProps = 1}));
     EXPECT_TRUE(c->Score->visible());
     EXPECT_EQ(c->s.g_nHandCount, 1);
     EXPECT_EQ(c->s.g_aPlayerInfo[0].gold, 1300);
     EXPECT_EQ(c->Hero->Grade[3].items(), QStringList{"-200"});
-    EXPECT_EQ(plugin.showNexts, std::vector<bool>{false});
 
-    // Nothing is left to settle a second time, whatever the plug-in says later.
+    // Nothing is left to settle a second time.
     harness.scheduler.advance(2000);
     EXPECT_EQ(c->s.g_nHandCount, 1);
     EXPECT_EQ(c->Hero->Grade[3].items(), QStringList{"-200"});

@@ -21,12 +21,16 @@ class LoopbackTable {
     FakeGameServer& server = *owned;
     ClientHarness harness;
     client::Client* c = nullptr;
+    // The hall's "props allowed" field (1 lets the table load the props plug-in).
+    QString propsAllowed = QStringLiteral("0");
 
     // Loads the client with a direct connection to the fake server and waits for its first
     // frame (the login), which carries `account`.
     void start(const QString& account = QStringLiteral("player1")) {
-        harness.env.commandLine = ClientHarness::commandLine(
-            {{1, account}, {4, QString::number(server.port())}, {6, QStringLiteral("0")}});
+        harness.env.commandLine = ClientHarness::commandLine({{1, account},
+                                                              {4, QString::number(server.port())},
+                                                              {6, QStringLiteral("0")},
+                                                              {14, propsAllowed}});
         c = &harness.make();
         (void)*c->MainForm;
         ASSERT_TRUE(server.waitForClient());

@@ -5,7 +5,9 @@
 // - MsgPropAction (45): byte 16 a work type 0..5, bytes 20.. a NUL-ended UTF-8 text; the item
 //   is queued as it comes (type 2 sends the frame back to the server unchanged).
 // - MsgPropScore (46): bytes 16 + 4k (k = relative seat 0..3) a big-endian 32-bit prize; a seat
-//   with a prize is rewarded with a named chest, and seat k's prize lines name the game.
+//   with a prize is rewarded with a named chest, and seat k's prize lines name the game. Byte 15
+//   is how many times GetScoreInfo answers "not yet" before it gives them, as a plug-in does
+//   that fetches its score information from a server of its own.
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -22,6 +24,7 @@ constexpr std::uint8_t kPropAction = 45;
 constexpr std::uint8_t kPropScore = 46;
 constexpr std::size_t kBody = 16;
 constexpr std::size_t kText = 20;
+constexpr std::size_t kScoreDelay = 15;
 
 // Every member call, one line each, for the tests to read through SamplePropDllCalls.
 std::string& CallLog() {
@@ -121,6 +124,7 @@ class SamplePropDll final : public props::PropDll {
                                  std::uint32_t(m[at + 2]) << 8 | m[at + 3]);
             }
             scoreReady_ = true;
+            scoreDelay_ = m[kScoreDelay];
         }
     }
     std::int16_t CheckSendBuff() override { return std::int16_t(queue_.size()); }
@@ -133,6 +137,10 @@ class SamplePropDll final : public props::PropDll {
                               props::PrizeInfo& info) override {
         Log(QStringLiteral("GetScoreInfo"));
         if (!scoreReady_) return 0;
+        if (scoreDelay_ > 0) {
+            --scoreDelay_;
+            return 0;
+        }
         scoreReady_ = false;
         for (int k = 0; k < 4; ++k) {
             prizes[k] = prizes_[k];
@@ -189,6 +197,7 @@ class SamplePropDll final : public props::PropDll {
     QString names_[4];
     std::int32_t prizes_[4] = {};
     bool scoreReady_ = false;
+    int scoreDelay_ = 0;
 };
 
 }  // namespace
