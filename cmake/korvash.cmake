@@ -49,6 +49,7 @@ function(korvash_test target)
   # The environment the tests need is set inside every test program (tests/test_environment.cpp),
   # so a test behaves the same under ctest and when run by hand.
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/test_environment.cpp)
+  target_link_libraries(${target} PRIVATE Qt6::Core)
   target_compile_definitions(${target} PRIVATE KORVASH_BUILD_DIR="${CMAKE_BINARY_DIR}")
   # The cases are listed when ctest starts. A sanitizer build's program takes seconds to list
   # them on a busy machine, and a listing cut off at the default 5 s fails the whole run.

@@ -2,6 +2,9 @@
 // (ctest, ./dev test, or the program run by hand).
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+
+#include "support/process_threads.h"
 
 extern "C" {
 // Qt's, fontconfig's and the X libraries' process-lifetime caches are freed by the OS at exit.
@@ -27,6 +30,16 @@ struct TestEnvironment {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         ::setenv("KORVASH_TEST_TMP", folder.c_str(), 0);
+    }
+    // The leak checker runs after this and stops every thread to read its memory; a thread
+    // caught half-way through its exit makes it fault ("Tracer caught signal 11"), failing a
+    // program whose tests passed. Our own threads are joined by their owners; Qt's are ended and
+    // waited for here.
+    ~TestEnvironment() {
+        if (!support::EndOtherThreads(std::chrono::seconds(10))) {
+            std::cerr << "test program: " << support::ThreadCount() - 1
+                      << " other thread(s) still running at exit\n";
+        }
     }
 };
 

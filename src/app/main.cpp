@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     // Two things the table's first paint needs depend on nothing of the program's state: the
     // system's font configuration (read from dozens of files at the first measured text) and the
     // table picture. A helper thread does them while the toolkit connects to the display.
-    std::thread warmUp([] {
+    std::jthread warmUp([] {
         forms::PrepareFontConfiguration();
         (void)connection::DesignPicture(resources::design::kTable).image();
     });

@@ -8,7 +8,6 @@
 
 #include <mutex>
 #include <system_error>
-#include <thread>
 
 namespace platform {
 
@@ -60,7 +59,7 @@ HostResolver::HostResolver(Scheduler& scheduler, std::string host, Done done)
     notifyFd_ = pair[0];
     const int threadFd = pair[1];
     try {
-        std::thread([lookup = lookup_, threadFd, host = std::move(host)] {
+        scheduler_.helperThreads().start([lookup = lookup_, threadFd, host = std::move(host)] {
             auto address = resolveBlocking(host);
             {
                 std::lock_guard lock(lookup->mutex);
@@ -71,7 +70,7 @@ HostResolver::HostResolver(Scheduler& scheduler, std::string host, Done done)
             const char ready = 1;
             [[maybe_unused]] auto sent = ::send(threadFd, &ready, 1, MSG_NOSIGNAL);
             ::close(threadFd);
-        }).detach();
+        });
     } catch (const std::system_error&) {
         ::close(threadFd);  // the notify end then reads end-of-file: the lookup failed
     }

@@ -11,8 +11,9 @@
 namespace platform {
 
 // Looks up the IPv4 address of a host name without blocking the scheduler's thread. The system
-// resolver may take seconds on a bad name, so it runs on a helper thread whose answer comes back
-// as readiness of a socket pair, on the scheduler's thread, in both scheduler modes.
+// resolver may take seconds on a bad name, so it runs on one of the scheduler's helper threads,
+// whose answer comes back as readiness of a socket pair, on the scheduler's thread, in both
+// scheduler modes.
 class HostResolver {
   public:
     // The address in network byte order, or nothing when the name does not resolve.
@@ -21,8 +22,8 @@ class HostResolver {
     // Starts the lookup; `done` runs once, later, from the scheduler (never from inside this
     // constructor), unless the resolver is destroyed first.
     HostResolver(Scheduler& scheduler, std::string host, Done done);
-    // Abandons a lookup still running: the helper thread finishes on its own and its answer is
-    // thrown away.
+    // Abandons a lookup still running: its answer is thrown away, and its thread is left to the
+    // scheduler, whose end waits for it.
     ~HostResolver();
     HostResolver(const HostResolver&) = delete;
     HostResolver& operator=(const HostResolver&) = delete;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/runtime/failure.h"
+#include "platform/runtime/helper_threads.h"
 
 class QObject;
 
@@ -82,6 +83,10 @@ class Scheduler {
     // end; it exits.
     void forgetEnd() { ending_.reset(); }
 
+    // The threads of facilities whose blocking calls run beside the one thread; the scheduler's
+    // end waits for them, so none outlives the program's run or a test's client.
+    HelperThreads& helperThreads() { return helperThreads_; }
+
     // Failures that reached the outermost dispatch uncaught; their events were dropped.
     int unhandledFailureCount() const { return unhandledFailures_; }
     const std::string& lastUnhandledFailure() const { return lastUnhandledFailure_; }
@@ -143,6 +148,7 @@ class Scheduler {
 
     struct RealLoop;
     std::unique_ptr<RealLoop> real_;  // Qt objects of real mode
+    HelperThreads helperThreads_;
 };
 
 // The toolkit's Timer control: Interval in ms and Enabled. Enabling it or changing the interval
