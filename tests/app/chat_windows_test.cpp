@@ -21,13 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "private_screen_test.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
 #include "support/fake_game_server.h"
 #include "support/scoped_environment.h"
 #include "support/server_frames.h"
-#include "support/temp_folder.h"
-#include "support/xvfb_server.h"
 #include "x_screen.h"
 
 namespace app_test {
@@ -119,15 +118,11 @@ std::string Describe(const Rows& rows) {
     return out.str();
 }
 
-class ChatWindows : public TempFolderTest {
+class ChatWindows : public PrivateScreenTest {
   protected:
     void SetUp() override {
-        TempFolderTest::SetUp();
-        if (!support::XvfbServer::findExecutable()) {
-            GTEST_SKIP() << "Xvfb is not installed (package xvfb); the real program is untested";
-        }
-        xvfb = std::make_unique<support::XvfbServer>();
-        ASSERT_TRUE(xvfb->running()) << xvfb->problem();
+        PrivateScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         screen = std::make_unique<XScreen>(xvfb->display());
         ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
         ASSERT_NE(server.port(), 0);
@@ -146,7 +141,7 @@ class ChatWindows : public TempFolderTest {
         if (HasFailure()) std::cerr << "hall output:\n" << hallOutput.toStdString() << '\n';
         screen.reset();
         app.reset();
-        TempFolderTest::TearDown();
+        PrivateScreenTest::TearDown();
     }
 
     // The stand-in hall starts the client, which logs in at the fake server; the server seats
@@ -286,7 +281,6 @@ class ChatWindows : public TempFolderTest {
     }
 
     support::ScopedEnvironment scopedEnvironment;
-    std::unique_ptr<support::XvfbServer> xvfb;
     std::unique_ptr<XScreen> screen;
     support::FakeGameServer server;
     int argc = 1;

@@ -24,14 +24,13 @@
 #include "platform/desktop/x11_desktop.h"
 #include "platform/runtime/scheduler.h"
 #include "platform/sound/audio_server.h"
+#include "private_screen_test.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
 #include "support/fake_game_server.h"
 #include "support/fake_window_manager.h"
 #include "support/scoped_environment.h"
 #include "support/server_frames.h"
-#include "support/temp_folder.h"
-#include "support/xvfb_server.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>
@@ -66,15 +65,12 @@ bool processRuns(qint64 pid) {
 
 enum class HallKind { ThisTest, StandInProgram };
 
-class KorvashEndToEnd : public TempFolderTest, public ::testing::WithParamInterface<HallKind> {
+class KorvashEndToEnd : public app_test::PrivateScreenTest,
+                        public ::testing::WithParamInterface<HallKind> {
   protected:
     void SetUp() override {
-        TempFolderTest::SetUp();
-        if (!support::XvfbServer::findExecutable()) {
-            GTEST_SKIP() << "Xvfb is not installed (package xvfb); the real program is untested";
-        }
-        xvfb = std::make_unique<support::XvfbServer>();
-        ASSERT_TRUE(xvfb->running()) << xvfb->problem();
+        PrivateScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_NE(server.port(), 0);
         ASSERT_LT(server.port(), 32768);
         ASSERT_EQ(QCoreApplication::instance(), nullptr) << "needs an application of its own";
@@ -115,7 +111,7 @@ class KorvashEndToEnd : public TempFolderTest, public ::testing::WithParamInterf
         desktop.reset();
         scheduler.reset();
         app.reset();
-        TempFolderTest::TearDown();
+        PrivateScreenTest::TearDown();
     }
 
     void prepareProgramFolder() { app_test::PrepareProgramFolder(folder()); }
@@ -243,7 +239,6 @@ class KorvashEndToEnd : public TempFolderTest, public ::testing::WithParamInterf
     }
 
     support::ScopedEnvironment environment;
-    std::unique_ptr<support::XvfbServer> xvfb;
     support::FakeGameServer server;
     int argc = 1;
     char name[16] = "test_app";

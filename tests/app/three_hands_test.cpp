@@ -21,13 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "private_screen_test.h"
 #include "program_folder.h"
 #include "resources/picture_ids.h"
 #include "resources/resource_store.h"
 #include "stand_in_hall.h"
 #include "support/scoped_environment.h"
-#include "support/temp_folder.h"
-#include "support/xvfb_server.h"
 #include "x_screen.h"
 
 namespace app_test {
@@ -146,15 +145,11 @@ std::optional<Awaited> LastAwaited(const std::vector<std::string>& lines) {
     return std::nullopt;
 }
 
-class ThreeHands : public TempFolderTest {
+class ThreeHands : public PrivateScreenTest {
   protected:
     void SetUp() override {
-        TempFolderTest::SetUp();
-        if (!support::XvfbServer::findExecutable()) {
-            GTEST_SKIP() << "Xvfb is not installed (package xvfb); the real program is untested";
-        }
-        xvfb = std::make_unique<support::XvfbServer>();
-        ASSERT_TRUE(xvfb->running()) << xvfb->problem();
+        PrivateScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         screen = std::make_unique<XScreen>(xvfb->display());
         ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
         app = std::make_unique<QCoreApplication>(argc, argv);
@@ -183,7 +178,7 @@ class ThreeHands : public TempFolderTest {
         }
         screen.reset();
         app.reset();
-        TempFolderTest::TearDown();
+        PrivateScreenTest::TearDown();
     }
 
     void prepareProgramFolder() { app_test::PrepareProgramFolder(folder()); }
@@ -366,7 +361,6 @@ class ThreeHands : public TempFolderTest {
     }
 
     support::ScopedEnvironment scopedEnvironment;
-    std::unique_ptr<support::XvfbServer> xvfb;
     std::unique_ptr<XScreen> screen;
     int argc = 1;
     char name[16] = "test_app";
