@@ -1,8 +1,11 @@
 // Linked into every test program: the environment the tests rely on, however they are started
 // (ctest, ./dev test, or the program run by hand).
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "support/process_threads.h"
 
@@ -23,6 +26,21 @@ const char* __lsan_default_suppressions() {
 
 namespace {
 
+// The leak checker runs at exit and stops every thread to read its memory; a thread caught
+// half-way through its exit makes it fault ("Tracer caught signal 11"), failing a program whose
+// tests passed. Our own threads are joined by their owners; Qt's pool threads are ended and
+// waited for once the last test has run, while Qt is still whole (at static destruction its
+// pool may already be gone).
+class ThreadsEnd : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        if (!support::EndOtherThreads(std::chrono::seconds(10))) {
+            std::cerr << "test program: " << support::ThreadCount() - 1
+                      << " other thread(s) still running at exit\n";
+        }
+    }
+};
+
 struct TestEnvironment {
     TestEnvironment() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -30,16 +48,8 @@ struct TestEnvironment {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
         ::setenv("KORVASH_TEST_TMP", folder.c_str(), 0);
-    }
-    // The leak checker runs after this and stops every thread to read its memory; a thread
-    // caught half-way through its exit makes it fault ("Tracer caught signal 11"), failing a
-    // program whose tests passed. Our own threads are joined by their owners; Qt's are ended and
-    // waited for here.
-    ~TestEnvironment() {
-        if (!support::EndOtherThreads(std::chrono::seconds(10))) {
-            std::cerr << "test program: " << support::ThreadCount() - 1
-                      << " other thread(s) still running at exit\n";
-        }
+        // Google Test owns what it is given.
+        ::testing::AddGlobalTestEnvironment(std::make_unique<ThreadsEnd>().release());
     }
 };
 
