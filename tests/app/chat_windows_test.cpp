@@ -39,6 +39,7 @@ const QString kPhrasesCaption = QStringLiteral("快捷短语");
 
 constexpr std::uint8_t kMsgLogin = 18;
 constexpr std::uint8_t kMsgChat = 19;
+constexpr std::uint8_t kMsgKeepAlive = 24;
 constexpr std::uint8_t kOwnSeat = 1;
 constexpr std::uint8_t kLeftSeat = 2;
 constexpr std::uint8_t kList2Marker = 97;
@@ -172,6 +173,13 @@ class ChatWindows : public PrivateScreenTest {
                                                   .account = "player" + std::to_string(seat),
                                                   .playerSeat = seat}));
         }
+        // The client takes one frame every second tick of 50 ms; its first keep-alive, five
+        // seconds after the login answer, comes once both records are in, so a phrase sent
+        // from here on carries the own nickname.
+        ASSERT_TRUE(waitForFrame([](const Frame& frame) {
+                        return support::FrameType(frame) == kMsgKeepAlive;
+                    }).has_value())
+            << "no keep-alive after the login";
         ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kTableCaption) != 0; }))
             << "no table window";
         ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kHallCaption) != 0; }));
