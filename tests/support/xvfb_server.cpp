@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/loopback.h"
 
 extern char** environ;
@@ -25,15 +26,7 @@ constexpr std::chrono::seconds kStartLimit{15};
 }
 
 std::optional<std::string> XvfbServer::findExecutable() {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty()) continue;
-        const auto candidate = std::filesystem::path(folder) / "Xvfb";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return std::nullopt;
+    return FindOnPath("Xvfb");
 }
 
 XvfbServer::XvfbServer() {
@@ -99,18 +92,7 @@ XvfbServer::~XvfbServer() {
 }
 
 void XvfbServer::stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
-            pid_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+    StopChild(pid_);
 }
 
 }  // namespace support

@@ -1,0 +1,121 @@
+#include "support/desktop_window_manager.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "support/child_process.h"
+
+// Xlib last: its macros clash with other names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace support {
+
+namespace {
+
+constexpr std::chrono::seconds kStartLimit{15};
+
+// Whether a window manager has named itself on the root window: _NET_SUPPORTING_WM_CHECK
+// names a child window that carries the same property.
+bool managerAnnounced(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool announced = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+        announced = count == 1;
+        XFree(data);
+    }
+    XCloseDisplay(display);
+    return announced;
+}
+
+}  // namespace
+
+std::optional<std::string> DesktopWindowManager::findExecutable() {
+    return FindOnPath("openbox");
+}
+
+DesktopWindowManager::DesktopWindowManager(const std::string& display) {
+    const auto program = findExecutable();
+    if (!program) {
+        problem_ = "openbox is not installed (package openbox)";
+        return;
+    }
+    // The manager's own environment: the test's display, and no session manager to find.
+    std::vector<std::string> variables = {"DISPLAY=" + display};
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("SESSION_MANAGER=", 0) == 0) {
+            continue;
+        }
+        variables.push_back(variable);
+    }
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> arguments = {*program, "--sm-disable"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int spawned =
+        ::posix_spawn(&pid_, program->c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        pid_ = -1;
+        problem_ = "cannot start " + *program;
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    while (!managerAnnounced(display)) {
+        if (!alive()) {
+            problem_ = "openbox ended at its start";
+            return;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            problem_ = "openbox did not take the screen";
+            stop();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+DesktopWindowManager::~DesktopWindowManager() {
+    stop();
+}
+
+bool DesktopWindowManager::alive() {
+    if (pid_ <= 0) return false;
+    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+    }
+    return true;
+}
+
+void DesktopWindowManager::stop() {
+    StopChild(pid_);
+}
+
+}  // namespace support
