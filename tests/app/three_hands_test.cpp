@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "local_table.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
 #include "resources/picture_ids.h"
@@ -89,45 +90,6 @@ bool Shows(const QImage& shot, const QRect& at, const std::vector<QImage>& looks
     return false;
 }
 
-// The server program's log, line by line as it comes.
-class ServerLog {
-  public:
-    explicit ServerLog(QProcess& process) : process_(process) {}
-
-    const std::vector<std::string>& lines() {
-        if (!process_.isOpen()) return lines_;
-        process_.waitForReadyRead(0);
-        pending_ += process_.readAll();
-        for (qsizetype end; (end = pending_.indexOf('\n')) >= 0;) {
-            lines_.push_back(pending_.left(end).toStdString());
-            pending_.remove(0, end + 1);
-        }
-        return lines_;
-    }
-    bool has(const std::string& part) {
-        const auto& all = lines();
-        return std::any_of(all.begin(), all.end(), [&](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        });
-    }
-    int count(const std::string& part) {
-        const auto& all = lines();
-        return int(std::count_if(all.begin(), all.end(), [&](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
-    std::string text() {
-        std::string all;
-        for (const auto& line : lines()) all += line + "\n";
-        return all;
-    }
-
-  private:
-    QProcess& process_;
-    QByteArray pending_;
-    std::vector<std::string> lines_;
-};
-
 // What the table waits for from the person: the last "awaits" line with no answer after it.
 struct Awaited {
     std::size_t line = 0;
@@ -164,13 +126,7 @@ class ThreeHands : public PrivateScreenTest {
     }
 
     void TearDown() override {
-        for (QProcess* process : {&hall, &server}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-        if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
+        local.stop();
         if (HasFailure()) {
             std::cerr << "server log:\n"
                       << log.text() << "\nhall output:\n"
@@ -187,48 +143,18 @@ class ThreeHands : public PrivateScreenTest {
         return app_test::ProgramEnvironment(xvfb->display(), folder());
     }
 
-    // The server on a free loopback port below 32768.
     void startServer() {
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            port = 20000 + int((::getpid() * 7 + attempt * 131) % 12000);
-            server.start(QStringLiteral(KORVASH_SERVER_EXE),
-                         {QStringLiteral("--port"), QString::number(port), QStringLiteral("--seed"),
-                          QStringLiteral("25"), QStringLiteral("--turn-seconds"),
-                          QString::number(kTurnSeconds)});
-            ASSERT_TRUE(server.waitForStarted(5000)) << server.errorString().toStdString();
-            if (waitUntil([&] { return log.has("listening on") || !serverRuns(); })) {
-                if (log.has("listening on")) return;
-            }
-            server.waitForFinished(5000);
-        }
-        FAIL() << "the server found no free port:\n" << log.text();
+        std::string problem;
+        ASSERT_TRUE(local.startServer(kTurnSeconds, problem)) << problem;
     }
-    bool serverRuns() const { return server.state() == QProcess::Running; }
-
+    bool serverRuns() const { return local.serverRuns(); }
     void startClientFromStandInHall() {
-        StartStandInHall(hall, program(), environment(), port);
-        ASSERT_TRUE(hall.waitForStarted(5000)) << hall.errorString().toStdString();
-        ASSERT_TRUE(waitUntil([&] {
-            clientPid = StartedClientPid(hallOutput);
-            return clientPid > 0;
-        })) << "the stand-in hall did not start the client";
+        ASSERT_TRUE(local.startClient(program(), environment()))
+            << "the stand-in hall did not start the client";
     }
-
-    // Polls `done` (the server's and the hall's output drained meanwhile) for up to `limit`.
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = kStepLimit) {
-        const QDeadlineTimer deadline(limit);
-        for (;;) {
-            log.lines();
-            if (hall.state() == QProcess::Running) {
-                hall.waitForReadyRead(0);
-                hallOutput += QString::fromUtf8(hall.readAll());
-            }
-            if (done()) return true;
-            if (deadline.hasExpired()) return false;
-            server.waitForReadyRead(100);
-        }
+        return local.waitUntil(done, limit);
     }
 
     // The table window and its table picture's corner on the screen.
@@ -368,12 +294,9 @@ class ThreeHands : public PrivateScreenTest {
     std::unique_ptr<QCoreApplication> app;
     std::vector<QImage> playLooks;
     std::vector<QImage> declarationLooks;
-    QProcess server;
-    ServerLog log{server};
-    int port = 0;
-    QProcess hall;
-    QString hallOutput;
-    qint64 clientPid = 0;
+    LocalTable local;
+    ServerLog& log = local.log;
+    QString& hallOutput = local.hallOutput;
     bool dealShot = false;
     struct {
         int ready = 0;

@@ -1,5 +1,6 @@
 #include "x_screen.h"
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,48 @@ QString Caption(Display* display, Window window) {
     return name.isEmpty() ? TextProperty(display, window, XA_WM_NAME, XA_STRING) : name;
 }
 
+// The programs' top-level windows from the bottom to the top: those a window manager keeps (it
+// puts each into a frame of its own, a child of the root), else the children of the root.
+std::vector<Window> TopLevelWindows(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False),
+                           0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+        if (format == 32 && count > 0) {
+            const auto* windows = reinterpret_cast<const Window*>(data);
+            return {windows, windows + count};
+        }
+    }
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int childCount = 0;
+    Window ignored = 0;
+    if (!XQueryTree(display, root, &ignored, &parent, &children, &childCount)) return {};
+    const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    return {children, children + childCount};
+}
+
+void SendToRoot(Display* display, Window window, const char* message,
+                std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, message, False);
+    event.xclient.format = 32;
+    int i = 0;
+    for (long value : data) event.xclient.data.l[i++] = value;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
 }  // namespace
 
 XScreen::XScreen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
@@ -54,20 +97,13 @@ XScreen::~XScreen() {
 
 unsigned long XScreen::findWindow(const QString& caption) const {
     if (!display_) return 0;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-        return 0;
-    }
-    const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
-    // The topmost match: children come bottom to top.
-    for (unsigned int i = count; i-- > 0;) {
+    // The topmost match: both lists run from the bottom to the top.
+    const std::vector<Window> candidates = TopLevelWindows(display_);
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
+        if (!XGetWindowAttributes(display_, *it, &attributes)) continue;
         if (attributes.map_state != IsViewable) continue;
-        if (Caption(display_, children[i]) == caption) return children[i];
+        if (Caption(display_, *it) == caption) return *it;
     }
     return 0;
 }
@@ -151,6 +187,32 @@ void XScreen::park() {
 void XScreen::moveWindow(unsigned long window, QPoint to) {
     if (!display_ || window == 0) return;
     XMoveWindow(display_, window, to.x(), to.y());
+    XSync(display_, False);
+}
+
+void XScreen::closeByManager(unsigned long window) {
+    if (!display_ || window == 0) return;
+    // Source 2: a pager or a person's action, as the close button of a frame or Alt+F4.
+    SendToRoot(display_, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
+}
+
+void XScreen::activateByManager(unsigned long window) {
+    if (!display_ || window == 0) return;
+    SendToRoot(display_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+}
+
+void XScreen::tapKey(const char* keyName, const std::vector<const char*>& held) {
+    if (!ready()) return;
+    const auto code = [&](const char* name) {
+        return XKeysymToKeycode(display_, XStringToKeysym(name));
+    };
+    for (const char* modifier : held)
+        XTestFakeKeyEvent(display_, code(modifier), True, CurrentTime);
+    XTestFakeKeyEvent(display_, code(keyName), True, CurrentTime);
+    XTestFakeKeyEvent(display_, code(keyName), False, CurrentTime);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) {
+        XTestFakeKeyEvent(display_, code(*it), False, CurrentTime);
+    }
     XSync(display_, False);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -40,8 +41,15 @@ class XScreen {
     void doubleClick(QPoint at);
     // Moves the pointer out of the way (a hovered card or button changes its look).
     void park();
-    // Moves a top-level window (there is no window manager to ask).
+    // Moves a top-level window (a window manager, where one runs, is asked by the request).
     void moveWindow(unsigned long window, QPoint to);
+    // What a person does through the window manager: closes a window (its frame's close button,
+    // Alt+F4) or brings it to the front with the keyboard focus.
+    void closeByManager(unsigned long window);
+    void activateByManager(unsigned long window);
+    // Presses and releases a key (an X keysym name: "Escape", "F1", "c") with the modifier keys
+    // `held` ("Alt_L", "Shift_L", "Control_L") down, to whichever window has the keyboard focus.
+    void tapKey(const char* keyName, const std::vector<const char*>& held = {});
     // Posts a window message to a program's window as the hall does.
     void postMessage(unsigned long window, std::uint32_t message);
 

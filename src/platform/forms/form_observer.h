@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <memory>
 
 namespace forms {
 
@@ -26,6 +27,11 @@ class FormObserver {
     // Hands a drag of the window by the pressed button to the window system; false when the
     // view has no window system behind it or the window manager refuses.
     virtual bool startSystemMove() { return false; }
+    // The window is gone and its view with it. The view hears nothing more of the model from
+    // here on. It is given itself to end: by default at once; a view that the window system
+    // may be delivering an event to at this moment (a window manager's activation, say) ends
+    // once that delivery is over.
+    virtual void retire(std::unique_ptr<FormObserver> self) { self.reset(); }
 };
 
 }  // namespace forms

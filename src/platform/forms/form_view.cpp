@@ -46,6 +46,37 @@ Qt::CursorShape cursorShape(int pointer) {
     }
 }
 
+// The events that the view's handlers hand to the model (a retired view drops them).
+bool reachesModel(QEvent::Type type) {
+    switch (type) {
+        case QEvent::Paint:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::InputMethodQuery:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+        case QEvent::WindowStateChange:
+        case QEvent::Move:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::ToolTip:
+        case QEvent::Enter:
+        case QEvent::Leave:
+            return true;
+        default:
+            return false;
+    }
+}
+
 QCursor cursorFor(const Control& control) {
     if (control.mousePointer() == pointer::Custom && !control.mouseIcon().isEmpty()) {
         return QCursor(QPixmap::fromImage(control.mouseIcon().image()), 12, 4);
@@ -303,7 +334,21 @@ void FormView::moveEvent(QMoveEvent* event) {
     if (!syncing_ && followVisibility_ && isVisible()) form_.movedByUser(QPointF(pos()));
 }
 
+void FormView::retire(std::unique_ptr<FormObserver> self) {
+    retired_ = true;
+    drawn_.clear();
+    hide();
+    // From here on Qt owns the widget: it deletes it when control is back in the event loop
+    // below the delivery that retired it.
+    static_cast<FormView*>(self.release())->deleteLater();
+}
+
 bool FormView::event(QEvent* event) {
+    if (retired_ && reachesModel(event->type())) {
+        // A close the window manager asks for is refused: the window is already gone.
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const Control* control = form_.controlAt(QPointF(help->pos()));

@@ -34,6 +34,11 @@ class FormView final : public QWidget, public FormObserver {
     void windowRaised() override;
     quintptr nativeWindow() const override;
     bool startSystemMove() override;
+    // Hidden and deaf to the model at once; deleted by the event loop once the event under way
+    // (if any) is over. Qt may hold this widget while it delivers an event, as its active or
+    // focus window, or as the window it is deactivating while another activates: a window
+    // unloaded by a handler of that very event was deleted under it.
+    void retire(std::unique_ptr<FormObserver> self) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,7 +73,8 @@ class FormView final : public QWidget, public FormObserver {
     // Topmost through the window manager's state: before a map always, else when it changed.
     void applyStacking(bool beforeMap);
 
-    Form& form_;
+    Form& form_;  // not to be touched once retired
+    bool retired_ = false;
     bool followVisibility_;
     bool nativeStacking_;
     bool syncing_ = false;

@@ -1,5 +1,6 @@
 #include "platform/forms/forms.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace forms {
@@ -12,6 +13,11 @@ Forms::~Forms() {
     for (auto& form : unloaded_) form->detachView();
     open_.clear();
     unloaded_.clear();
+    // Views retired earlier may still wait for the event loop to end them; no event of the
+    // windows can be under way now, and the loop may never run again.
+    if (QCoreApplication::instance()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 std::vector<Form*> Forms::openForms() const {
@@ -44,7 +50,12 @@ void Forms::collectUnloaded() {
     // Moved out first: a window's destruction must not see the list half-cleared.
     auto doomed = std::move(unloaded_);
     unloaded_.clear();
-    for (auto& form : doomed) form->detachView();
+    for (auto& form : doomed) {
+        if (auto view = form->detachView()) {
+            FormObserver& retiring = *view;
+            retiring.retire(std::move(view));
+        }
+    }
 }
 
 }  // namespace forms

@@ -1,0 +1,116 @@
+#include "local_table.h"
+
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+
+#include "stand_in_hall.h"
+
+namespace app_test {
+
+const std::vector<std::string>& ServerLog::lines() {
+    if (!process_.isOpen()) return lines_;
+    process_.waitForReadyRead(0);
+    pending_ += process_.readAll();
+    for (qsizetype end; (end = pending_.indexOf('\n')) >= 0;) {
+        lines_.push_back(pending_.left(end).toStdString());
+        pending_.remove(0, end + 1);
+    }
+    return lines_;
+}
+
+bool ServerLog::has(const std::string& part) {
+    return count(part) > 0;
+}
+
+int ServerLog::count(const std::string& part) {
+    const auto& all = lines();
+    return int(std::count_if(all.begin(), all.end(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    }));
+}
+
+std::string ServerLog::text() {
+    std::string all;
+    for (const auto& line : lines()) all += line + "\n";
+    return all;
+}
+
+void LocalTable::stop() {
+    for (QProcess* process : {&hall, &server}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
+    clientPid = 0;
+}
+
+bool LocalTable::startServer(int turnSeconds, std::string& problem) {
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        port = 20000 + int((::getpid() * 7 + attempt * 131) % 12000);
+        server.start(
+            QStringLiteral(KORVASH_SERVER_EXE),
+            {QStringLiteral("--port"), QString::number(port), QStringLiteral("--seed"),
+             QStringLiteral("25"), QStringLiteral("--turn-seconds"), QString::number(turnSeconds)});
+        if (!server.waitForStarted(5000)) {
+            problem = server.errorString().toStdString();
+            return false;
+        }
+        if (waitUntil([&] { return log.has("listening on") || !serverRuns(); }) &&
+            log.has("listening on")) {
+            return true;
+        }
+        server.waitForFinished(5000);
+    }
+    problem = "the server found no free port:\n" + log.text();
+    return false;
+}
+
+bool LocalTable::startClient(const std::filesystem::path& program,
+                             const QProcessEnvironment& environment) {
+    StartStandInHall(hall, program, environment, port);
+    if (!hall.waitForStarted(5000)) return false;
+    return waitUntil([&] {
+        clientPid = StartedClientPid(hallOutput);
+        return clientPid > 0;
+    });
+}
+
+bool LocalTable::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        log.lines();
+        if (hall.state() == QProcess::Running) {
+            hall.waitForReadyRead(0);
+            hallOutput += QString::fromUtf8(hall.readAll());
+        }
+        if (done()) return true;
+        if (deadline.hasExpired()) return false;
+        if (serverRuns()) {
+            server.waitForReadyRead(100);
+        } else {
+            hall.waitForReadyRead(100);
+        }
+    }
+}
+
+bool LocalTable::clientRuns() const {
+    // Signal 0 only asks whether the process is there; a zombie the hall has not reaped yet
+    // reads as gone by its state in /proc.
+    if (clientPid <= 0 || ::kill(pid_t(clientPid), 0) != 0) return false;
+    QFile status(QStringLiteral("/proc/%1/stat").arg(clientPid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = status.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
+}
+
+}  // namespace app_test

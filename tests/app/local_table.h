@@ -1,0 +1,69 @@
+#pragma once
+
+// The local table as a person starts it: the table server's program with its three robots on a
+// free loopback port, and the stand-in hall, which starts the client against it. The server's
+// log tells what the table waits for; the hall's output carries the client's own (a sanitizer's
+// report among it).
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+// The server program's log, line by line as it comes.
+class ServerLog {
+  public:
+    explicit ServerLog(QProcess& process) : process_(process) {}
+
+    const std::vector<std::string>& lines();
+    bool has(const std::string& part);
+    int count(const std::string& part);
+    std::string text();
+
+  private:
+    QProcess& process_;
+    QByteArray pending_;
+    std::vector<std::string> lines_;
+};
+
+class LocalTable {
+  public:
+    // A sanitizer build of the client on a loaded machine is slow: every wait is generous.
+    static constexpr auto kStepLimit = std::chrono::seconds(60);
+
+    LocalTable() = default;
+    ~LocalTable() { stop(); }
+    LocalTable(const LocalTable&) = delete;
+    LocalTable& operator=(const LocalTable&) = delete;
+
+    // Ends the hall, the server and the client, whatever state they are in.
+    void stop();
+
+    // The server on a free loopback port below 32768, every turn clock `turnSeconds` long;
+    // false (with the log in `problem`) when it could not listen.
+    bool startServer(int turnSeconds, std::string& problem);
+    // The stand-in hall with `program` as its client; false when it did not start the client.
+    bool startClient(const std::filesystem::path& program, const QProcessEnvironment& environment);
+
+    // Polls `done` (the server's and the hall's output drained meanwhile) for up to `limit`.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kStepLimit);
+
+    bool serverRuns() const { return server.state() == QProcess::Running; }
+    // Whether the client's process is still there (a crash or a program end took it away).
+    bool clientRuns() const;
+
+    QProcess server;
+    ServerLog log{server};
+    int port = 0;
+    QProcess hall;
+    QString hallOutput;
+    qint64 clientPid = 0;
+};
+
+}  // namespace app_test
