@@ -182,8 +182,7 @@ class ChatWindows : public PrivateScreenTest {
             << "no keep-alive after the login";
         ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kTableCaption) != 0; }))
             << "no table window";
-        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kHallCaption) != 0; }));
-        screen->moveWindow(screen->findWindow(kHallCaption), QPoint(1045, 0));
+        MoveHallAside(*screen);
     }
 
     // Polls `done` (the hall's output drained meanwhile) for up to `limit`.

@@ -54,14 +54,7 @@ constexpr platform::Millis kLimitMs = 15000;
 
 using Frame = support::FakeGameServer::Frame;
 
-// Whether a process that is not our child still runs (an ended one may linger as a zombie).
-bool processRuns(qint64 pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
+using app_test::ProcessRuns;
 
 enum class HallKind { ThisTest, StandInProgram };
 
@@ -94,7 +87,7 @@ class KorvashEndToEnd : public app_test::PrivateScreenTest,
             client.kill();
             client.waitForFinished(5000);
         }
-        if (detachedClientPid > 0 && processRuns(detachedClientPid)) {
+        if (detachedClientPid > 0 && ProcessRuns(detachedClientPid)) {
             ::kill(static_cast<pid_t>(detachedClientPid), SIGKILL);
         }
         if (hallProgram.state() != QProcess::NotRunning) {
@@ -192,7 +185,7 @@ class KorvashEndToEnd : public app_test::PrivateScreenTest,
 
     bool clientRunning() const {
         return GetParam() == HallKind::ThisTest ? client.state() == QProcess::Running
-                                                : processRuns(detachedClientPid);
+                                                : ProcessRuns(detachedClientPid);
     }
 
     qint64 clientPid() const {
@@ -330,7 +323,12 @@ TEST_P(KorvashEndToEnd, TheClientLogsInAnswersTheHallAndLeavesTheTableOnTheHalls
     EXPECT_TRUE(std::filesystem::exists(folder() / "bin" / "vidiosetting.ini"));
 }
 
-class KorvashEndToEndOwnHall : public KorvashEndToEnd {};
+// Its own small window manager, whose record of iconic windows the test reads: the bare
+// server, without the desktop's manager.
+class KorvashEndToEndOwnHall : public KorvashEndToEnd {
+  protected:
+    bool withWindowManager() const override { return false; }
+};
 
 // The boss key on the real program: F1 on the table window takes the table off the screen (it
 // is minimised, the hall too), and the hall's restore brings it back.

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QStringList>
 #include <algorithm>
 
@@ -103,14 +102,7 @@ bool LocalTable::waitUntil(const std::function<bool()>& done, std::chrono::milli
 }
 
 bool LocalTable::clientRuns() const {
-    // Signal 0 only asks whether the process is there; a zombie the hall has not reaped yet
-    // reads as gone by its state in /proc.
-    if (clientPid <= 0 || ::kill(pid_t(clientPid), 0) != 0) return false;
-    QFile status(QStringLiteral("/proc/%1/stat").arg(clientPid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    const QByteArray line = status.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'Z';
+    return ProcessRuns(clientPid);
 }
 
 }  // namespace app_test

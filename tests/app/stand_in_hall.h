@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 // The stand-in hall program as the tests run it, and the captions by which a person finds its
 // window and the client's table window.
@@ -32,6 +34,17 @@ inline qint64 StartedClientPid(const QString& hallOutput) {
     static const QRegularExpression started(QStringLiteral("started .* \\(pid (\\d+)\\)"));
     const auto match = started.match(hallOutput);
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+// Whether a process that is not our child (the client the hall started) still runs: an ended
+// one may linger as a zombie until the hall reaps it.
+inline bool ProcessRuns(qint64 pid) {
+    if (pid <= 0) return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
 }  // namespace app_test

@@ -311,10 +311,8 @@ TEST_F(ThreeHands, ThePersonPlaysThreeHandsByClicksAndLeaves) {
     ASSERT_NO_FATAL_FAILURE(startServer());
     ASSERT_NO_FATAL_FAILURE(startClientFromStandInHall());
     ASSERT_TRUE(waitUntil([&] { return log.has("seated "); })) << "the client did not log in";
-    // The stand-in hall's window would lie over the table's left half: it goes beside it.
     ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kTableCaption) != 0; }));
-    ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kHallCaption) != 0; }));
-    screen->moveWindow(screen->findWindow(kHallCaption), QPoint(1045, 0));
+    MoveHallAside(*screen);
 
     const QDeadlineTimer deadline(kRunLimit);
     std::optional<std::size_t> answered;

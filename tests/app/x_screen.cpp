@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "stand_in_hall.h"
+
 // Xlib last: its macros clash with other names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -226,6 +228,12 @@ void XScreen::postMessage(unsigned long window, std::uint32_t message) {
     event.xclient.data.l[0] = long(message);
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+void MoveHallAside(XScreen& screen) {
+    if (const unsigned long hall = screen.findWindow(kHallCaption)) {
+        screen.moveWindow(hall, QPoint(1045, 0));
+    }
 }
 
 }  // namespace app_test

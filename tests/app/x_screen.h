@@ -60,4 +60,9 @@ class XScreen {
     bool hasTest_ = false;
 };
 
+// The stand-in hall's window, where it still shows, would lie over the table's left half: it goes
+// beside it. (The client minimises the hall as it shows the table; only where no window
+// manager runs does the hall stay on the screen.)
+void MoveHallAside(XScreen& screen);
+
 }  // namespace app_test

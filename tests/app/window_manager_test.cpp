@@ -1,8 +1,9 @@
-// The exit dialog of the real program on a player's desktop: under the window manager, which
-// activates the table again as the dialog goes. Opened from the toolbar, from the table's close
-// button and with Esc, it is dismissed every way a person dismisses it (取消, the manager's
+// The real program's windows on a player's desktop: under the window manager, which activates
+// the table again as a window goes. The exit dialog, opened from the toolbar, from the table's
+// close button and with Esc, is dismissed every way a person dismisses it (取消, the manager's
 // close, Alt+F4) and the client lives on; 确定 at last leaves the table and the client still
-// lives, as it waits for the hall to send it to another.
+// lives, as it waits for the hall to send it to another. The toolbar's other windows go by the
+// manager's close and Alt+F4 while they are active, and come again.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -25,6 +26,10 @@ namespace {
 const QString kExitCaption = QStringLiteral("退出");
 
 // The full layout (a 1280 x 1024 screen), in the table window's pixels.
+const QPoint kToolbarChat(685, 732);
+const QPoint kToolbarSettings(825, 732);
+const QPoint kToolbarScores(685, 765);
+const QPoint kToolbarHistory(755, 765);
 const QPoint kToolbarExit(895, 766);
 const QPoint kTableCloseButton(1026, 9);
 const QPoint kEmptyTable(500, 300);
@@ -37,10 +42,11 @@ const QPoint kDialogCancel(187, 115);
 constexpr auto kAfterDismissal = std::chrono::milliseconds(2500);
 constexpr int kTurnSeconds = 90;
 
-class ExitDialog : public PrivateScreenTest {
+class WindowManagerDesktop : public PrivateScreenTest {
   public:
     unsigned long table() const { return screen->findWindow(kTableCaption); }
     unsigned long dialog() const { return screen->findWindow(kExitCaption); }
+    unsigned long window(const QString& caption) const { return screen->findWindow(caption); }
 
     void clickIn(unsigned long window, QPoint at) {
         if (const auto origin = screen->origin(window)) screen->click(*origin + at);
@@ -77,6 +83,32 @@ class ExitDialog : public PrivateScreenTest {
         PrivateScreenTest::TearDown();
     }
 
+    // Clicks `button` on the table until the window of `caption` shows.
+    void openFromToolbar(QPoint button, const QString& caption) {
+        ASSERT_TRUE(local.waitUntil(
+            [&] {
+                if (window(caption) != 0) return true;
+                clickIn(table(), button);
+                return local.waitUntil([&] { return window(caption) != 0; },
+                                       std::chrono::seconds(5));
+            },
+            std::chrono::seconds(45)))
+            << "no window " << caption.toStdString();
+    }
+    // The window of `caption` went, and the client lived on after it.
+    void gone(const QString& caption, const char* how) {
+        EXPECT_TRUE(local.waitUntil([&] { return window(caption) == 0; }))
+            << caption.toStdString() << " stayed after " << how;
+        ASSERT_TRUE(livesThrough(kAfterDismissal))
+            << "the client ended after " << how << " on " << caption.toStdString();
+    }
+    // Alt+F4 to the window, once the manager has made it the active one.
+    void altF4(unsigned long target) {
+        screen->activateByManager(target);
+        local.waitUntil([] { return false; }, std::chrono::milliseconds(500));
+        screen->tapKey("F4", {"Alt_L"});
+    }
+
     // The client is still there after `span`, and its output holds no sanitizer's report.
     bool livesThrough(std::chrono::milliseconds span) {
         local.waitUntil([] { return false; }, span);
@@ -93,14 +125,15 @@ class ExitDialog : public PrivateScreenTest {
 
 struct Opening {
     const char* name;
-    std::function<void(ExitDialog&)> open;
+    std::function<void(WindowManagerDesktop&)> open;
 };
 
 void PrintTo(const Opening& opening, std::ostream* out) {
     *out << opening.name;
 }
 
-class ExitDialogOpened : public ExitDialog, public ::testing::WithParamInterface<Opening> {
+class ExitDialogOpened : public WindowManagerDesktop,
+                         public ::testing::WithParamInterface<Opening> {
   protected:
     void open() {
         // Each try is made anew while the dialog has not come: a click on a window the
@@ -114,10 +147,7 @@ class ExitDialogOpened : public ExitDialog, public ::testing::WithParamInterface
             std::chrono::seconds(45)))
             << "no exit dialog from the " << GetParam().name;
     }
-    void dismissed(const char* how) {
-        EXPECT_TRUE(local.waitUntil([&] { return dialog() == 0; })) << how;
-        ASSERT_TRUE(livesThrough(kAfterDismissal)) << "the client ended after " << how;
-    }
+    void dismissed(const char* how) { ASSERT_NO_FATAL_FAILURE(gone(kExitCaption, how)); }
 };
 
 TEST_P(ExitDialogOpened, IsDismissedEveryWayAndTheClientLivesOn) {
@@ -130,9 +160,7 @@ TEST_P(ExitDialogOpened, IsDismissedEveryWayAndTheClientLivesOn) {
     ASSERT_NO_FATAL_FAILURE(dismissed("the manager's close"));
 
     ASSERT_NO_FATAL_FAILURE(open());
-    screen->activateByManager(dialog());
-    local.waitUntil([] { return false; }, std::chrono::milliseconds(500));
-    screen->tapKey("F4", {"Alt_L"});
+    altF4(dialog());
     ASSERT_NO_FATAL_FAILURE(dismissed("Alt+F4"));
 
     ASSERT_NO_FATAL_FAILURE(open());
@@ -144,15 +172,53 @@ TEST_P(ExitDialogOpened, IsDismissedEveryWayAndTheClientLivesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     UnderAWindowManager, ExitDialogOpened,
-    ::testing::Values(Opening{"Toolbar", [](ExitDialog& t) { t.clickIn(t.table(), kToolbarExit); }},
-                      Opening{"TableCloseButton",
-                              [](ExitDialog& t) { t.clickIn(t.table(), kTableCloseButton); }},
-                      Opening{"EscapeKey",
-                              [](ExitDialog& t) {
-                                  t.clickIn(t.table(), kEmptyTable);  // the table takes the keys
-                                  t.tapKey("Escape");
-                              }}),
+    ::testing::Values(
+        Opening{"Toolbar", [](WindowManagerDesktop& t) { t.clickIn(t.table(), kToolbarExit); }},
+        Opening{"TableCloseButton",
+                [](WindowManagerDesktop& t) { t.clickIn(t.table(), kTableCloseButton); }},
+        Opening{"EscapeKey",
+                [](WindowManagerDesktop& t) {
+                    t.clickIn(t.table(), kEmptyTable);  // the table takes the keys
+                    t.tapKey("Escape");
+                }}),
     [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
+
+struct ToolbarWindow {
+    const char* name;
+    QPoint button;
+    QString caption;
+};
+
+void PrintTo(const ToolbarWindow& window, std::ostream* out) {
+    *out << window.name;
+}
+
+class ToolbarWindowActive : public WindowManagerDesktop,
+                            public ::testing::WithParamInterface<ToolbarWindow> {};
+
+TEST_P(ToolbarWindowActive, GoesByTheManagersCloseAndComesAgain) {
+    const ToolbarWindow& shown = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openFromToolbar(shown.button, shown.caption));
+    screen->activateByManager(window(shown.caption));
+    screen->closeByManager(window(shown.caption));
+    ASSERT_NO_FATAL_FAILURE(gone(shown.caption, "the manager's close"));
+
+    ASSERT_NO_FATAL_FAILURE(openFromToolbar(shown.button, shown.caption));
+    altF4(window(shown.caption));
+    ASSERT_NO_FATAL_FAILURE(gone(shown.caption, "Alt+F4"));
+
+    ASSERT_NO_FATAL_FAILURE(openFromToolbar(shown.button, shown.caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderAWindowManager, ToolbarWindowActive,
+    ::testing::Values(ToolbarWindow{"ChatHistory", kToolbarChat, QStringLiteral("聊天")},
+                      ToolbarWindow{"SoundSettings", kToolbarSettings, QStringLiteral("音效设置")},
+                      ToolbarWindow{"ScoreSheet", kToolbarScores, QStringLiteral("战绩板")},
+                      ToolbarWindow{"History", kToolbarHistory, QStringLiteral("英雄榜")}),
+    [](const ::testing::TestParamInfo<ToolbarWindow>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace app_test
