@@ -68,6 +68,23 @@ unsigned long XScreen::findWindow(const QString& caption) const {
         if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
         if (attributes.map_state != IsViewable) continue;
         if (Caption(display_, children[i]) == caption) return children[i];
+        if (const unsigned long framed = framedWindow(children[i], caption)) return framed;
+    }
+    return 0;
+}
+
+unsigned long XScreen::framedWindow(unsigned long frame, const QString& caption) const {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, frame, &root, &parent, &children, &count)) return 0;
+    const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    for (unsigned int i = count; i-- > 0;) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, children[i], &attributes)) continue;
+        if (attributes.map_state != IsViewable) continue;
+        if (Caption(display_, children[i]) == caption) return children[i];
     }
     return 0;
 }

@@ -25,7 +25,8 @@ class XScreen {
     // Whether the display is open and has the XTest extension.
     bool ready() const { return display_ != nullptr && hasTest_; }
 
-    // A mapped top-level window with exactly this caption, or 0.
+    // A mapped top-level window with exactly this caption (also inside a window manager's
+    // frame), or 0.
     unsigned long findWindow(const QString& caption) const;
     // The window's inner corner on the screen, and its place and size there.
     std::optional<QPoint> origin(unsigned long window) const;
@@ -47,6 +48,8 @@ class XScreen {
 
   private:
     void pressAndRelease();
+    // A window manager's frame holds the program's window one level down.
+    unsigned long framedWindow(unsigned long frame, const QString& caption) const;
 
     _XDisplay* display_ = nullptr;
     bool hasTest_ = false;
