@@ -73,7 +73,9 @@ class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterfac
         ASSERT_NE(server.port(), 0);
         app = std::make_unique<QCoreApplication>(argc, argv);
         PrepareProgramFolder(folder());
-        if (GetParam().compositing) ASSERT_NO_FATAL_FAILURE(startCompositingManager());
+        if (GetParam().compositing) {
+            ASSERT_NO_FATAL_FAILURE(startCompositingManager());
+        }
     }
 
     void TearDown() override {
@@ -161,8 +163,8 @@ class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterfac
     void savePicture(const std::string& name) {
         screen->park();
         std::filesystem::create_directories(PictureFolder());
-        EXPECT_TRUE(screen->grabScreen().save(
-            QString::fromStdString((PictureFolder() / name).string())));
+        EXPECT_TRUE(
+            screen->grabScreen().save(QString::fromStdString((PictureFolder() / name).string())));
     }
 
     support::ScopedEnvironment scopedEnvironment;

@@ -9,17 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/forms/x11_connection.h"
+
 namespace forms {
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_screen_t* defaultScreen(xcb_connection_t* connection, int number) {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -32,7 +26,7 @@ xcb_screen_t* defaultScreen(xcb_connection_t* connection, int number) {
 }  // namespace
 
 CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std::move(changed)) {
-    connection_ = qtConnection();
+    connection_ = toolkitXConnection();
     if (!connection_) return;
     // The screen Qt opened: the number after the display's dot, 0 unless named.
     const int screenNumber = [&] {
@@ -42,7 +36,7 @@ CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std
         return dot > colon ? name.mid(dot + 1).toInt() : 0;
     }();
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
-    Reply<xcb_intern_atom_reply_t> atom(
+    XcbReply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.c_str()),
             nullptr),
@@ -54,7 +48,7 @@ CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std
     if (xfixes && xfixes->present && screen) {
         // Qt has negotiated the extension's version on its connection already (its clipboard
         // uses it); asking again is harmless and makes the request valid on any toolkit version.
-        Reply<xcb_xfixes_query_version_reply_t> version(
+        XcbReply<xcb_xfixes_query_version_reply_t> version(
             xcb_xfixes_query_version_reply(
                 connection_,
                 xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION,
@@ -81,7 +75,7 @@ CompositingWatch::~CompositingWatch() {
 }
 
 bool CompositingWatch::askOwner() const {
-    Reply<xcb_get_selection_owner_reply_t> owner(
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_),
                                       nullptr),
         &std::free);

@@ -8,17 +8,11 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/forms/x11_connection.h"
+
 namespace forms {
 
 namespace {
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The widget's X window, without making one for a widget that has none.
 xcb_window_t xWindowOf(const QWidget& widget) {
@@ -46,7 +40,7 @@ std::unordered_map<xcb_window_t, std::size_t> topLevelsOf(xcb_connection_t* conn
         }
         std::vector<std::pair<xcb_window_t, std::size_t>> next;
         for (std::size_t i = 0; i < climbing.size(); ++i) {
-            Reply<xcb_query_tree_reply_t> tree(
+            XcbReply<xcb_query_tree_reply_t> tree(
                 xcb_query_tree_reply(connection, cookies[i], nullptr), &std::free);
             if (!tree) continue;
             root = tree->root;
@@ -65,7 +59,7 @@ std::unordered_map<xcb_window_t, std::size_t> topLevelsOf(xcb_connection_t* conn
 
 std::vector<StackedWindow> stackOnScreen(const std::vector<const QWidget*>& ours) {
     std::vector<StackedWindow> stack;
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return stack;
     std::vector<xcb_window_t> windows;
     for (const QWidget* widget : ours) {
@@ -77,7 +71,7 @@ std::vector<StackedWindow> stackOnScreen(const std::vector<const QWidget*>& ours
     if (root == XCB_WINDOW_NONE) {
         root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     }
-    Reply<xcb_query_tree_reply_t> tree(
+    XcbReply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), &std::free);
     if (!tree) return stack;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -89,10 +83,10 @@ std::vector<StackedWindow> stackOnScreen(const std::vector<const QWidget*>& ours
         geometries[std::size_t(i)] = xcb_get_geometry(connection, children[i]);
     }
     for (int i = 0; i < count; ++i) {
-        Reply<xcb_get_window_attributes_reply_t> attribute(
+        XcbReply<xcb_get_window_attributes_reply_t> attribute(
             xcb_get_window_attributes_reply(connection, attributes[std::size_t(i)], nullptr),
             &std::free);
-        Reply<xcb_get_geometry_reply_t> geometry(
+        XcbReply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(connection, geometries[std::size_t(i)], nullptr), &std::free);
         if (!attribute || !geometry || attribute->map_state != XCB_MAP_STATE_VIEWABLE) continue;
         // An input-only window draws nothing and hides nothing.
