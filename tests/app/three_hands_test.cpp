@@ -261,12 +261,13 @@ class ThreeHands : public PrivateScreenTest {
         ++clicks.plays;
     }
 
-    // The score board once it is up and drawn (its white result panels show).
+    // The score board once it is up and drawn (its white result panels show, the table
+    // blended through them).
     std::optional<QRect> scoreBoard() const {
         const auto place = screen->placeOf(screen->findWindow(kScoreCaption));
         if (!place || place->width() < 200 || place->height() < 250) return std::nullopt;
         const QImage panel = screen->grab(QRect(place->topLeft() + QPoint(40, 180), QSize(8, 8)));
-        if (panel.isNull() || !IsCardFace(panel.pixel(4, 4))) return std::nullopt;
+        if (panel.isNull() || qGray(panel.pixel(4, 4)) < 190) return std::nullopt;
         return place;
     }
     // The person reads the settlement and closes the board with its close button, top right,

@@ -26,7 +26,8 @@ class XScreen {
     // Whether the display is open and has the XTest extension.
     bool ready() const { return display_ != nullptr && hasTest_; }
 
-    // A mapped top-level window with exactly this caption, or 0.
+    // A mapped top-level window with exactly this caption (also inside a window manager's
+    // frame), or 0.
     unsigned long findWindow(const QString& caption) const;
     // The window's inner corner on the screen, and its place and size there.
     std::optional<QPoint> origin(unsigned long window) const;

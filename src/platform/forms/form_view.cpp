@@ -15,6 +15,7 @@
 #include "platform/forms/control_painter.h"
 #include "platform/forms/input.h"
 #include "platform/forms/key_codes.h"
+#include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/window_stacking.h"
 
@@ -97,6 +98,7 @@ FormView::FormView(Form& form, bool followVisibility)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    if (nativeStacking_) onScreen_ = std::make_unique<WindowOnScreen>(*this);
     addTree(form_);
     formChanged();
 }
@@ -157,7 +159,11 @@ void FormView::formChanged() {
     applyFlags();
     move(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top())));
     resize(rounded(twipsToPixels(form_.width())), rounded(twipsToPixels(form_.height())));
-    setWindowOpacity(form_.alpha() ? *form_.alpha() / 255.0 : 1.0);
+    if (onScreen_) {
+        setWindowOpacity(onScreen_->nativeOpacity());
+    } else {
+        setWindowOpacity(form_.alpha() ? *form_.alpha() / 255.0 : 1.0);
+    }
     if (form_.region()) {
         setMask(*form_.region());
     } else {
@@ -165,14 +171,17 @@ void FormView::formChanged() {
     }
     if (!form_.icon().isEmpty()) setWindowIcon(QIcon(QPixmap::fromImage(form_.icon().image())));
     if (followVisibility_) {
-        if (form_.visible() && !isVisible()) {
+        const bool mapped = onScreen_ ? onScreen_->mapped() : form_.visible();
+        if (mapped && !isVisible()) {
+            setAttribute(Qt::WA_ShowWithoutActivating, shownInModel_);
             // A window manager forgets a withdrawn window's states, possibly only after the
             // window is mapped again: told before the map and once more after it.
             applyStacking(true);
             show();
             stackedAbove_.reset();
         }
-        if (!form_.visible() && isVisible()) hide();
+        if (!mapped && isVisible()) hide();
+        shownInModel_ = form_.visible();
         Qt::WindowStates state = Qt::WindowNoState;
         if (form_.windowState() == WindowState::Minimized) state = Qt::WindowMinimized;
         if (form_.windowState() == WindowState::Maximized) state = Qt::WindowMaximized;
@@ -180,6 +189,7 @@ void FormView::formChanged() {
         if (isVisible()) applyStacking(false);
     }
     update();
+    if (onScreen_) onScreen_->placeChanged();
     syncing_ = false;
 }
 
@@ -226,9 +236,16 @@ bool FormView::startSystemMove() {
 
 void FormView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    if (!onScreen_ || !onScreen_->paint(painter, event->region())) {
+        paintContent(painter, event->region());
+    }
+    if (onScreen_) onScreen_->drew(event->region());
+}
+
+void FormView::paintContent(QPainter& painter, const QRegion& dirty) const {
     if (!form_.surface().covers(size())) painter.fillRect(rect(), toQColor(form_.backColor()));
     form_.surface().drawOn(painter);
-    paintChildren(painter, form_, QPoint(0, 0), rect(), event->region());
+    paintChildren(painter, form_, QPoint(0, 0), rect(), dirty);
 }
 
 void FormView::paintChildren(QPainter& painter, const Container& container, QPoint origin,
@@ -322,6 +339,7 @@ void FormView::closeEvent(QCloseEvent* event) {
 
 void FormView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && onScreen_) onScreen_->placeChanged();
     if (event->type() != QEvent::WindowStateChange || syncing_ || !followVisibility_) return;
     WindowState state = WindowState::Normal;
     if (windowState() & Qt::WindowMinimized) state = WindowState::Minimized;
@@ -331,12 +349,16 @@ void FormView::changeEvent(QEvent* event) {
 
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    if (onScreen_) onScreen_->placeChanged();
     if (!syncing_ && followVisibility_ && isVisible()) form_.movedByUser(QPointF(pos()));
 }
 
 void FormView::retire(std::unique_ptr<FormObserver> self) {
     retired_ = true;
     drawn_.clear();
+    // Out of the screen's see-through bookkeeping first: nothing may draw this view's window
+    // beneath another any more.
+    onScreen_.reset();
     hide();
     // From here on Qt owns the widget: it deletes it when control is back in the event loop
     // below the delivery that retired it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ namespace forms {
 
 class Container;
 class Control;
+class WindowOnScreen;
 
 // The Qt view of one window: a top-level widget that draws the window's controls itself from the
 // model, as the window system draws a form's lightweight controls, and repaints where they
@@ -39,6 +41,10 @@ class FormView final : public QWidget, public FormObserver {
     // focus window, or as the window it is deactivating while another activates: a window
     // unloaded by a handler of that very event was deleted under it.
     void retire(std::unique_ptr<FormObserver> self) override;
+
+    Form& form() const { return form_; }
+    // The window's own drawing (its surface and controls) within `dirty`, in window pixels.
+    void paintContent(QPainter& painter, const QRegion& dirty) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -80,6 +86,11 @@ class FormView final : public QWidget, public FormObserver {
     bool syncing_ = false;
     std::optional<Qt::WindowFlags> appliedFlags_;
     std::optional<bool> stackedAbove_;
+    // Shown in the model at the last change: a window mapped again while it stays shown there
+    // (back on the screen, or seen again) takes no focus.
+    bool shownInModel_ = false;
+    // On an X11 screen: what the screen shows of the window and how see-through ones blend.
+    std::unique_ptr<WindowOnScreen> onScreen_;
     // Where each shown control was last drawn, in its container's pixels: a control that moves
     // or hides leaves that area to be repainted.
     std::unordered_map<const Control*, QRect> drawn_;

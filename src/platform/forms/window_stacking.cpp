@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/forms/x11_connection.h"
+
 namespace forms {
 
 namespace {
@@ -19,14 +21,6 @@ namespace {
 constexpr std::uint32_t kRemove = 0;
 constexpr std::uint32_t kAdd = 1;
 constexpr std::uint32_t kSourceApplication = 1;
-
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_connection_t* qtConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 struct StateAtoms {
     xcb_atom_t state = 0;
@@ -44,8 +38,8 @@ StateAtoms askAtoms(xcb_connection_t* connection) {
     }
     std::array<xcb_atom_t, 3> atoms{};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr),
-                                             &std::free);
+        XcbReply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr), &std::free);
         atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     return {atoms[0], atoms[1], atoms[2]};
@@ -69,7 +63,7 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
     static xcb_window_t askedFor = XCB_WINDOW_NONE;
     static xcb_window_t root = XCB_WINDOW_NONE;
     if (askedOf == connection && askedFor == window) return root;
-    Reply<xcb_get_geometry_reply_t> geometry(
+    XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
         &std::free);
     if (!geometry) return XCB_WINDOW_NONE;
@@ -101,7 +95,7 @@ void askWindowManager(xcb_connection_t* connection, xcb_window_t window, const S
 // A withdrawn window: its own property says what the window manager applies when it maps it.
 void setWithdrawnState(xcb_connection_t* connection, xcb_window_t window, const StateAtoms& atoms,
                        bool above) {
-    Reply<xcb_get_property_reply_t> reply(
+    XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
             connection,
             xcb_get_property(connection, 0, window, atoms.state, XCB_ATOM_ATOM, 0, 1024), nullptr),
@@ -129,11 +123,11 @@ void setWithdrawnState(xcb_connection_t* connection, xcb_window_t window, const 
 }  // namespace
 
 bool nativeStackingAvailable() {
-    return qtConnection() != nullptr;
+    return toolkitXConnection() != nullptr;
 }
 
 void setNativeStaysOnTop(QWidget& window, bool above) {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return;
     // Qt's own connection, so the request is ordered with the toolkit's map and unmap.
     const auto id = static_cast<xcb_window_t>(window.winId());

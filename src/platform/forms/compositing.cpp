@@ -1,0 +1,102 @@
+#include "platform/forms/compositing.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/forms/x11_connection.h"
+
+namespace forms {
+
+namespace {
+
+xcb_screen_t* defaultScreen(xcb_connection_t* connection, int number) {
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; screens.rem > 0; ++i, xcb_screen_next(&screens)) {
+        if (i == number) return screens.data;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+    connection_ = toolkitXConnection();
+    if (!connection_) return;
+    // The screen Qt opened: the number after the display's dot, 0 unless named.
+    const int screenNumber = [&] {
+        const QByteArray name = qgetenv("DISPLAY");
+        const auto dot = name.lastIndexOf('.');
+        const auto colon = name.lastIndexOf(':');
+        return dot > colon ? name.mid(dot + 1).toInt() : 0;
+    }();
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
+    XcbReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.c_str()),
+            nullptr),
+        &std::free);
+    if (!atom) return;
+    selection_ = atom->atom;
+    const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    xcb_screen_t* screen = defaultScreen(connection_, screenNumber);
+    if (xfixes && xfixes->present && screen) {
+        // Qt has negotiated the extension's version on its connection already (its clipboard
+        // uses it); asking again is harmless and makes the request valid on any toolkit version.
+        XcbReply<xcb_xfixes_query_version_reply_t> version(
+            xcb_xfixes_query_version_reply(
+                connection_,
+                xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION,
+                                         XCB_XFIXES_MINOR_VERSION),
+                nullptr),
+            &std::free);
+        firstXFixesEvent_ = xfixes->first_event;
+        xcb_xfixes_select_selection_input(
+            connection_, screen->root, selection_,
+            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        xcb_flush(connection_);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        watching_ = true;
+    }
+    active_ = askOwner();
+}
+
+CompositingWatch::~CompositingWatch() {
+    if (watching_ && QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+}
+
+bool CompositingWatch::askOwner() const {
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_),
+                                      nullptr),
+        &std::free);
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+bool CompositingWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != firstXFixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+        return false;
+    }
+    const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (notify->selection != selection_) return false;
+    const bool now = notify->owner != XCB_WINDOW_NONE;
+    if (now != active_) {
+        active_ = now;
+        if (changed_) changed_();
+    }
+    // Qt's clipboard watches selections of its own: this one is ours alone.
+    return false;
+}
+
+}  // namespace forms

@@ -1,0 +1,52 @@
+#include "platform/forms/layered_backdrop.h"
+
+#include <QPainter>
+
+namespace forms {
+
+bool seenAtAlpha(std::optional<int> alpha) {
+    return !alpha || *alpha > kUnseenAlpha;
+}
+
+bool whollyOffScreen(const QRect& window, const std::vector<QRect>& screens) {
+    for (const QRect& screen : screens) {
+        if (screen.intersects(window)) return false;
+    }
+    return true;
+}
+
+std::vector<BackdropPiece> piecesBeneath(const std::vector<StackedWindow>& stack,
+                                         std::size_t self) {
+    std::vector<BackdropPiece> pieces;
+    if (self >= stack.size()) return pieces;
+    const QRegion wanted = stack[self].content;
+    QRegion covered;
+    for (std::size_t i = self; i-- > 0;) {
+        const StackedWindow& window = stack[i];
+        if (window.view >= 0) {
+            const QRegion shows = (window.content & wanted) - covered;
+            if (!shows.isEmpty()) pieces.push_back({window.view, shows});
+            // A shaped window of ours covers its shape, and its decorations, nothing more.
+            covered |= window.content | (QRegion(window.frame) - QRegion(window.client));
+        } else {
+            covered |= window.frame;
+        }
+        if ((wanted - covered).isEmpty()) break;
+    }
+    return pieces;
+}
+
+void paintLayered(QPainter& painter, const QImage& own, int alpha,
+                  const std::vector<BackdropLayer>& beneath) {
+    painter.drawImage(0, 0, own);
+    for (const BackdropLayer& layer : beneath) {
+        painter.save();
+        painter.setClipRegion(layer.area);
+        painter.drawImage(layer.at, layer.picture);
+        painter.setOpacity(alpha / 255.0);
+        painter.drawImage(0, 0, own);
+        painter.restore();
+    }
+}
+
+}  // namespace forms

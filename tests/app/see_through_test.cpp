@@ -1,0 +1,292 @@
+// The real program's see-through windows on a desktop with a window manager (openbox), without
+// and with a compositing manager (xcompmgr): the score sheet over the table shows the table
+// through it, blended; and speech bubbles that faded out leave nothing on the screen. What the
+// screen shows is read off it; the fake game server plays the table.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "private_screen_test.h"
+#include "program_folder.h"
+#include "stand_in_hall.h"
+#include "support/child_process.h"
+#include "support/fake_game_server.h"
+#include "support/scoped_environment.h"
+#include "support/server_frames.h"
+#include "x_screen.h"
+
+// Xlib last: its macros clash with other names.
+#include <X11/Xlib.h>
+
+namespace app_test {
+namespace {
+
+using Frame = support::FakeGameServer::Frame;
+
+const QString kScoreCaption = QStringLiteral("战绩板");
+const QString kBubbleCaption = QStringLiteral("speakbox");
+constexpr std::uint8_t kMsgLogin = 18;
+constexpr std::uint8_t kMsgKeepAlive = 24;
+// The seats by their flags: the person's own first, then left, opposite and right.
+constexpr std::array<std::uint8_t, 4> kSeats{1, 2, 4, 8};
+// The score sheet's alpha, of 255.
+constexpr int kSheetAlpha = 200;
+
+// A sanitizer build of the client on a loaded machine is slow: every wait is generous.
+constexpr auto kStepLimit = std::chrono::seconds(40);
+
+// Where the pictures of this test go for a person to look at.
+std::filesystem::path PictureFolder() {
+    const char* chosen = std::getenv("KORVASH_PICTURES");
+    return chosen ? std::filesystem::path(chosen)
+                  : std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+}
+
+struct Desktop {
+    std::string name;
+    bool compositing;
+};
+
+class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    void SetUp() override {
+        PrivateScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // A window can go between the screen's listing and a question about it (the
+        // compositing manager's own come and go): Xlib's default handler would end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        screen = std::make_unique<XScreen>(xvfb->display());
+        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
+        ASSERT_NE(server.port(), 0);
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        PrepareProgramFolder(folder());
+        if (GetParam().compositing) {
+            ASSERT_NO_FATAL_FAILURE(startCompositingManager());
+        }
+    }
+
+    void TearDown() override {
+        for (QProcess* process : {&hall, &compositor}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+        if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
+        if (HasFailure()) std::cerr << "hall output:\n" << hallOutput.toStdString() << '\n';
+        screen.reset();
+        app.reset();
+        PrivateScreenTest::TearDown();
+    }
+
+    // xcompmgr, from Debian, once it owns the screen's compositing selection.
+    void startCompositingManager() {
+        const auto program = support::FindOnPath("xcompmgr");
+        if (!program) GTEST_SKIP() << "xcompmgr is not installed (package xcompmgr)";
+        compositor.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
+        compositor.start(QString::fromStdString(*program), {});
+        ASSERT_TRUE(compositor.waitForStarted(5000)) << compositor.errorString().toStdString();
+        Display* display = XOpenDisplay(xvfb->display().c_str());
+        ASSERT_NE(display, nullptr);
+        const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+        const bool owned = waitUntil([&] { return XGetSelectionOwner(display, selection) != 0; });
+        XCloseDisplay(display);
+        ASSERT_TRUE(owned) << "xcompmgr did not take the screen";
+    }
+
+    // The stand-in hall starts the client, which logs in at the fake server; the server seats
+    // four players.
+    void seatAtTable() {
+        StartStandInHall(hall, ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
+                         server.port());
+        ASSERT_TRUE(hall.waitForStarted(5000)) << hall.errorString().toStdString();
+        ASSERT_TRUE(waitUntil([&] {
+            clientPid = StartedClientPid(hallOutput);
+            return clientPid > 0;
+        })) << "the stand-in hall did not start the client";
+        ASSERT_TRUE(waitForFrame(kMsgLogin)) << "the client did not log in";
+        server.send(support::BuildLoginReply({.loginResult = 1}));
+        ASSERT_TRUE(waitUntil([&] {
+            return hallOutput.count(QStringLiteral("HallMsgClose")) >= 2;
+        })) << "the client did not take the login answer";
+        for (const std::uint8_t seat : kSeats) {
+            server.send(support::BuildPlayerInfo({.seat = kSeats[0],
+                                                  .nickname = "player" + std::to_string(seat),
+                                                  .gold = 5000,
+                                                  .account = "player" + std::to_string(seat),
+                                                  .playerSeat = seat}));
+        }
+        // The client takes a frame every second tick; its first keep-alive comes after them.
+        ASSERT_TRUE(waitForFrame(kMsgKeepAlive)) << "no keep-alive after the login";
+        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kTableCaption) != 0; }))
+            << "no table window";
+        // The client has minimised the hall.
+        screen->park();
+    }
+
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = kStepLimit) {
+        const QDeadlineTimer deadline(limit);
+        for (;;) {
+            if (hall.state() == QProcess::Running) {
+                hall.waitForReadyRead(0);
+                hallOutput += QString::fromUtf8(hall.readAll());
+            }
+            if (done()) return true;
+            if (deadline.hasExpired()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    bool waitForFrame(std::uint8_t type) {
+        return waitUntil([&] {
+            const auto frames = server.frames();
+            return std::any_of(frames.begin(), frames.end(), [&](const Frame& frame) {
+                return support::FrameType(frame) == type;
+            });
+        });
+    }
+
+    void savePicture(const std::string& name) {
+        screen->park();
+        std::filesystem::create_directories(PictureFolder());
+        EXPECT_TRUE(
+            screen->grabScreen().save(QString::fromStdString((PictureFolder() / name).string())));
+    }
+
+    support::ScopedEnvironment scopedEnvironment;
+    std::unique_ptr<XScreen> screen;
+    support::FakeGameServer server;
+    int argc = 1;
+    char name[16] = "test_app";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    QProcess hall;
+    QProcess compositor;
+    QString hallOutput;
+    qint64 clientPid = 0;
+};
+
+Frame ResultOf(std::uint8_t seat, bool won, std::uint64_t amount) {
+    return support::BuildHandResult({.seat = seat,
+                                     .baseGold = 100,
+                                     .place = std::uint8_t(won ? 1 : 4),
+                                     .totalSign = std::uint8_t(won ? 1 : 0),
+                                     .totalAmount = amount,
+                                     .finalSign = std::uint8_t(won ? 1 : 0),
+                                     .finalAmount = amount});
+}
+
+// How far apart two colours are, in their most different channel.
+int Distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The sheet's white result panels at its alpha over what the table shows there.
+QRgb OverTable(QRgb table) {
+    const auto channel = [](int beneath) {
+        return (255 * kSheetAlpha + beneath * (255 - kSheetAlpha) + 127) / 255;
+    };
+    return qRgb(channel(qRed(table)), channel(qGreen(table)), channel(qBlue(table)));
+}
+
+// The hand's four results bring the score sheet up over the table, where the next-hand clock
+// counts beneath it. Its white panels show the table's dark felt through them, blended at the
+// sheet's alpha: the screen under a panel is the table's colour blended with the sheet's.
+TEST_P(SeeThrough, TheScoreSheetShowsTheTableThroughItBlended) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    server.send(ResultOf(2, false, 200));
+    server.send(ResultOf(1, true, 300));
+    server.send(ResultOf(8, false, 200));
+    server.send(ResultOf(4, true, 100));
+    std::optional<QRect> sheet;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = screen->placeOf(screen->findWindow(kScoreCaption));
+        return sheet && sheet->width() >= 600;
+    })) << "no score sheet";
+    // Drawn, and the clock beneath drawn through it once more.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    savePicture("sheet-over-table-" + GetParam().name + ".png");
+    screen->park();
+    // The four seats' panels, inside their borders.
+    const QRect panels(sheet->left() + 12, sheet->top() + 100, 4 * 160 - 30, 280);
+    const QImage through = screen->grab(panels);
+
+    // The person closes the sheet with its close button, top right: the table alone.
+    screen->click(QPoint(sheet->right() - 10, sheet->top() + 19));
+    ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kScoreCaption) == 0; }))
+        << "the score sheet stayed";
+    screen->park();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const QImage table = screen->grab(panels);
+    ASSERT_EQ(table.size(), through.size());
+
+    int dark = 0;
+    int blended = 0;
+    for (int y = 0; y < table.height(); ++y) {
+        for (int x = 0; x < table.width(); ++x) {
+            const QRgb beneath = table.pixel(x, y);
+            if (qGray(beneath) > 150) continue;  // where the table is light, both are alike
+            ++dark;
+            if (Distance(through.pixel(x, y), OverTable(beneath)) <= 20) ++blended;
+        }
+    }
+    ASSERT_GT(dark, 10000) << "the table under the sheet is not the dark felt";
+    EXPECT_GT(blended, dark * 8 / 10)
+        << blended << " of " << dark << " pixels over the table's felt show it blended; e.g. "
+        << std::hex << through.pixel(20, 20) << " over " << table.pixel(20, 20);
+}
+
+// A dozen quick phrases from the three other seats: each bubble fades in, stays and fades
+// out, and is parked off the screen. Afterwards no bubble is on the screen, not even the strip
+// a window manager keeps in view of a window placed off it, along the screen's left and top.
+TEST_P(SeeThrough, FadedBubblesLeaveNothingOnTheScreen) {
+    writeFile(ProgramIn({}).parent_path() / "chat.txt",
+              "[chat]\r\nnum=1\r\n1=hello\r\n[chat1]\r\nnum=1\r\n1=bye\r\n");
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QImage before = screen->grabScreen();
+    for (int round = 0; round < 4; ++round) {
+        for (const std::uint8_t seat : {kSeats[1], kSeats[2], kSeats[3]}) {
+            server.send(support::BuildChat(
+                {.seat = seat, .phraseList = 1, .phraseNo = 1, .text = "hello"}));
+        }
+        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kBubbleCaption) != 0; }))
+            << "no bubble in round " << round;
+        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kBubbleCaption) == 0; }))
+            << "a bubble stayed on the screen after its fade in round " << round;
+    }
+    savePicture("bubbles-faded-" + GetParam().name + ".png");
+    const QImage after = screen->grabScreen();
+    for (const QRect& edge : {QRect(0, 0, 60, before.height()), QRect(0, 0, before.width(), 60)}) {
+        int changed = 0;
+        for (int y = edge.top(); y <= edge.bottom(); ++y) {
+            for (int x = edge.left(); x <= edge.right(); ++x) {
+                if (Distance(before.pixel(x, y), after.pixel(x, y)) > 8) ++changed;
+            }
+        }
+        EXPECT_EQ(changed, 0) << "pixels changed along the screen's edge " << edge.x() << ","
+                              << edge.y() << " " << edge.width() << "x" << edge.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SeeThrough,
+                         ::testing::Values(Desktop{"openbox", false},
+                                           Desktop{"openbox_xcompmgr", true}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace app_test
