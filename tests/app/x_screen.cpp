@@ -1,5 +1,6 @@
 #include "x_screen.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,10 +38,50 @@ QString Caption(Display* display, Window window) {
     return name.isEmpty() ? TextProperty(display, window, XA_WM_NAME, XA_STRING) : name;
 }
 
+// The program's windows come and go while the person looks at them: an X error about a window
+// that is gone is no reason to end the test program, as Xlib's own handler would.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+std::vector<Window> WindowList(Display* display, Window window, const char* property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return {};
+    }
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+    if (type != XA_WINDOW || format != 32) return {};
+    const auto* ids = reinterpret_cast<const unsigned long*>(data);
+    return {ids, ids + count};
+}
+
+std::optional<long> Cardinal(Display* display, Window window, const char* property) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
+    if (type != XA_CARDINAL || format != 32 || count != 1) return std::nullopt;
+    return *reinterpret_cast<const long*>(data);
+}
+
 }  // namespace
 
 XScreen::XScreen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
     if (!display_) return;
+    XSetErrorHandler(IgnoreXError);
     int event = 0;
     int error = 0;
     int major = 0;
@@ -133,10 +174,10 @@ void XScreen::doubleClick(QPoint at) {
     pressAndRelease();
 }
 
-void XScreen::pressAndRelease() {
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+void XScreen::pressAndRelease(unsigned int button) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XSync(display_, False);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XSync(display_, False);
 }
 
@@ -164,6 +205,108 @@ void XScreen::postMessage(unsigned long window, std::uint32_t message) {
     event.xclient.data.l[0] = long(message);
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+void XScreen::rightClick(QPoint at) {
+    if (!ready()) return;
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+    XSync(display_, False);
+    pressAndRelease(3);
+}
+
+void XScreen::pressKeys(const std::vector<std::string>& keys) {
+    if (!ready()) return;
+    std::vector<KeyCode> codes;
+    for (const std::string& key : keys) {
+        const KeySym symbol = XStringToKeysym(key.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
+        if (code != 0) codes.push_back(code);
+    }
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XSync(display_, False);
+    }
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XScreen::typeText(const std::string& text) {
+    for (const char ch : text) {
+        if (ch == ' ') {
+            pressKeys({"space"});
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
+            pressKeys({std::string(1, ch)});
+        }
+    }
+}
+
+std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {
+    std::vector<ProgramWindow> windows;
+    if (!display_) return windows;
+    const Window root = DefaultRootWindow(display_);
+    const auto add = [&](Window window) {
+        if (Cardinal(display_, window, "_NET_WM_PID") != pid) return;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, window, &attributes)) return;
+        ProgramWindow found;
+        found.id = window;
+        found.caption = Caption(display_, window);
+        found.shown = attributes.map_state == IsViewable;
+        if (const auto place = placeOf(window)) found.place = *place;
+        windows.push_back(found);
+    };
+    for (const Window window : WindowList(display_, root, "_NET_CLIENT_LIST_STACKING")) add(window);
+    // Windows the manager leaves alone (override-redirect) lie above the managed ones.
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count)) {
+        const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.override_redirect) {
+                add(children[i]);
+            }
+        }
+    }
+    return windows;
+}
+
+void XScreen::sendToRoot(unsigned long window, const char* messageType, std::vector<long> data) {
+    if (!display_ || window == 0) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, messageType, False);
+    event.xclient.format = 32;
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), 5), event.xclient.data.l);
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+}
+
+void XScreen::minimise(unsigned long window) {
+    sendToRoot(window, "WM_CHANGE_STATE", {IconicState});
+}
+
+void XScreen::activate(unsigned long window) {
+    constexpr long kFromPager = 2;
+    sendToRoot(window, "_NET_ACTIVE_WINDOW", {kFromPager, CurrentTime, 0});
+}
+
+void XScreen::moveTo(unsigned long window, QPoint to) {
+    // North-west gravity, x and y given, from a pager.
+    constexpr long kFlags = NorthWestGravity | (1L << 8) | (1L << 9) | (2L << 12);
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {kFlags, to.x(), to.y(), 0, 0});
+}
+
+void XScreen::close(unsigned long window) {
+    constexpr long kFromPager = 2;
+    sendToRoot(window, "_NET_CLOSE_WINDOW", {CurrentTime, kFromPager});
 }
 
 }  // namespace app_test
