@@ -116,7 +116,8 @@ bool MonkeySession::start(std::string& problem) {
                        QStringLiteral("print_stacktrace=1:halt_on_error=1:log_path=") + log);
     environment.insert(
         QStringLiteral("LSAN_OPTIONS"),
-        QStringLiteral("suppressions=") + QString::fromStdString(suppressions.string()));
+        QStringLiteral("print_suppressions=0:suppressions=") +
+            QString::fromStdString(suppressions.string()));
     hallOutput_.clear();
     StartStandInHall(hall_, ProgramIn(programFolder_), environment, port_);
     if (!hall_.waitForStarted(5000)) {
@@ -188,7 +189,8 @@ MonkeySession::ClientState MonkeySession::checkClient(MonkeyOutcome& outcome) {
         return ClientState::Running;
     }
     const std::string report = ReadAll(sanitizerLog());
-    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 && report.empty();
+    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                       monkey::ReportSignature(report).empty();
     const std::int64_t pid = clientPid_;
     clientPid_ = 0;
     if (clean) return ClientState::EndedCleanly;
