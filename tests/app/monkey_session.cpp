@@ -114,10 +114,9 @@ bool MonkeySession::start(std::string& problem) {
                            log);
     environment.insert(QStringLiteral("UBSAN_OPTIONS"),
                        QStringLiteral("print_stacktrace=1:halt_on_error=1:log_path=") + log);
-    environment.insert(
-        QStringLiteral("LSAN_OPTIONS"),
-        QStringLiteral("print_suppressions=0:suppressions=") +
-            QString::fromStdString(suppressions.string()));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("print_suppressions=0:suppressions=") +
+                           QString::fromStdString(suppressions.string()));
     hallOutput_.clear();
     StartStandInHall(hall_, ProgramIn(programFolder_), environment, port_);
     if (!hall_.waitForStarted(5000)) {
@@ -189,8 +188,8 @@ MonkeySession::ClientState MonkeySession::checkClient(MonkeyOutcome& outcome) {
         return ClientState::Running;
     }
     const std::string report = ReadAll(sanitizerLog());
-    const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                       monkey::ReportSignature(report).empty();
+    const bool clean =
+        WIFEXITED(status) && WEXITSTATUS(status) == 0 && monkey::ReportSignature(report).empty();
     const std::int64_t pid = clientPid_;
     clientPid_ = 0;
     if (clean) return ClientState::EndedCleanly;

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@
 namespace app_test {
 namespace {
 
-constexpr int kShortSeeds[] = {1, 2, 3};
+// Seeds 4 and 6 came upon the exit dialog's crash under the manager; seed 2 plays on.
+constexpr int kShortSeeds[] = {4, 6, 2};
 constexpr int kShortActions = 60;
 constexpr int kLongActions = 150;
 
@@ -93,22 +95,16 @@ class Monkey : public PrivateScreenTest {
         return outcome;
     }
 
-    // Plays `actions`; on a failure shrinks them (each candidate in a fresh session) and
-    // returns the finding.
-    std::optional<Finding> playAndShrink(const std::string& origin,
-                                         const std::vector<monkey::Action>& actions, int tableSeed,
-                                         int shrinkBudget) {
-        std::cerr << "monkey: " << origin << ", " << actions.size() << " actions" << std::endl;
-        MonkeyOutcome outcome = play(actions, tableSeed);
+    // Says how a session went; whether the client failed in it.
+    static bool report(const std::string& origin, const MonkeyOutcome& outcome) {
         if (!outcome.setupProblem.empty()) {
             ADD_FAILURE() << origin << ": " << outcome.setupProblem;
-            return std::nullopt;
+            return false;
         }
         std::cerr << "monkey: " << origin << " played " << outcome.resolved.size() << " actions, "
                   << outcome.restarts << " clean ends of the client"
                   << (outcome.failed() ? ", FAILED: " + outcome.what : "") << std::endl;
-        if (!outcome.failed()) return std::nullopt;
-        return shrink(origin, actions, outcome, tableSeed, shrinkBudget);
+        return outcome.failed();
     }
 
     // Shrinks the actions up to the failure of `outcome`.
@@ -195,11 +191,19 @@ TEST_F(Monkey, SeededPlayersEndNoSessionInACrash) {
                               monkey::GenerateActions(std::uint32_t(seed), count));
         }
     }
+    std::set<std::string> shrunk;
     for (const auto& [origin, actions] : runs) {
         // The table server deals by the seed too, so a seed replays its table as well.
         if (origin.starts_with("seed ")) tableSeed = std::atoi(origin.c_str() + 5);
-        if (const auto finding = playAndShrink(origin, actions, tableSeed, budget)) {
-            ADD_FAILURE() << Describe(*finding);
+        std::cerr << "monkey: " << origin << ", " << actions.size() << " actions" << std::endl;
+        const MonkeyOutcome outcome = play(actions, tableSeed);
+        if (!report(origin, outcome)) continue;
+        // Each kind of failure is shrunk once.
+        if (shrunk.insert(outcome.signature).second) {
+            ADD_FAILURE() << Describe(shrink(origin, actions, outcome, tableSeed, budget));
+        } else {
+            ADD_FAILURE() << origin << ": " << outcome.what << " (" << outcome.signature
+                          << ", as above)";
         }
     }
 }
@@ -223,13 +227,8 @@ TEST_F(Monkey, LongRunOfSeededPlayers) {
         ++seeds;
         const auto actions = monkey::GenerateActions(seed, kLongActions);
         const std::string origin = "seed " + std::to_string(seed);
-        std::cerr << "monkey: " << origin << std::endl;
-        MonkeyOutcome outcome = play(actions, int(seed % 1000));
-        if (!outcome.setupProblem.empty()) {
-            ADD_FAILURE() << origin << ": " << outcome.setupProblem;
-            continue;
-        }
-        if (!outcome.failed()) continue;
+        const MonkeyOutcome outcome = play(actions, int(seed % 1000));
+        if (!report(origin, outcome)) continue;
         ++failures;
         const std::string signature = outcome.signature;
         std::cerr << "monkey: " << origin << " failed: " << outcome.what << " (" << signature << ")"

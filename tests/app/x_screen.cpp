@@ -13,22 +13,34 @@
 namespace app_test {
 namespace {
 
-QString TextProperty(Display* display, Window window, Atom property, Atom type) {
-    Atom actualType = None;
+// A window's property of `type`, as Xlib hands it out: `format` bits an item, `count` items.
+struct Property {
+    std::unique_ptr<unsigned char, int (*)(void*)> data{nullptr, XFree};
     int format = 0;
     unsigned long count = 0;
+};
+
+Property ReadProperty(Display* display, Window window, Atom property, Atom type, long length) {
+    Property read;
+    Atom actualType = None;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
-                           &count, &after, &data) != Success ||
+    if (XGetWindowProperty(display, window, property, 0, length, False, type, &actualType,
+                           &read.format, &read.count, &after, &data) != Success ||
         data == nullptr) {
         return {};
     }
-    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-    if (actualType != type || format != 8) return {};
-    const auto* bytes = reinterpret_cast<const char*>(data);
-    return type == XA_STRING ? QString::fromLatin1(bytes, int(count))
-                             : QString::fromUtf8(bytes, int(count));
+    read.data.reset(data);
+    if (actualType != type) return {};
+    return read;
+}
+
+QString TextProperty(Display* display, Window window, Atom property, Atom type) {
+    const Property read = ReadProperty(display, window, property, type, 1024);
+    if (!read.data || read.format != 8) return {};
+    const auto* bytes = reinterpret_cast<const char*>(read.data.get());
+    return type == XA_STRING ? QString::fromLatin1(bytes, int(read.count))
+                             : QString::fromUtf8(bytes, int(read.count));
 }
 
 QString Caption(Display* display, Window window) {
@@ -45,36 +57,18 @@ int IgnoreXError(Display*, XErrorEvent*) {
 }
 
 std::vector<Window> WindowList(Display* display, Window window, const char* property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 4096, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) != Success ||
-        data == nullptr) {
-        return {};
-    }
-    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-    if (type != XA_WINDOW || format != 32) return {};
-    const auto* ids = reinterpret_cast<const unsigned long*>(data);
-    return {ids, ids + count};
+    const Property read =
+        ReadProperty(display, window, XInternAtom(display, property, False), XA_WINDOW, 4096);
+    if (!read.data || read.format != 32) return {};
+    const auto* ids = reinterpret_cast<const unsigned long*>(read.data.get());
+    return {ids, ids + read.count};
 }
 
 std::optional<long> Cardinal(Display* display, Window window, const char* property) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &count, &after, &data) != Success ||
-        data == nullptr) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-    if (type != XA_CARDINAL || format != 32 || count != 1) return std::nullopt;
-    return *reinterpret_cast<const long*>(data);
+    const Property read =
+        ReadProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 1);
+    if (!read.data || read.format != 32 || read.count != 1) return std::nullopt;
+    return *reinterpret_cast<const long*>(read.data.get());
 }
 
 }  // namespace
