@@ -51,7 +51,7 @@ class WindowManagerDesktop : public PrivateScreenTest {
     void clickIn(unsigned long window, QPoint at) {
         if (const auto origin = screen->origin(window)) screen->click(*origin + at);
     }
-    void tapKey(const char* key) { screen->tapKey(key); }
+    void tapKey(const char* key) { screen->pressKeys({key}); }
 
   protected:
     void SetUp() override {
@@ -104,9 +104,9 @@ class WindowManagerDesktop : public PrivateScreenTest {
     }
     // Alt+F4 to the window, once the manager has made it the active one.
     void altF4(unsigned long target) {
-        screen->activateByManager(target);
+        screen->activate(target);
         local.waitUntil([] { return false; }, std::chrono::milliseconds(500));
-        screen->tapKey("F4", {"Alt_L"});
+        screen->pressKeys({"Alt_L", "F4"});
     }
 
     // The client is still there after `span`, and its output holds no sanitizer's report.
@@ -156,7 +156,7 @@ TEST_P(ExitDialogOpened, IsDismissedEveryWayAndTheClientLivesOn) {
     ASSERT_NO_FATAL_FAILURE(dismissed("取消"));
 
     ASSERT_NO_FATAL_FAILURE(open());
-    screen->closeByManager(dialog());
+    screen->close(dialog());
     ASSERT_NO_FATAL_FAILURE(dismissed("the manager's close"));
 
     ASSERT_NO_FATAL_FAILURE(open());
@@ -199,8 +199,8 @@ class ToolbarWindowActive : public WindowManagerDesktop,
 TEST_P(ToolbarWindowActive, GoesByTheManagersCloseAndComesAgain) {
     const ToolbarWindow& shown = GetParam();
     ASSERT_NO_FATAL_FAILURE(openFromToolbar(shown.button, shown.caption));
-    screen->activateByManager(window(shown.caption));
-    screen->closeByManager(window(shown.caption));
+    screen->activate(window(shown.caption));
+    screen->close(window(shown.caption));
     ASSERT_NO_FATAL_FAILURE(gone(shown.caption, "the manager's close"));
 
     ASSERT_NO_FATAL_FAILURE(openFromToolbar(shown.button, shown.caption));

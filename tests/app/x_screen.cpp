@@ -1,6 +1,6 @@
 #include "x_screen.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,22 +15,34 @@
 namespace app_test {
 namespace {
 
-QString TextProperty(Display* display, Window window, Atom property, Atom type) {
-    Atom actualType = None;
+// A window's property of `type`, as Xlib hands it out: `format` bits an item, `count` items.
+struct Property {
+    std::unique_ptr<unsigned char, int (*)(void*)> data{nullptr, XFree};
     int format = 0;
     unsigned long count = 0;
+};
+
+Property ReadProperty(Display* display, Window window, Atom property, Atom type, long length) {
+    Property read;
+    Atom actualType = None;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, type, &actualType, &format,
-                           &count, &after, &data) != Success ||
+    if (XGetWindowProperty(display, window, property, 0, length, False, type, &actualType,
+                           &read.format, &read.count, &after, &data) != Success ||
         data == nullptr) {
         return {};
     }
-    const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-    if (actualType != type || format != 8) return {};
-    const auto* bytes = reinterpret_cast<const char*>(data);
-    return type == XA_STRING ? QString::fromLatin1(bytes, int(count))
-                             : QString::fromUtf8(bytes, int(count));
+    read.data.reset(data);
+    if (actualType != type) return {};
+    return read;
+}
+
+QString TextProperty(Display* display, Window window, Atom property, Atom type) {
+    const Property read = ReadProperty(display, window, property, type, 1024);
+    if (!read.data || read.format != 8) return {};
+    const auto* bytes = reinterpret_cast<const char*>(read.data.get());
+    return type == XA_STRING ? QString::fromLatin1(bytes, int(read.count))
+                             : QString::fromUtf8(bytes, int(read.count));
 }
 
 QString Caption(Display* display, Window window) {
@@ -40,52 +52,48 @@ QString Caption(Display* display, Window window) {
     return name.isEmpty() ? TextProperty(display, window, XA_WM_NAME, XA_STRING) : name;
 }
 
+// The program's windows come and go while the person looks at them: an X error about a window
+// that is gone is no reason to end the test program, as Xlib's own handler would.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+std::vector<Window> WindowList(Display* display, Window window, const char* property) {
+    const Property read =
+        ReadProperty(display, window, XInternAtom(display, property, False), XA_WINDOW, 4096);
+    if (!read.data || read.format != 32) return {};
+    const auto* ids = reinterpret_cast<const unsigned long*>(read.data.get());
+    return {ids, ids + read.count};
+}
+
 // The programs' top-level windows from the bottom to the top: those a window manager keeps (it
 // puts each into a frame of its own, a child of the root), else the children of the root.
 std::vector<Window> TopLevelWindows(Display* display) {
     const Window root = DefaultRootWindow(display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_CLIENT_LIST_STACKING", False),
-                           0, 4096, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        const std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-        if (format == 32 && count > 0) {
-            const auto* windows = reinterpret_cast<const Window*>(data);
-            return {windows, windows + count};
-        }
+    if (auto managed = WindowList(display, root, "_NET_CLIENT_LIST_STACKING"); !managed.empty()) {
+        return managed;
     }
     Window parent = 0;
     Window* children = nullptr;
-    unsigned int childCount = 0;
+    unsigned int count = 0;
     Window ignored = 0;
-    if (!XQueryTree(display, root, &ignored, &parent, &children, &childCount)) return {};
+    if (!XQueryTree(display, root, &ignored, &parent, &children, &count)) return {};
     const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
-    return {children, children + childCount};
+    return {children, children + count};
 }
 
-void SendToRoot(Display* display, Window window, const char* message,
-                std::initializer_list<long> data) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, message, False);
-    event.xclient.format = 32;
-    int i = 0;
-    for (long value : data) event.xclient.data.l[i++] = value;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
+std::optional<long> Cardinal(Display* display, Window window, const char* property) {
+    const Property read =
+        ReadProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 1);
+    if (!read.data || read.format != 32 || read.count != 1) return std::nullopt;
+    return *reinterpret_cast<const long*>(read.data.get());
 }
 
 }  // namespace
 
 XScreen::XScreen(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
     if (!display_) return;
+    XSetErrorHandler(IgnoreXError);
     int event = 0;
     int error = 0;
     int major = 0;
@@ -171,10 +179,10 @@ void XScreen::doubleClick(QPoint at) {
     pressAndRelease();
 }
 
-void XScreen::pressAndRelease() {
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+void XScreen::pressAndRelease(unsigned int button) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XSync(display_, False);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
     XSync(display_, False);
 }
 
@@ -192,32 +200,6 @@ void XScreen::moveWindow(unsigned long window, QPoint to) {
     XSync(display_, False);
 }
 
-void XScreen::closeByManager(unsigned long window) {
-    if (!display_ || window == 0) return;
-    // Source 2: a pager or a person's action, as the close button of a frame or Alt+F4.
-    SendToRoot(display_, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2});
-}
-
-void XScreen::activateByManager(unsigned long window) {
-    if (!display_ || window == 0) return;
-    SendToRoot(display_, window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
-}
-
-void XScreen::tapKey(const char* keyName, const std::vector<const char*>& held) {
-    if (!ready()) return;
-    const auto code = [&](const char* name) {
-        return XKeysymToKeycode(display_, XStringToKeysym(name));
-    };
-    for (const char* modifier : held)
-        XTestFakeKeyEvent(display_, code(modifier), True, CurrentTime);
-    XTestFakeKeyEvent(display_, code(keyName), True, CurrentTime);
-    XTestFakeKeyEvent(display_, code(keyName), False, CurrentTime);
-    for (auto it = held.rbegin(); it != held.rend(); ++it) {
-        XTestFakeKeyEvent(display_, code(*it), False, CurrentTime);
-    }
-    XSync(display_, False);
-}
-
 void XScreen::postMessage(unsigned long window, std::uint32_t message) {
     if (!display_ || window == 0) return;
     XEvent event{};
@@ -228,6 +210,108 @@ void XScreen::postMessage(unsigned long window, std::uint32_t message) {
     event.xclient.data.l[0] = long(message);
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+void XScreen::rightClick(QPoint at) {
+    if (!ready()) return;
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+    XSync(display_, False);
+    pressAndRelease(3);
+}
+
+void XScreen::pressKeys(const std::vector<std::string>& keys) {
+    if (!ready()) return;
+    std::vector<KeyCode> codes;
+    for (const std::string& key : keys) {
+        const KeySym symbol = XStringToKeysym(key.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
+        if (code != 0) codes.push_back(code);
+    }
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XSync(display_, False);
+    }
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+        XSync(display_, False);
+    }
+}
+
+void XScreen::typeText(const std::string& text) {
+    for (const char ch : text) {
+        if (ch == ' ') {
+            pressKeys({"space"});
+        } else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
+            pressKeys({std::string(1, ch)});
+        }
+    }
+}
+
+std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {
+    std::vector<ProgramWindow> windows;
+    if (!display_) return windows;
+    const Window root = DefaultRootWindow(display_);
+    const auto add = [&](Window window) {
+        if (Cardinal(display_, window, "_NET_WM_PID") != pid) return;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, window, &attributes)) return;
+        ProgramWindow found;
+        found.id = window;
+        found.caption = Caption(display_, window);
+        found.shown = attributes.map_state == IsViewable;
+        if (const auto place = placeOf(window)) found.place = *place;
+        windows.push_back(found);
+    };
+    for (const Window window : WindowList(display_, root, "_NET_CLIENT_LIST_STACKING")) add(window);
+    // Windows the manager leaves alone (override-redirect) lie above the managed ones.
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, root, &rootReturn, &parent, &children, &count)) {
+        const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+        for (unsigned int i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.override_redirect) {
+                add(children[i]);
+            }
+        }
+    }
+    return windows;
+}
+
+void XScreen::sendToRoot(unsigned long window, const char* messageType, std::vector<long> data) {
+    if (!display_ || window == 0) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, messageType, False);
+    event.xclient.format = 32;
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), 5), event.xclient.data.l);
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display_, False);
+}
+
+void XScreen::minimise(unsigned long window) {
+    sendToRoot(window, "WM_CHANGE_STATE", {IconicState});
+}
+
+void XScreen::activate(unsigned long window) {
+    constexpr long kFromPager = 2;
+    sendToRoot(window, "_NET_ACTIVE_WINDOW", {kFromPager, CurrentTime, 0});
+}
+
+void XScreen::moveTo(unsigned long window, QPoint to) {
+    // North-west gravity, x and y given, from a pager.
+    constexpr long kFlags = NorthWestGravity | (1L << 8) | (1L << 9) | (2L << 12);
+    sendToRoot(window, "_NET_MOVERESIZE_WINDOW", {kFlags, to.x(), to.y(), 0, 0});
+}
+
+void XScreen::close(unsigned long window) {
+    constexpr long kFromPager = 2;
+    sendToRoot(window, "_NET_CLOSE_WINDOW", {CurrentTime, kFromPager});
 }
 
 void MoveHallAside(XScreen& screen) {

@@ -44,18 +44,37 @@ class XScreen {
     void park();
     // Moves a top-level window (a window manager, where one runs, is asked by the request).
     void moveWindow(unsigned long window, QPoint to);
-    // What a person does through the window manager: closes a window (its frame's close button,
-    // Alt+F4) or brings it to the front with the keyboard focus.
-    void closeByManager(unsigned long window);
-    void activateByManager(unsigned long window);
-    // Presses and releases a key (an X keysym name: "Escape", "F1", "c") with the modifier keys
-    // `held` ("Alt_L", "Shift_L", "Control_L") down, to whichever window has the keyboard focus.
-    void tapKey(const char* keyName, const std::vector<const char*>& held = {});
     // Posts a window message to a program's window as the hall does.
     void postMessage(unsigned long window, std::uint32_t message);
 
+    // A right click at a screen point.
+    void rightClick(QPoint at);
+    // Keys by their X key symbol names ("Escape", "F1", "Alt_L"): pressed in order, released in
+    // reverse, as a chord. Names X does not know are left out.
+    void pressKeys(const std::vector<std::string>& keys);
+    // Letters, digits and spaces, typed key by key where the keyboard focus is.
+    void typeText(const std::string& text);
+
+    // A program's top-level window as the desktop shows it.
+    struct ProgramWindow {
+        unsigned long id = 0;
+        QString caption;
+        QRect place;
+        bool shown = false;  // mapped and viewable (a minimised window is not)
+    };
+    // The windows of the program with this process id (_NET_WM_PID), bottom to top: those the
+    // window manager keeps (_NET_CLIENT_LIST_STACKING), then unmanaged ones (popups) above.
+    std::vector<ProgramWindow> windowsOf(std::int64_t pid) const;
+
+    // Requests to the window manager, as a taskbar or pager makes them (EWMH, source 2).
+    void minimise(unsigned long window);
+    void activate(unsigned long window);
+    void moveTo(unsigned long window, QPoint to);
+    void close(unsigned long window);
+
   private:
-    void pressAndRelease();
+    void pressAndRelease(unsigned int button = 1);
+    void sendToRoot(unsigned long window, const char* messageType, std::vector<long> data);
 
     _XDisplay* display_ = nullptr;
     bool hasTest_ = false;

@@ -1,0 +1,104 @@
+#pragma once
+
+// What a monkey player does to the real program, as plain values: each action has a one-line
+// text form, so a run is a recipe that can be printed, read back and replayed. The actions name
+// their windows by caption and their targets by the spots a person aims at; which X window and
+// which pixel that is, is looked up when the action is carried out. Nothing here touches X.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace monkey {
+
+// The window an action aims at: a caption of the client's windows, or kTopWindow, the client's
+// topmost shown window other than the table (a dialog, a bubble, a message box, whatever it is).
+inline constexpr std::string_view kTableWindow = "Korvash";
+inline constexpr std::string_view kTopWindow = "*";
+
+// Where in a window a click lands: a named spot of its known controls, the n-th known spot of
+// whatever window it turns out to be (for kTopWindow), or a point in thousandths of the window.
+struct NamedSpot {
+    std::string name;
+    bool operator==(const NamedSpot&) const = default;
+};
+struct NthSpot {
+    int n = 0;
+    bool operator==(const NthSpot&) const = default;
+};
+struct PointSpot {
+    int x = 500;  // thousandths of the window's width and height
+    int y = 500;
+    bool operator==(const PointSpot&) const = default;
+};
+using Spot = std::variant<NamedSpot, NthSpot, PointSpot>;
+
+enum class Button { Left, Right, Double };
+struct Click {
+    Button button = Button::Left;
+    std::string window;
+    Spot spot;
+    bool operator==(const Click&) const = default;
+};
+// A key as X names its key symbol ("Escape", "F1", "Return"); a chord joins them with "+",
+// pressed in order and released in reverse ("Alt_L+c").
+struct Key {
+    std::string keys;
+    bool operator==(const Key&) const = default;
+};
+// Letters, digits and spaces typed where the keyboard focus is.
+struct Type {
+    std::string text;
+    bool operator==(const Type&) const = default;
+};
+// A request to the window manager, as a taskbar or a pager makes it (EWMH).
+enum class Manage { Minimise, Activate, Move, Close };
+struct WindowManager {
+    Manage request = Manage::Activate;
+    std::string window;
+    int x = 0;  // the screen place a move asks for
+    int y = 0;
+    bool operator==(const WindowManager&) const = default;
+};
+// One of the hall's messages, posted to the table window as the stand-in hall's buttons do.
+struct Hall {
+    std::string message;  // "HallMsgRelink", "HallMsgClose", "HallMsgIdle", "HallMsgInGame"
+    bool operator==(const Hall&) const = default;
+};
+// The player waits (the table deals and plays meanwhile).
+struct Wait {
+    int ms = 0;
+    bool operator==(const Wait&) const = default;
+};
+
+using Action = std::variant<Click, Key, Type, WindowManager, Hall, Wait>;
+
+// The one-line text of an action, and the action of such a line (nullopt when it is none).
+std::string ToText(const Action& action);
+std::optional<Action> ParseAction(std::string_view line);
+
+// A recipe: one action per line; blank lines and lines starting with "#" are ignored. A line
+// that is no action makes the whole recipe nullopt, with the line's number in `badLine`.
+std::string RecipeText(std::span<const Action> actions);
+std::optional<std::vector<Action>> ParseRecipe(std::string_view text, int* badLine = nullptr);
+
+// `count` actions from `seed`: the same seed always gives the same list.
+std::vector<Action> GenerateActions(std::uint32_t seed, int count);
+
+// The known spots of a window with that caption, in the window's own pixels; a negative x
+// counts from the window's right edge.
+struct KnownSpot {
+    std::string_view name;
+    int x = 0;
+    int y = 0;
+};
+std::span<const KnownSpot> KnownSpotsOf(std::string_view caption);
+// The captions of the client's windows that the monkey aims at by name.
+std::span<const std::string_view> KnownCaptions();
+// The hall's message number of a name, 0 for none.
+std::uint32_t HallMessageNumber(std::string_view name);
+
+}  // namespace monkey

@@ -1,0 +1,121 @@
+#include "monkey/monkey_actions.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace monkey {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(MonkeyActions, TheSameSeedGivesTheSameActionsAndAnotherSeedOthers) {
+    const auto first = GenerateActions(7, 200);
+    EXPECT_EQ(first, GenerateActions(7, 200));
+    EXPECT_NE(first, GenerateActions(8, 200));
+    EXPECT_EQ(first.size(), 200u);
+    // A shorter run of the same seed is the start of the longer one.
+    const auto shorter = GenerateActions(7, 50);
+    EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), first.begin()));
+}
+
+// Every kind of action comes up, and a click aims mostly at the table and at known spots.
+TEST(MonkeyActions, ARunMixesEveryKindAndAimsMostlyAtKnownSpots) {
+    const auto actions = GenerateActions(1, 2000);
+    std::vector<int> kinds(std::variant_size_v<Action>);
+    int clicks = 0;
+    int onTable = 0;
+    int aimed = 0;
+    for (const Action& action : actions) {
+        ++kinds[action.index()];
+        if (const auto* click = std::get_if<Click>(&action)) {
+            ++clicks;
+            if (click->window == kTableWindow) ++onTable;
+            if (!std::holds_alternative<PointSpot>(click->spot)) ++aimed;
+        }
+    }
+    for (std::size_t kind = 0; kind < kinds.size(); ++kind) EXPECT_GT(kinds[kind], 20) << kind;
+    EXPECT_GT(onTable * 10, clicks * 4);
+    EXPECT_GT(aimed * 10, clicks * 6);
+}
+
+// Whatever a run holds reads back from its text as the same actions.
+TEST(MonkeyActions, EveryGeneratedActionReadsBackFromItsText) {
+    for (const Action& action : GenerateActions(3, 1000)) {
+        const std::string text = ToText(action);
+        EXPECT_EQ(ParseAction(text), std::optional<Action>(action)) << text;
+    }
+    const auto actions = GenerateActions(4, 100);
+    EXPECT_EQ(ParseRecipe(RecipeText(actions)), std::optional(actions));
+}
+
+TEST(MonkeyActions, ARecipeReadsItsLinesAndSkipsCommentsAndBlankLines) {
+    const auto recipe = ParseRecipe(
+        "# seed 2: the client was killed by signal 6\n"
+        "\n"
+        "click left Korvash 退出\n"
+        "  click double * #3\n"
+        "click right 战绩板 @120,980\n"
+        "wm close 退出\n"
+        "wm move Korvash 10,20\n"
+        "key Alt_L+c\n"
+        "type ni hao 88\n"
+        "hall HallMsgRelink\n"
+        "wait 1500\n");
+    ASSERT_TRUE(recipe.has_value());
+    EXPECT_THAT(*recipe, ElementsAre(Action(Click{Button::Left, "Korvash", NamedSpot{"退出"}}),
+                                     Action(Click{Button::Double, "*", NthSpot{3}}),
+                                     Action(Click{Button::Right, "战绩板", PointSpot{120, 980}}),
+                                     Action(WindowManager{Manage::Close, "退出", 0, 0}),
+                                     Action(WindowManager{Manage::Move, "Korvash", 10, 20}),
+                                     Action(Key{"Alt_L+c"}), Action(Type{"ni hao 88"}),
+                                     Action(Hall{"HallMsgRelink"}), Action(Wait{1500})));
+}
+
+struct BadLine {
+    const char* name;
+    const char* line;
+};
+
+class MonkeyRecipeLine : public testing::TestWithParam<BadLine> {};
+
+TEST_P(MonkeyRecipeLine, IsNoAction) {
+    EXPECT_EQ(ParseAction(GetParam().line), std::nullopt);
+    int badLine = 0;
+    EXPECT_EQ(ParseRecipe(std::string("wait 10\n") + GetParam().line + "\n", &badLine),
+              std::nullopt);
+    EXPECT_EQ(badLine, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monkey, MonkeyRecipeLine,
+    testing::Values(BadLine{"UnknownVerb", "jump Korvash"},
+                    BadLine{"UnknownButton", "click middle Korvash 退出"},
+                    BadLine{"ClickWithoutSpot", "click left Korvash"},
+                    BadLine{"PointOutsideTheWindow", "click left Korvash @1001,5"},
+                    BadLine{"PointWithoutComma", "click left Korvash @100"},
+                    BadLine{"NegativeNth", "click left * #-1"},
+                    BadLine{"MoveWithoutPlace", "wm move Korvash"},
+                    BadLine{"CloseWithPlace", "wm close Korvash 1,2"},
+                    BadLine{"UnknownRequest", "wm maximise Korvash"},
+                    BadLine{"UnknownHallMessage", "hall HallMsgBusy"},
+                    BadLine{"WaitNotANumber", "wait soon"}, BadLine{"NegativeWait", "wait -5"}),
+    [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
+
+TEST(MonkeyActions, EveryNamedSpotOfARunIsAKnownSpotOfItsWindow) {
+    for (const Action& action : GenerateActions(5, 2000)) {
+        const auto* click = std::get_if<Click>(&action);
+        if (!click) continue;
+        const auto* named = std::get_if<NamedSpot>(&click->spot);
+        if (!named) continue;
+        const auto spots = KnownSpotsOf(click->window);
+        EXPECT_TRUE(std::any_of(spots.begin(), spots.end(), [&](const KnownSpot& spot) {
+            return spot.name == named->name;
+        })) << ToText(action);
+    }
+}
+
+}  // namespace
+}  // namespace monkey

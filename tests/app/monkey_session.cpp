@@ -1,0 +1,378 @@
+#include "monkey_session.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "monkey/sanitizer_report.h"
+#include "program_folder.h"
+#include "stand_in_hall.h"
+
+// The leak checker's suppressions of the test programs (tests/test_environment.cpp): the same
+// process-lifetime caches of Qt and the X libraries are left at the client's clean exit.
+extern "C" const char* __lsan_default_suppressions();
+
+namespace app_test {
+
+namespace {
+
+// A sanitizer build on a loaded two-core machine is slow: the client gets a minute to log in,
+// and twenty seconds to answer the liveness probe.
+constexpr auto kStartLimit = std::chrono::seconds(60);
+constexpr auto kProbeLimit = std::chrono::seconds(20);
+constexpr auto kProbeEvery = std::chrono::seconds(3);
+// After each action the player looks at the screen for a moment; after the last one the client
+// has time to fail (the crash the monkey was built for comes within two seconds).
+constexpr auto kAfterAction = std::chrono::milliseconds(400);
+constexpr auto kAfterLast = std::chrono::milliseconds(3000);
+// The hall's window goes right of the full table, out of the way of its clicks.
+const QPoint kHallPlace(1045, 0);
+
+std::vector<std::string> Split(const std::string& text, char by) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, by);) parts.push_back(part);
+    return parts;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string ExitText(int status) {
+    if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
+    return "exited with code " + std::to_string(WEXITSTATUS(status));
+}
+
+}  // namespace
+
+MonkeySession::MonkeySession(XScreen& screen, std::string display, std::filesystem::path folder,
+                             int tableSeed)
+    : screen_(screen),
+      display_(std::move(display)),
+      folder_(std::move(folder)),
+      tableSeed_(tableSeed) {
+    server_.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+MonkeySession::~MonkeySession() {
+    stop();
+}
+
+std::filesystem::path MonkeySession::sanitizerLog() const {
+    return programFolder_ / ("sanitizer." + std::to_string(clientPid_));
+}
+
+bool MonkeySession::startServer(std::string& problem) {
+    serverLog_.clear();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int port = 20000 + int((::getpid() * 7 + (starts_ * 20 + attempt) * 131) % 12000);
+        server_.start(QStringLiteral(KORVASH_SERVER_EXE),
+                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--seed"),
+                       QString::number(tableSeed_)});
+        if (!server_.waitForStarted(5000)) {
+            problem = "the table server did not start: " + server_.errorString().toStdString();
+            return false;
+        }
+        waitUntil(
+            [&] {
+                return serverLog_.contains("listening on") || server_.state() != QProcess::Running;
+            },
+            std::chrono::seconds(10));
+        if (serverLog_.contains("listening on")) {
+            port_ = port;
+            return true;
+        }
+        server_.kill();
+        server_.waitForFinished(5000);
+        serverLog_.clear();
+    }
+    problem = "the table server found no free port";
+    return false;
+}
+
+bool MonkeySession::start(std::string& problem) {
+    ++starts_;
+    programFolder_ = folder_ / ("start-" + std::to_string(starts_));
+    PrepareProgramFolder(programFolder_);
+    const auto suppressions = programFolder_ / "lsan.supp";
+    std::ofstream(suppressions) << __lsan_default_suppressions();
+    if (!startServer(problem)) return false;
+
+    // A report of the sanitizers ends the client with a code of its own, into a file of its own.
+    QProcessEnvironment environment = ProgramEnvironment(display_, programFolder_);
+    const QString log = QString::fromStdString((programFolder_ / "sanitizer").string());
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       QStringLiteral("detect_leaks=1:abort_on_error=0:halt_on_error=1:"
+                                      "exitcode=66:log_path=") +
+                           log);
+    environment.insert(QStringLiteral("UBSAN_OPTIONS"),
+                       QStringLiteral("print_stacktrace=1:halt_on_error=1:log_path=") + log);
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("print_suppressions=0:suppressions=") +
+                           QString::fromStdString(suppressions.string()));
+    hallOutput_.clear();
+    StartStandInHall(hall_, ProgramIn(programFolder_), environment, port_);
+    if (!hall_.waitForStarted(5000)) {
+        problem = "the stand-in hall did not start: " + hall_.errorString().toStdString();
+        return false;
+    }
+    if (!waitUntil(
+            [&] {
+                clientPid_ = StartedClientPid(QString::fromUtf8(hallOutput_));
+                return clientPid_ > 0;
+            },
+            kStartLimit)) {
+        problem = "the stand-in hall did not start the client";
+        return false;
+    }
+    tableWindow_ = 0;
+    if (!waitUntil([&] { return serverLog_.contains("seated ") && tableWindow() != 0; },
+                   kStartLimit)) {
+        problem = "the client did not sit down at the table";
+        return false;
+    }
+    for (const auto& window : screen_.windowsOf(hall_.processId())) {
+        screen_.moveTo(window.id, kHallPlace);
+    }
+    return true;
+}
+
+void MonkeySession::stop() {
+    if (clientPid_ > 0) {
+        ::kill(pid_t(clientPid_), SIGKILL);
+        ::waitpid(pid_t(clientPid_), nullptr, 0);
+        clientPid_ = 0;
+    }
+    for (QProcess* process : {&hall_, &server_}) {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+}
+
+void MonkeySession::drainOutput() {
+    if (server_.state() == QProcess::Running) {
+        server_.waitForReadyRead(0);
+        serverLog_ += server_.readAll();
+    }
+    if (hall_.state() == QProcess::Running) {
+        hall_.waitForReadyRead(0);
+        hallOutput_ += hall_.readAll();
+    }
+}
+
+bool MonkeySession::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        drainOutput();
+        if (done()) return true;
+        if (deadline.hasExpired()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// The client was started detached by the hall; the test program is its reaper (a subreaper,
+// set by the test), so its end and how it ended can be read here.
+MonkeySession::ClientState MonkeySession::checkClient(MonkeyOutcome& outcome) {
+    if (clientPid_ <= 0) return ClientState::EndedCleanly;
+    int status = 0;
+    if (::waitpid(pid_t(clientPid_), &status, WNOHANG) != pid_t(clientPid_)) {
+        return ClientState::Running;
+    }
+    const std::string report = ReadAll(sanitizerLog());
+    const bool clean =
+        WIFEXITED(status) && WEXITSTATUS(status) == 0 && monkey::ReportSignature(report).empty();
+    const std::int64_t pid = clientPid_;
+    clientPid_ = 0;
+    if (clean) return ClientState::EndedCleanly;
+    drainOutput();
+    outcome.what = "the client (pid " + std::to_string(pid) + ") " + ExitText(status);
+    outcome.report = report.empty() ? monkey::ReportExcerpt(hallOutput_.toStdString(), 60)
+                                    : monkey::ReportExcerpt(report, 80);
+    outcome.signature = monkey::ReportSignature(report);
+    if (outcome.signature.empty()) outcome.signature = ExitText(status);
+    return ClientState::Failed;
+}
+
+// The liveness probe asks what the hall asks, whether a game runs (HallMsgInGame), and waits for
+// the answer the client posts to the hall window, which the hall logs. The answer comes from the
+// client's event loop, like a toolkit's answer to the window manager's _NET_WM_PING; that one
+// cannot be seen here: it goes to the root window for the substructure-redirect client, and the
+// X server gives such an event to that one client only, the manager.
+bool MonkeySession::answersProbe() {
+    const auto answers = [this] {
+        return hallOutput_.count("received HallMsgInGame") +
+               hallOutput_.count("received HallMsgIdle") +
+               hallOutput_.count("received HallMsgBusy");
+    };
+    drainOutput();
+    const auto before = answers();
+    screen_.postMessage(tableWindow(), monkey::HallMessageNumber("HallMsgInGame"));
+    return waitUntil([&] { return answers() > before; }, kProbeLimit);
+}
+
+unsigned long MonkeySession::tableWindow() {
+    // The table window keeps its X window from load to unload, also while it is hidden.
+    for (const auto& window : screen_.windowsOf(clientPid_)) {
+        if (window.caption.toStdString() == monkey::kTableWindow) tableWindow_ = window.id;
+    }
+    return tableWindow_;
+}
+
+std::optional<XScreen::ProgramWindow> MonkeySession::target(const std::string& window,
+                                                            bool shownOnly) const {
+    const auto windows = screen_.windowsOf(clientPid_);
+    const bool anyOnTop = window == monkey::kTopWindow;
+    std::optional<XScreen::ProgramWindow> found;
+    std::optional<XScreen::ProgramWindow> table;
+    for (const auto& candidate : windows) {  // bottom to top: the last match is on top
+        const std::string caption = candidate.caption.toStdString();
+        if (caption == monkey::kTableWindow) table = candidate;
+        if (shownOnly && !candidate.shown) continue;
+        if (anyOnTop ? caption != monkey::kTableWindow : caption == window) found = candidate;
+    }
+    if (!found && anyOnTop && table && (table->shown || !shownOnly)) found = table;
+    return found;
+}
+
+std::string MonkeySession::carryOut(const monkey::Action& action) {
+    if (const auto* click = std::get_if<monkey::Click>(&action)) {
+        const auto window = target(click->window, true);
+        if (!window) return "skipped: no window " + click->window;
+        const std::string caption = window->caption.toStdString();
+        const auto spots = monkey::KnownSpotsOf(caption);
+        const QSize size = window->place.size();
+        QPoint at(size.width() / 2, size.height() / 2);
+        std::string aim = "middle";
+        const auto atSpot = [&](const monkey::KnownSpot& spot) {
+            at = QPoint(spot.x < 0 ? size.width() + spot.x : spot.x, spot.y);
+            aim = spot.name;
+        };
+        if (const auto* named = std::get_if<monkey::NamedSpot>(&click->spot)) {
+            for (const auto& spot : spots)
+                if (spot.name == named->name) atSpot(spot);
+        } else if (const auto* nth = std::get_if<monkey::NthSpot>(&click->spot)) {
+            if (!spots.empty()) atSpot(spots[std::size_t(nth->n) % spots.size()]);
+        } else {
+            const auto& point = std::get<monkey::PointSpot>(click->spot);
+            at = QPoint(size.width() * point.x / 1000, size.height() * point.y / 1000);
+            aim = "point";
+        }
+        at.setX(std::clamp(at.x(), 0, std::max(0, size.width() - 1)));
+        at.setY(std::clamp(at.y(), 0, std::max(0, size.height() - 1)));
+        const QPoint onScreen = window->place.topLeft() + at;
+        switch (click->button) {
+            case monkey::Button::Left:
+                screen_.click(onScreen);
+                break;
+            case monkey::Button::Right:
+                screen_.rightClick(onScreen);
+                break;
+            case monkey::Button::Double:
+                screen_.doubleClick(onScreen);
+                break;
+        }
+        return caption + " " + aim + " at " + std::to_string(onScreen.x()) + "," +
+               std::to_string(onScreen.y());
+    }
+    if (const auto* key = std::get_if<monkey::Key>(&action)) {
+        screen_.pressKeys(Split(key->keys, '+'));
+        return "pressed";
+    }
+    if (const auto* type = std::get_if<monkey::Type>(&action)) {
+        screen_.typeText(type->text);
+        return "typed";
+    }
+    if (const auto* manage = std::get_if<monkey::WindowManager>(&action)) {
+        // A minimised window is there to activate, not to minimise or move.
+        const bool shownOnly = manage->request != monkey::Manage::Activate;
+        const auto window = target(manage->window, shownOnly);
+        if (!window) return "skipped: no window " + manage->window;
+        switch (manage->request) {
+            case monkey::Manage::Minimise:
+                screen_.minimise(window->id);
+                break;
+            case monkey::Manage::Activate:
+                screen_.activate(window->id);
+                break;
+            case monkey::Manage::Move:
+                screen_.moveTo(window->id, QPoint(manage->x, manage->y));
+                break;
+            case monkey::Manage::Close:
+                screen_.close(window->id);
+                break;
+        }
+        return window->caption.toStdString();
+    }
+    if (const auto* hall = std::get_if<monkey::Hall>(&action)) {
+        screen_.postMessage(tableWindow(), monkey::HallMessageNumber(hall->message));
+        return "posted";
+    }
+    const auto& wait = std::get<monkey::Wait>(action);
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait.ms));
+    return "waited";
+}
+
+MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
+    MonkeyOutcome outcome;
+    if (!start(outcome.setupProblem)) return outcome;
+    auto lastProbe = std::chrono::steady_clock::now();
+    // Looks at the client after action `index`: a failure ends the run; a clean end (a leave, a
+    // close) is a player's way out, and a new client is started for the rest of the actions.
+    const auto watch = [&](std::size_t index, std::chrono::milliseconds settle) {
+        const QDeadlineTimer deadline(settle);
+        do {
+            drainOutput();
+            switch (checkClient(outcome)) {
+                case ClientState::Failed:
+                    outcome.failedAfter = index;
+                    return false;
+                case ClientState::EndedCleanly:
+                    ++outcome.restarts;
+                    stop();
+                    if (!start(outcome.setupProblem)) return false;
+                    lastProbe = std::chrono::steady_clock::now();
+                    return true;
+                case ClientState::Running:
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (!deadline.hasExpired());
+        if (std::chrono::steady_clock::now() - lastProbe < kProbeEvery) return true;
+        const bool answered = answersProbe();
+        lastProbe = std::chrono::steady_clock::now();
+        const ClientState state = answered ? ClientState::Running : checkClient(outcome);
+        outcome.failedAfter = index;
+        if (state == ClientState::Failed) return false;
+        outcome.failedAfter.reset();
+        // A client that ended cleanly meanwhile is replaced on the next round.
+        if (answered || state == ClientState::EndedCleanly) return true;
+        outcome.failedAfter = index;
+        outcome.what = "the client did not answer the hall's question within " +
+                       std::to_string(kProbeLimit.count()) + " s";
+        outcome.signature = "no answer to the liveness probe";
+        outcome.report = monkey::ReportExcerpt(hallOutput_.toStdString(), 40);
+        return false;
+    };
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        outcome.resolved.push_back(carryOut(actions[i]));
+        const bool last = i + 1 == actions.size();
+        if (!watch(i, last ? std::chrono::milliseconds(kAfterLast) : kAfterAction)) break;
+        if (last) {
+            lastProbe = {};
+            watch(i, std::chrono::milliseconds(0));
+        }
+    }
+    stop();
+    return outcome;
+}
+
+}  // namespace app_test

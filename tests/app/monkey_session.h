@@ -1,0 +1,81 @@
+#pragma once
+
+// One session of the monkey: the local table server's program with its three robots, the
+// stand-in hall, and the sanitizer build of the client that the hall starts at the table, on a
+// test's private X server under its window manager. A list of actions is carried out on the
+// client's windows, with a liveness probe every few seconds.
+#include <QProcess>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "monkey/monkey_actions.h"
+#include "x_screen.h"
+
+namespace app_test {
+
+struct MonkeyOutcome {
+    // Set when the client failed: the index of the last action carried out before it was seen.
+    std::optional<std::size_t> failedAfter;
+    std::string what;    // how it failed
+    std::string report;  // the sanitizer's report, or the end of the programs' output
+    std::string signature;
+    // What each action carried out hit ("退出 取消 at 612,480", "skipped: no window 聊天").
+    std::vector<std::string> resolved;
+    int restarts = 0;  // clean ends of the client (a leave, a close) after which a new one came
+    // Set when the session could not be set up: no failure of the client's, and no result.
+    std::string setupProblem;
+
+    bool failed() const { return failedAfter.has_value(); }
+};
+
+class MonkeySession {
+  public:
+    // `display` is the private X server, `folder` a folder the session may fill; the session's
+    // server plays with `tableSeed`.
+    MonkeySession(XScreen& screen, std::string display, std::filesystem::path folder,
+                  int tableSeed);
+    ~MonkeySession();
+    MonkeySession(const MonkeySession&) = delete;
+    MonkeySession& operator=(const MonkeySession&) = delete;
+
+    MonkeyOutcome run(const std::vector<monkey::Action>& actions);
+
+  private:
+    enum class ClientState { Running, EndedCleanly, Failed };
+
+    bool start(std::string& problem);
+    void stop();
+    bool startServer(std::string& problem);
+    // Polls `done` for up to `limit`, the programs' output read meanwhile.
+    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
+    void drainOutput();
+    // Whether the client still runs; when it ended, how (and, on a failure, the outcome).
+    ClientState checkClient(MonkeyOutcome& outcome);
+    std::string carryOut(const monkey::Action& action);
+    std::optional<XScreen::ProgramWindow> target(const std::string& window, bool shownOnly) const;
+    bool answersProbe();
+    unsigned long tableWindow();
+    std::filesystem::path sanitizerLog() const;
+
+    XScreen& screen_;
+    std::string display_;
+    std::filesystem::path folder_;
+    int tableSeed_;
+    int starts_ = 0;
+    std::filesystem::path programFolder_;
+    QProcess server_;
+    int port_ = 0;
+    QByteArray serverLog_;
+    QProcess hall_;
+    QByteArray hallOutput_;
+    std::int64_t clientPid_ = 0;
+    unsigned long tableWindow_ = 0;
+};
+
+}  // namespace app_test
