@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
@@ -119,42 +120,29 @@ std::string Describe(const Rows& rows) {
     return out.str();
 }
 
-class ChatWindows : public PrivateScreenTest {
+class ChatWindows : public PersonAtScreenTest {
   protected:
     void SetUp() override {
-        PrivateScreenTest::SetUp();
+        PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen = std::make_unique<XScreen>(xvfb->display());
-        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
         ASSERT_NE(server.port(), 0);
-        app = std::make_unique<QCoreApplication>(argc, argv);
         PrepareProgramFolder(folder());
         // The player's quick phrases, beside the program.
         writeFile(ProgramIn({}).parent_path() / "chat.txt", QuickPhraseFile());
     }
 
     void TearDown() override {
-        if (hall.state() != QProcess::NotRunning) {
-            hall.kill();
-            hall.waitForFinished(5000);
-        }
-        if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
+        hall.stop();
         if (HasFailure()) std::cerr << "hall output:\n" << hallOutput.toStdString() << '\n';
-        screen.reset();
-        app.reset();
-        PrivateScreenTest::TearDown();
+        PersonAtScreenTest::TearDown();
     }
 
     // The stand-in hall starts the client, which logs in at the fake server; the server seats
     // the person and a player on the left. The hall's window goes beside the table.
     void seatAtTable() {
-        StartStandInHall(hall, ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
-                         server.port());
-        ASSERT_TRUE(hall.waitForStarted(5000)) << hall.errorString().toStdString();
-        ASSERT_TRUE(waitUntil([&] {
-            clientPid = StartedClientPid(hallOutput);
-            return clientPid > 0;
-        })) << "the stand-in hall did not start the client";
+        ASSERT_TRUE(hall.start(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
+                               server.port(), kStepLimit))
+            << "the stand-in hall did not start the client";
         ASSERT_TRUE(waitForFrame([](const Frame& frame) {
                         return support::FrameType(frame) == kMsgLogin;
                     }).has_value())
@@ -188,16 +176,7 @@ class ChatWindows : public PrivateScreenTest {
     // Polls `done` (the hall's output drained meanwhile) for up to `limit`.
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = kStepLimit) {
-        const QDeadlineTimer deadline(limit);
-        for (;;) {
-            if (hall.state() == QProcess::Running) {
-                hall.waitForReadyRead(0);
-                hallOutput += QString::fromUtf8(hall.readAll());
-            }
-            if (done()) return true;
-            if (deadline.hasExpired()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        return hall.waitUntil(done, limit);
     }
 
     std::optional<Frame> waitForFrame(const std::function<bool(const Frame&)>& matches,
@@ -288,15 +267,9 @@ class ChatWindows : public PrivateScreenTest {
     }
 
     support::ScopedEnvironment scopedEnvironment;
-    std::unique_ptr<XScreen> screen;
     support::FakeGameServer server;
-    int argc = 1;
-    char name[16] = "test_app";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    QProcess hall;
-    QString hallOutput;
-    qint64 clientPid = 0;
+    HallRun hall;
+    QString& hallOutput = hall.output;
 };
 
 // Three lines from the player on the left, then the person opens the history with its label:

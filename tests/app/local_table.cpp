@@ -1,14 +1,10 @@
 #include "local_table.h"
 
-#include <signal.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <algorithm>
-
-#include "stand_in_hall.h"
 
 namespace app_test {
 
@@ -41,14 +37,11 @@ std::string ServerLog::text() {
 }
 
 void LocalTable::stop() {
-    for (QProcess* process : {&hall, &server}) {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
+    hall.stop();
+    if (server.state() != QProcess::NotRunning) {
+        server.kill();
+        server.waitForFinished(5000);
     }
-    if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
-    clientPid = 0;
 }
 
 bool LocalTable::startServer(int turnSeconds, std::string& problem) {
@@ -75,34 +68,16 @@ bool LocalTable::startServer(int turnSeconds, std::string& problem) {
 
 bool LocalTable::startClient(const std::filesystem::path& program,
                              const QProcessEnvironment& environment) {
-    StartStandInHall(hall, program, environment, port);
-    if (!hall.waitForStarted(5000)) return false;
-    return waitUntil([&] {
-        clientPid = StartedClientPid(hallOutput);
-        return clientPid > 0;
-    });
+    return hall.start(program, environment, port, kStepLimit);
 }
 
 bool LocalTable::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const QDeadlineTimer deadline(limit);
-    for (;;) {
-        log.lines();
-        if (hall.state() == QProcess::Running) {
-            hall.waitForReadyRead(0);
-            hallOutput += QString::fromUtf8(hall.readAll());
-        }
-        if (done()) return true;
-        if (deadline.hasExpired()) return false;
-        if (serverRuns()) {
-            server.waitForReadyRead(100);
-        } else {
-            hall.waitForReadyRead(100);
-        }
-    }
-}
-
-bool LocalTable::clientRuns() const {
-    return ProcessRuns(clientPid);
+    return hall.waitUntil(
+        [&] {
+            log.lines();
+            return done();
+        },
+        limit);
 }
 
 }  // namespace app_test

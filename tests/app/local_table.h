@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "hall_run.h"
+
 namespace app_test {
 
 // The server program's log, line by line as it comes.
@@ -56,14 +58,12 @@ class LocalTable {
 
     bool serverRuns() const { return server.state() == QProcess::Running; }
     // Whether the client's process is still there (a crash or a program end took it away).
-    bool clientRuns() const;
+    bool clientRuns() const { return hall.clientRuns(); }
 
     QProcess server;
     ServerLog log{server};
     int port = 0;
-    QProcess hall;
-    QString hallOutput;
-    qint64 clientPid = 0;
+    HallRun hall;
 };
 
 }  // namespace app_test

@@ -65,24 +65,17 @@ struct Finding {
     int replays = 0;
 };
 
-class Monkey : public PrivateScreenTest {
+class Monkey : public PersonAtScreenTest {
   protected:
     void SetUp() override {
-        PrivateScreenTest::SetUp();
+        PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // The hall starts the client detached; as the reaper of orphans below it, this program
         // learns how the client ended.
         ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-        screen = std::make_unique<XScreen>(xvfb->display());
-        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
-        app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
-    void TearDown() override {
-        screen.reset();
-        app.reset();
-        PrivateScreenTest::TearDown();
-    }
+    void TearDown() override { PersonAtScreenTest::TearDown(); }
 
     // One session of the actions, in a fresh folder, on a table dealt by `tableSeed`.
     MonkeyOutcome play(const std::vector<monkey::Action>& actions, int tableSeed) {
@@ -156,11 +149,6 @@ class Monkey : public PrivateScreenTest {
         return text.str();
     }
 
-    std::unique_ptr<XScreen> screen;
-    int argc = 1;
-    char name[16] = "test_app";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
     int sessions = 0;
     std::size_t actionsPlayed = 0;
 };

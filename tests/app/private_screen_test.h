@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <memory>
 
 #include "support/desktop_window_manager.h"
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
+#include "x_screen.h"
 
 namespace app_test {
 
@@ -44,6 +46,32 @@ class PrivateScreenTest : public TempFolderTest {
 
     std::unique_ptr<support::XvfbServer> xvfb;
     std::unique_ptr<support::DesktopWindowManager> windowManager;
+};
+
+// A person at that screen: the test looks at it and clicks and types through XTest, and runs a
+// Qt application of its own for the programs it starts. A derived TearDown ends its programs
+// before this one's.
+class PersonAtScreenTest : public PrivateScreenTest {
+  protected:
+    void SetUp() override {
+        PrivateScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        screen = std::make_unique<XScreen>(xvfb->display());
+        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+
+    void TearDown() override {
+        screen.reset();
+        app.reset();
+        PrivateScreenTest::TearDown();
+    }
+
+    std::unique_ptr<XScreen> screen;
+    int argc = 1;
+    char name[16] = "test_app";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
 };
 
 }  // namespace app_test

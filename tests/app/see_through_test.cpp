@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
@@ -60,18 +61,15 @@ struct Desktop {
     bool compositing;
 };
 
-class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterface<Desktop> {
+class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterface<Desktop> {
   protected:
     void SetUp() override {
-        PrivateScreenTest::SetUp();
+        PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // A window can go between the screen's listing and a question about it (the
         // compositing manager's own come and go): Xlib's default handler would end the test.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        screen = std::make_unique<XScreen>(xvfb->display());
-        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
         ASSERT_NE(server.port(), 0);
-        app = std::make_unique<QCoreApplication>(argc, argv);
         PrepareProgramFolder(folder());
         if (GetParam().compositing) {
             ASSERT_NO_FATAL_FAILURE(startCompositingManager());
@@ -79,17 +77,13 @@ class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterfac
     }
 
     void TearDown() override {
-        for (QProcess* process : {&hall, &compositor}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
+        hall.stop();
+        if (compositor.state() != QProcess::NotRunning) {
+            compositor.kill();
+            compositor.waitForFinished(5000);
         }
-        if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
         if (HasFailure()) std::cerr << "hall output:\n" << hallOutput.toStdString() << '\n';
-        screen.reset();
-        app.reset();
-        PrivateScreenTest::TearDown();
+        PersonAtScreenTest::TearDown();
     }
 
     // xcompmgr, from Debian, once it owns the screen's compositing selection.
@@ -110,13 +104,9 @@ class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterfac
     // The stand-in hall starts the client, which logs in at the fake server; the server seats
     // four players.
     void seatAtTable() {
-        StartStandInHall(hall, ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
-                         server.port());
-        ASSERT_TRUE(hall.waitForStarted(5000)) << hall.errorString().toStdString();
-        ASSERT_TRUE(waitUntil([&] {
-            clientPid = StartedClientPid(hallOutput);
-            return clientPid > 0;
-        })) << "the stand-in hall did not start the client";
+        ASSERT_TRUE(hall.start(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
+                               server.port(), kStepLimit))
+            << "the stand-in hall did not start the client";
         ASSERT_TRUE(waitForFrame(kMsgLogin)) << "the client did not log in";
         server.send(support::BuildLoginReply({.loginResult = 1}));
         ASSERT_TRUE(waitUntil([&] {
@@ -139,16 +129,7 @@ class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterfac
 
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = kStepLimit) {
-        const QDeadlineTimer deadline(limit);
-        for (;;) {
-            if (hall.state() == QProcess::Running) {
-                hall.waitForReadyRead(0);
-                hallOutput += QString::fromUtf8(hall.readAll());
-            }
-            if (done()) return true;
-            if (deadline.hasExpired()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        return hall.waitUntil(done, limit);
     }
 
     bool waitForFrame(std::uint8_t type) {
@@ -168,16 +149,10 @@ class SeeThrough : public PrivateScreenTest, public ::testing::WithParamInterfac
     }
 
     support::ScopedEnvironment scopedEnvironment;
-    std::unique_ptr<XScreen> screen;
     support::FakeGameServer server;
-    int argc = 1;
-    char name[16] = "test_app";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
-    QProcess hall;
+    HallRun hall;
     QProcess compositor;
-    QString hallOutput;
-    qint64 clientPid = 0;
+    QString& hallOutput = hall.output;
 };
 
 Frame ResultOf(std::uint8_t seat, bool won, std::uint64_t amount) {

@@ -107,14 +107,11 @@ std::optional<Awaited> LastAwaited(const std::vector<std::string>& lines) {
     return std::nullopt;
 }
 
-class ThreeHands : public PrivateScreenTest {
+class ThreeHands : public PersonAtScreenTest {
   protected:
     void SetUp() override {
-        PrivateScreenTest::SetUp();
+        PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen = std::make_unique<XScreen>(xvfb->display());
-        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
-        app = std::make_unique<QCoreApplication>(argc, argv);
         const auto ids = resources::InitImageIds(1.0f);
         playLooks = {Picture(ids.g_aIdOperation[0]), Picture(ids.g_aIdOperation[1])};
         // Kinds 4 ("play on") and 9 ("pass"), each a normal and a hover picture.
@@ -132,9 +129,7 @@ class ThreeHands : public PrivateScreenTest {
                       << log.text() << "\nhall output:\n"
                       << hallOutput.toStdString() << '\n';
         }
-        screen.reset();
-        app.reset();
-        PrivateScreenTest::TearDown();
+        PersonAtScreenTest::TearDown();
     }
 
     void prepareProgramFolder() { app_test::PrepareProgramFolder(folder()); }
@@ -288,16 +283,11 @@ class ThreeHands : public PrivateScreenTest {
     }
 
     support::ScopedEnvironment scopedEnvironment;
-    std::unique_ptr<XScreen> screen;
-    int argc = 1;
-    char name[16] = "test_app";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
     std::vector<QImage> playLooks;
     std::vector<QImage> declarationLooks;
     LocalTable local;
     ServerLog& log = local.log;
-    QString& hallOutput = local.hallOutput;
+    QString& hallOutput = local.hall.output;
     bool dealShot = false;
     struct {
         int ready = 0;

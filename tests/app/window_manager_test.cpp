@@ -42,7 +42,7 @@ const QPoint kDialogCancel(187, 115);
 constexpr auto kAfterDismissal = std::chrono::milliseconds(2500);
 constexpr int kTurnSeconds = 90;
 
-class WindowManagerDesktop : public PrivateScreenTest {
+class WindowManagerDesktop : public PersonAtScreenTest {
   public:
     unsigned long table() const { return screen->findWindow(kTableCaption); }
     unsigned long dialog() const { return screen->findWindow(kExitCaption); }
@@ -55,11 +55,8 @@ class WindowManagerDesktop : public PrivateScreenTest {
 
   protected:
     void SetUp() override {
-        PrivateScreenTest::SetUp();
+        PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        screen = std::make_unique<XScreen>(xvfb->display());
-        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << xvfb->display();
-        app = std::make_unique<QCoreApplication>(argc, argv);
         PrepareProgramFolder(folder());
         std::string problem;
         ASSERT_TRUE(local.startServer(kTurnSeconds, problem)) << problem;
@@ -76,11 +73,9 @@ class WindowManagerDesktop : public PrivateScreenTest {
         if (HasFailure()) {
             std::cerr << "server log:\n"
                       << local.log.text() << "\nhall output:\n"
-                      << local.hallOutput.toStdString() << '\n';
+                      << local.hall.output.toStdString() << '\n';
         }
-        screen.reset();
-        app.reset();
-        PrivateScreenTest::TearDown();
+        PersonAtScreenTest::TearDown();
     }
 
     // Clicks `button` on the table until the window of `caption` shows.
@@ -112,14 +107,9 @@ class WindowManagerDesktop : public PrivateScreenTest {
     // The client is still there after `span`, and its output holds no sanitizer's report.
     bool livesThrough(std::chrono::milliseconds span) {
         local.waitUntil([] { return false; }, span);
-        return local.clientRuns() && !local.hallOutput.contains(QStringLiteral("Sanitizer"));
+        return local.clientRuns() && !local.hall.output.contains(QStringLiteral("Sanitizer"));
     }
 
-    std::unique_ptr<XScreen> screen;
-    int argc = 1;
-    char name[16] = "test_app";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QCoreApplication> app;
     LocalTable local;
 };
 
