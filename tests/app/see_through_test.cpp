@@ -155,16 +155,6 @@ class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterfa
     QString& hallOutput = hall.output;
 };
 
-Frame ResultOf(std::uint8_t seat, bool won, std::uint64_t amount) {
-    return support::BuildHandResult({.seat = seat,
-                                     .baseGold = 100,
-                                     .place = std::uint8_t(won ? 1 : 4),
-                                     .totalSign = std::uint8_t(won ? 1 : 0),
-                                     .totalAmount = amount,
-                                     .finalSign = std::uint8_t(won ? 1 : 0),
-                                     .finalAmount = amount});
-}
-
 // How far apart two colours are, in their most different channel.
 int Distance(QRgb a, QRgb b) {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
@@ -184,10 +174,10 @@ QRgb OverTable(QRgb table) {
 // sheet's alpha: the screen under a panel is the table's colour blended with the sheet's.
 TEST_P(SeeThrough, TheScoreSheetShowsTheTableThroughItBlended) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    server.send(ResultOf(2, false, 200));
-    server.send(ResultOf(1, true, 300));
-    server.send(ResultOf(8, false, 200));
-    server.send(ResultOf(4, true, 100));
+    server.send(support::PlainHandResult(2, false, 200));
+    server.send(support::PlainHandResult(1, true, 300));
+    server.send(support::PlainHandResult(8, false, 200));
+    server.send(support::PlainHandResult(4, true, 100));
     std::optional<QRect> sheet;
     ASSERT_TRUE(waitUntil([&] {
         sheet = screen->placeOf(screen->findWindow(kScoreCaption));

@@ -24,29 +24,19 @@ class SettlementEndToEnd : public ::testing::Test, protected support::LoopbackTa
         c->s.custom[0].seat = 1;
         for (auto& info : c->s.g_aPlayerInfo) info.gold = 1000;
     }
-
-    static state::Frame resultOf(std::uint8_t flag, bool won, std::uint64_t amount) {
-        return support::BuildHandResult({.seat = flag,
-                                         .baseGold = 100,
-                                         .place = std::uint8_t(won ? 1 : 4),
-                                         .totalSign = std::uint8_t(won ? 1 : 0),
-                                         .totalAmount = amount,
-                                         .finalSign = std::uint8_t(won ? 1 : 0),
-                                         .finalAmount = amount});
-    }
 };
 
 TEST_F(SettlementEndToEnd, FourResultFramesSettleTheHandAndArmTheNextHandClock) {
     // An interrupted hand: two frames, then the table logs in again.
-    deliver(resultOf(2, false, 999));
-    deliver(resultOf(1, true, 999));
+    deliver(support::PlainHandResult(2, false, 999));
+    deliver(support::PlainHandResult(1, true, 999));
     deliver(support::BuildLoginReply({.loginResult = 1}));
 
-    deliver(resultOf(2, false, 200));
-    deliver(resultOf(1, true, 300));
-    deliver(resultOf(8, false, 200));
+    deliver(support::PlainHandResult(2, false, 200));
+    deliver(support::PlainHandResult(1, true, 300));
+    deliver(support::PlainHandResult(8, false, 200));
     EXPECT_FALSE(c->Score->visible());
-    deliver(resultOf(4, true, 100));
+    deliver(support::PlainHandResult(4, true, 100));
 
     auto& score = *c->Score;
     auto& table = *c->MainForm;
@@ -71,10 +61,10 @@ TEST_F(SettlementEndToEnd, ALoginAnswerWhileThePluginHoldsTheFourthFrameKeepsThe
     state::Frame propScore{};
     propScore[3] = 46;
     deliver(propScore);
-    deliver(resultOf(2, false, 200));
-    deliver(resultOf(1, true, 300));
-    deliver(resultOf(8, false, 200));
-    deliver(resultOf(4, true, 100));
+    deliver(support::PlainHandResult(2, false, 200));
+    deliver(support::PlainHandResult(1, true, 300));
+    deliver(support::PlainHandResult(8, false, 200));
+    deliver(support::PlainHandResult(4, true, 100));
     // The plug-in has not given its score information: the hand waits for it.
     harness.scheduler.advance(1000);
     ASSERT_EQ(plugin.showEnds, 1);
