@@ -383,6 +383,60 @@ TEST_P(KorvashEndToEndOwnHall, TheBossKeyTakesTheTableOffTheScreenAndARestoreBri
     XCloseDisplay(display);
 }
 
+// The stand-in hall's start button once the client it started has left its table: the client
+// stays loaded, minimised, and would refuse a second copy of itself, so the hall sends it to
+// the table again. A second stand-in hall started with --start presses the button here.
+class StandInHallStartsAgain : public KorvashEndToEnd {
+  protected:
+    void TearDown() override {
+        secondHallLog += QString::fromUtf8(secondHall.readAll());
+        const qint64 secondClient = app_test::StartedClientPid(secondHallLog);
+        if (secondClient > 0 && processRuns(secondClient)) {
+            ::kill(static_cast<pid_t>(secondClient), SIGKILL);
+        }
+        if (secondHall.state() != QProcess::NotRunning) {
+            secondHall.kill();
+            secondHall.waitForFinished(5000);
+        }
+        if (HasFailure())
+            std::cerr << "second hall output:\n" << secondHallLog.toStdString() << '\n';
+        KorvashEndToEnd::TearDown();
+    }
+
+    QProcess secondHall;
+    QString secondHallLog;
+};
+
+TEST_P(StandInHallStartsAgain, TheClientThatLeftItsTableLogsInAgain) {
+    const auto isLogin = [](const Frame& frame) { return support::FrameType(frame) == kMsgLogin; };
+    ASSERT_NO_FATAL_FAILURE(startClientFromStandInHall());
+    ASSERT_TRUE(waitForFrame(isLogin).has_value()) << "no login frame";
+    server.send(support::BuildLoginReply({.loginResult = 1}));
+    ASSERT_TRUE(waitForHallMessages(3));
+    const platform::WindowHandle table = desktop->findWindow(kTableCaption);
+    ASSERT_TRUE(table);
+    desktop->postMessage(table, kHallMsgClose);
+    ASSERT_TRUE(waitForFrame([](const Frame& frame) {
+                    return support::FrameType(frame) == kMsgSeatAction &&
+                           frame[15] == kSeatActionLeave;
+                }).has_value())
+        << "the client did not leave";
+    ASSERT_TRUE(server.waitForNoClient());
+    server.clearFrames();
+
+    app_test::StartStandInHall(secondHall, program(), programEnvironment(), server.port());
+    ASSERT_TRUE(secondHall.waitForStarted(5000)) << secondHall.errorString().toStdString();
+    EXPECT_TRUE(waitForFrame(isLogin).has_value()) << "the running client did not log in again";
+    secondHallLog += QString::fromUtf8(secondHall.readAll());
+    EXPECT_EQ(app_test::StartedClientPid(secondHallLog), 0) << "a second client was started";
+    EXPECT_TRUE(clientRunning());
+    EXPECT_EQ(desktop->findWindow(kTableCaption), table);
+}
+
+INSTANTIATE_TEST_SUITE_P(StandInHall, StandInHallStartsAgain,
+                         ::testing::Values(HallKind::StandInProgram),
+                         [](const auto&) { return std::string("StandInHall"); });
+
 INSTANTIATE_TEST_SUITE_P(OwnHall, KorvashEndToEndOwnHall, ::testing::Values(HallKind::ThisTest),
                          [](const auto&) { return std::string("TestAsHall"); });
 

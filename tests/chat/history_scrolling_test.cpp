@@ -16,17 +16,11 @@ namespace {
 
 namespace drive = forms::testing;
 
-struct Scale {
-    const char* name;
-    float factor;
-};
-
-class HistoryOnScreen : public ChatTable, public ::testing::WithParamInterface<Scale> {
+// The history window has one size on both tables (only where it opens follows the table's
+// scale), so one table shows what it draws.
+class HistoryOnScreen : public ChatTable {
   protected:
-    HistoryOnScreen() {
-        support::ensureApplication();
-        s.g_fScaleX = s.g_fScaleY = GetParam().factor;
-    }
+    HistoryOnScreen() { support::ensureApplication(); }
 
     void receiveLines(int count) {
         for (int i = 1; i <= count; ++i) {
@@ -54,14 +48,13 @@ class HistoryOnScreen : public ChatTable, public ::testing::WithParamInterface<S
     QImage look(const char* what) {
         QImage picture = forms::renderWindow(*c.Talk);
         if (const char* keep = std::getenv("KORVASH_KEEP_PNG")) {
-            picture.save(QStringLiteral("%1/talk-%2-%3.png")
-                             .arg(QString::fromUtf8(keep), what, GetParam().name));
+            picture.save(QStringLiteral("%1/talk-%2.png").arg(QString::fromUtf8(keep), what));
         }
         return picture;
     }
 };
 
-TEST_P(HistoryOnScreen, ThreeLinesAllShowFromTheTopWithoutAScrollBar) {
+TEST_F(HistoryOnScreen, ThreeLinesAllShowFromTheTopWithoutAScrollBar) {
     receiveLines(3);
     openHistory();
     ASSERT_TRUE(c.Talk->visible());
@@ -72,7 +65,7 @@ TEST_P(HistoryOnScreen, ThreeLinesAllShowFromTheTopWithoutAScrollBar) {
     EXPECT_FALSE(rowInked(picture, 3));
 }
 
-TEST_P(HistoryOnScreen, ManyLinesShowTheLastPageAndTheMouseScrollsBack) {
+TEST_F(HistoryOnScreen, ManyLinesShowTheLastPageAndTheMouseScrollsBack) {
     receiveLines(25);
     openHistory();
     const int rows = history().visibleRows();
@@ -93,11 +86,6 @@ TEST_P(HistoryOnScreen, ManyLinesShowTheLastPageAndTheMouseScrollsBack) {
     EXPECT_EQ(history().topIndex(), 0);
     EXPECT_EQ(history().listIndex(), -1) << "scrolling selects nothing";
 }
-
-INSTANTIATE_TEST_SUITE_P(ChatHistory, HistoryOnScreen,
-                         ::testing::Values(Scale{"FullTable", 1.0f},
-                                           Scale{"ReducedTable", 0.78125f}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace chat_test

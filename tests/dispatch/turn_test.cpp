@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <filesystem>
 
 #include "cards/play_comparison.h"
+#include "connection/resource_pictures.h"
 #include "hand_table.h"
 #include "platform/forms/render.h"
 #include "platform/forms/testing/driver.h"
@@ -290,9 +292,9 @@ TEST_F(TurnTable, OnlyAPlayThatEmptiesTheHandExactlyEarnsAPlace) {
     }
 }
 
-// The table mid-trick after a few turns, drawn for a look.
-TEST(TurnScreenshot, ATrickInProgress) {
-    HandTable table(Screen::Exact1024, true);
+// A trick of the hand: the left seat leads a pair, the opposite seat beats it, the right seat
+// passes and the turn comes to the local player.
+void PlayToTheRightSeatsPass(HandTable& table) {
     table.dealHand(kHand);
     table.dispatch(BuildTurn({.seat = Me, .nextSeat = Left, .turnKind = 1, .multiplier = 4}));
     table.dispatch(BuildTurn({.seat = Left,
@@ -308,16 +310,65 @@ TEST(TurnScreenshot, ATrickInProgress) {
                               .pattern = 2,
                               .seconds = 15}));
     table.dispatch(BuildTurn({.seat = Right, .nextSeat = Me, .turnKind = 4, .seconds = 15}));
-    ASSERT_FALSE(table.hallRestored());
-    EXPECT_TRUE(table.form.Speak[3].visible()) << "the right seat passed";
-    EXPECT_TRUE(table.form.Operation[2].visible());
+}
 
-    const QImage shot = forms::renderWindow(table.form);
+// The table window drawn into the build's screenshots folder, for a look.
+void SaveShot(client::MainForm& form, const std::string& name) {
+    const QImage shot = forms::renderWindow(form);
     ASSERT_FALSE(shot.isNull());
     const auto folder = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(shot.save(QString::fromStdString((folder / "turn-mid-trick.png").string())));
+    EXPECT_TRUE(shot.save(QString::fromStdString((folder / name).string())));
 }
+
+// The table mid-trick after a few turns, drawn for a look.
+TEST(TurnScreenshot, ATrickInProgress) {
+    HandTable table(Screen::Exact1024, true);
+    PlayToTheRightSeatsPass(table);
+    ASSERT_FALSE(table.hallRestored());
+    EXPECT_TRUE(table.form.Speak[3].visible()) << "the right seat passed";
+    EXPECT_TRUE(table.form.Operation[2].visible());
+    SaveShot(table.form, "turn-mid-trick.png");
+}
+
+// The right seat's bubble stands near the table's right edge at its picture's own size: every
+// picture it may show lies whole on the table, at both scales. The pass is drawn for a look.
+class RightSeatBubble : public ::testing::TestWithParam<Screen> {};
+
+// The rightmost column of a picture that is not see-through; -1 when there is none.
+int RightmostInk(const QImage& image) {
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) != 0) return x;
+    return -1;
+}
+
+TEST_P(RightSeatBubble, LiesWholeOnTheTable) {
+    HandTable table(GetParam(), true);
+    PlayToTheRightSeatsPass(table);
+    forms::Image& bubble = table.form.Speak[3];
+    ASSERT_TRUE(bubble.visible());
+    ASSERT_TRUE(support::ShowsResource(bubble.picture(), 476));
+    const QRectF onTable = table.form.Pic1.rectInForm();
+    const auto liesWhole = [&](int picture) {
+        const int ink = RightmostInk(bubble.picture().image());
+        EXPECT_GE(ink, 0) << picture;
+        EXPECT_LT(std::lround(bubble.rectInForm().left()) + ink, onTable.right()) << picture;
+    };
+    liesWhole(476);
+    SaveShot(table.form,
+             std::string("right-seat-pass-") + table_test::ScreenName(GetParam()) + ".png");
+
+    // The right seat's declaration bubbles (the third of each kind's three) and its bomb.
+    for (int picture = 452; picture <= 479; picture += 3) {
+        connection::ShowResourcePicture(table.c, std::int16_t(picture), bubble);
+        liesWhole(picture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turn, RightSeatBubble,
+                         ::testing::Values(Screen::Framed1280, Screen::Small800),
+                         table_test::LayoutName<::testing::TestParamInfo<Screen>>);
 
 }  // namespace
 }  // namespace dispatch_test

@@ -50,7 +50,7 @@ const SizeRange kSizes[] = {
     {187, 192, 62, 25},   {430, 447, 66, 38},   {450, 479, 91, 116},  {480, 481, 80, 40},
     {850, 864, 16, 14},   {870, 870, 175, 138}, {871, 871, 276, 215}, {872, 872, 434, 341},
     {873, 873, 137, 108}, {874, 874, 216, 168}, {875, 875, 339, 266}, {506, 509, 57, 13},
-    {280, 282, 70, 29},   {360, 362, 70, 29},   {600, 601, 60, 29},
+    {280, 282, 70, 29},   {360, 362, 70, 29},   {600, 600, 60, 29},
 };
 
 std::set<int> idsOfTables(float scale) {
@@ -72,7 +72,7 @@ std::set<int> idsOfTables(float scale) {
 
 // Numbers the program uses directly, not through the tables.
 const int kDirectIds[] = {14,  30,  46,  62,  18,  201, 202, 203, 204, 477, 478,
-                          479, 480, 481, 506, 507, 508, 509, 600, 601, 863, 864};
+                          479, 480, 481, 506, 507, 508, 509, 600, 863, 864};
 
 TEST(PictureSet, HoldsEveryNumberTheProgramAsksFor) {
     std::set<int> wanted = idsOfTables(1.0f);
@@ -83,6 +83,13 @@ TEST(PictureSet, HoldsEveryNumberTheProgramAsksFor) {
         EXPECT_FALSE(picture.image.isNull()) << "picture " << id;
     }
     EXPECT_TRUE(wanted.count(975)) << "the right seat's one-card small pile is asked for";
+}
+
+// The set the table was made for has no hover picture for the bank button; the button keeps
+// its own picture when the mouse is over it.
+TEST(PictureSet, HasNoHoverPictureForTheBankButton) {
+    EXPECT_TRUE(findResource("GIF", 600));
+    EXPECT_FALSE(findResource("GIF", 601));
 }
 
 TEST(PictureSet, PicturesHaveTheirStatedSizes) {
@@ -140,9 +147,9 @@ double meanLightness(const QImage& image) {
 }
 
 TEST(PictureSet, HoverPicturesAreVisiblyLighter) {
-    std::vector<std::pair<int, int>> pairs{{178, 179}, {181, 182}, {187, 188}, {189, 190},
-                                           {191, 192}, {170, 171}, {172, 173}, {506, 508},
-                                           {507, 509}, {600, 601}};
+    std::vector<std::pair<int, int>> pairs{{178, 179}, {181, 182}, {187, 188},
+                                           {189, 190}, {191, 192}, {170, 171},
+                                           {172, 173}, {506, 508}, {507, 509}};
     for (int normal = 150; normal < 170; normal += 2) pairs.emplace_back(normal, normal + 1);
     for (int normal = 283; normal < 300; normal += 2) pairs.emplace_back(normal, normal + 1);
     for (int normal = 430; normal < 448; normal += 2) pairs.emplace_back(normal, normal + 1);
@@ -162,8 +169,8 @@ TEST(PictureSet, DesignPicturesDecodeAtTheirSizes) {
         const Decoded decoded = decode(*bytes);
         EXPECT_EQ(decoded.image.size(), QSize(picture.width, picture.height)) << picture.name;
         // Plain bitmaps only where a picture is large and opaque: the loader copies those.
-        const bool plain = picture.width * picture.height >= 256 * 256 &&
-                           !decoded.image.hasAlphaChannel();
+        const bool plain =
+            picture.width * picture.height >= 256 * 256 && !decoded.image.hasAlphaChannel();
         EXPECT_EQ(decoded.format, plain ? "bmp" : "gif") << picture.name;
     }
     EXPECT_EQ(decode(*findDesignPicture(design::kTable.name)).format, "bmp");

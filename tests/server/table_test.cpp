@@ -2,6 +2,7 @@
 // four results, gold moves as the results say, and the server's and the client's views agree.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 #include <set>
 
@@ -165,6 +166,54 @@ TEST(TableLeaving, TheLeaveFrameUnseatsThePersonAndALaterLoginSeatsAfresh) {
     client.login();
     EXPECT_EQ(Types(client.received), (std::vector<std::uint8_t>{18, 20, 20, 20, 20}));
 }
+
+struct Relogin {
+    const char* name;
+    // How the first stay ends before the client logs in again, seat and all.
+    std::function<void(ScriptedClient&, Table&)> end;
+};
+
+class LoginAgain : public ::testing::TestWithParam<Relogin> {};
+
+// The hall may send a seated client to its table again: it drops the connection and logs in
+// anew, keeping the seat it learnt from its first record for every frame it sends.
+TEST_P(LoginAgain, SeatsThePersonWhereTheClientBelievesItSits) {
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        Logged log;
+        Table table(TableOptions{.seed = seed}, log.logger());
+        ScriptedClient client(table);
+        client.login();
+        const std::uint8_t learnt = client.seat;
+        client.send(tableserver::wire::BuildSeatAction(client.seat, true));
+        for (int stay = 0; stay < 4; ++stay) {
+            GetParam().end(client, table);
+            client.received.clear();
+            client.login();
+            ASSERT_EQ(client.seat, learnt);
+            for (const auto& f : client.ofType(20)) EXPECT_EQ(f[6], learnt) << "seed " << seed;
+            client.send(tableserver::wire::BuildSeatAction(client.seat, true));
+            EXPECT_TRUE(table.seats()[table.personSeat()].ready) << "seed " << seed;
+        }
+        EXPECT_FALSE(log.has("is not the person's")) << "seed " << seed;
+    }
+}
+
+const Relogin kRelogins[] = {
+    {"ConnectionDropped", [](ScriptedClient& c, Table& t) { t.connectionLost(c.now); }},
+    {"ReconnectWindowLapsed",
+     [](ScriptedClient& c, Table& t) {
+         t.connectionLost(c.now);
+         c.runUntil([&] { return t.phase() == Phase::Empty; });
+     }},
+    {"MidHand",
+     [](ScriptedClient& c, Table& t) {
+         c.runUntil([&] { return t.phase() == Phase::Playing; });
+         t.connectionLost(c.now);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(TableLogin, LoginAgain, ::testing::ValuesIn(kRelogins),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace server_test

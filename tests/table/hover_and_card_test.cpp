@@ -119,31 +119,23 @@ TEST(HoverDeclaration, OneButtonAtATimeAndTheFirstRestoreOnlyArms) {
 
 class HoverBank : public ::testing::TestWithParam<Screen> {};
 
-// The bank button over the strip behind the bottom panel: its hover picture comes once, and a
-// move over the table picture or over the strip puts its own picture back.
-TEST_P(HoverBank, EnterOverTheButtonAndRestoreOverTheTableOrTheStrip) {
+// The bank button over the strip behind the bottom panel: the picture set has no hover picture
+// for it, so a move over it keeps its own picture and no mark, and neither a move over the
+// table picture nor one over the strip has anything to put back.
+TEST_P(HoverBank, NeverEntersItsHoverStateAndNoRestoreTouchesIt) {
     LoadedTable table(GetParam());
     auto& form = table.form();
     auto& s = table.s();
-    const auto shows = [&](int id) {
-        return form.Bank.picture().image() == support::decodedResource(id);
-    };
     const QPointF onTable = forms::testing::pointOf(form.Pic1, QPointF(100, 300));
     const QPointF onStrip = forms::testing::pointOf(form.imgLocation, QPointF(4, 4));
     for (const QPointF away : {onTable, onStrip}) {
         forms::testing::moveTo(form.Bank);
-        EXPECT_TRUE(form.m_bBankHover);
-        EXPECT_TRUE(shows(601));
-        s.g_nResId = 0;
-        forms::testing::moveTo(form.Bank, QPointF(3, 3));
-        EXPECT_EQ(s.g_nResId, 0) << "entered twice";
-
-        forms::testing::moveTo(form, away);
         EXPECT_FALSE(form.m_bBankHover);
-        EXPECT_TRUE(shows(600));
+        EXPECT_EQ(form.Bank.picture().image(), support::decodedResource(600));
         s.g_nResId = 0;
-        forms::testing::moveTo(form, away + QPointF(1, 0));
-        EXPECT_EQ(s.g_nResId, 0) << "restored twice";
+        forms::testing::moveTo(form, away);
+        EXPECT_NE(s.g_nResId, 600) << "a restore loaded the bank's picture";
+        EXPECT_EQ(form.Bank.picture().image(), support::decodedResource(600));
     }
 }
 

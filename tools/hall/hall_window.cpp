@@ -81,6 +81,12 @@ QString HallWindow::commandLine() const {
 }
 
 void HallWindow::startClient() {
+    // The client stays loaded after it leaves its table and refuses a second copy of itself:
+    // a hall sends the running one to the table again.
+    if (tableWindow()) {
+        log(QStringLiteral("the client's table window is there: sending it to the table again"));
+        return postToTable(kHallMsgRelink);
+    }
     const QString program = clientPath_->text();
     const QString line = commandLine();
     qint64 pid = 0;
@@ -92,10 +98,16 @@ void HallWindow::startClient() {
     }
 }
 
+platform::WindowHandle HallWindow::tableWindow() const {
+    const QString caption = fields_[kTableCaptionField]->text();
+    // A blank caption names no window, however many windows carry none.
+    if (!desktop_ || caption.trimmed().isEmpty()) return {};
+    return desktop_->findWindow(caption);
+}
+
 void HallWindow::postToTable(std::uint32_t message) {
     const QString caption = fields_[kTableCaptionField]->text();
-    const platform::WindowHandle table =
-        desktop_ ? desktop_->findWindow(caption) : platform::WindowHandle{};
+    const platform::WindowHandle table = tableWindow();
     if (!table) {
         log(QStringLiteral("no window captioned \"%1\"; %2 not posted")
                 .arg(caption, messageName(message, 0)));

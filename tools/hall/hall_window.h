@@ -12,7 +12,8 @@
 namespace hall {
 
 // The hall's one window: the fifteen command-line fields of the client, the client's path, the
-// buttons that start the client and post the hall's messages to its table window, and a log
+// buttons that start the client (or send the running one to its table) and post the hall's
+// messages to its table window, and a log
 // of every message that reaches the hall, which also goes to stdout for scripts and tests.
 class HallWindow : public QWidget {
   public:
@@ -24,11 +25,13 @@ class HallWindow : public QWidget {
     bool setField(int number, const QString& text);
     // Every field followed by "$", as the client reads it.
     QString commandLine() const;
-    // What the start button does.
+    // What the start button does: starts the client, or sends the running one (its table
+    // window is there) to the table again.
     void startClient();
 
   private:
-    void buildFields();
+    // The client's table window, found by the table caption field; none for a blank caption.
+    platform::WindowHandle tableWindow() const;
     void postToTable(std::uint32_t message);
     std::int32_t receive(platform::WindowHandle window, std::uint32_t message, std::int32_t wParam,
                          std::int32_t lParam);

@@ -99,7 +99,9 @@ void drawQuickPhraseAndBank(PictureSet& set) {
     set.addGif(507, flatLabel(57, 13, second, QColor(90, 70, 40), false));
     set.addGif(508, flatLabel(57, 13, first, QColor(90, 70, 40), true));
     set.addGif(509, flatLabel(57, 13, second, QColor(90, 70, 40), true));
-    addPair(set, 600, 60, 29, QStringLiteral("银行"), QColor(196, 150, 30), 15);
+    // The bank button has no hover picture (601): the set the table was made for had none, so
+    // the button never enters its hover state.
+    set.addGif(600, button(60, 29, QStringLiteral("银行"), {QColor(196, 150, 30)}, 15));
 }
 
 // Up and down arrows beside the system message rows, full and reduced.

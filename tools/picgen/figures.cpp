@@ -13,29 +13,32 @@ using namespace style;
 
 enum class Tail { LowerLeft, UpperLeft, UpperRight };
 
-// A 91 x 116 speech bubble with its word; the tail points at the seat that spoke.
+// A 91 x 116 speech bubble with its word; the tail points at the seat that spoke. The right
+// seat's bubble stands 936 design pixels across the 1024-pixel table at its picture's own size,
+// so the reduced table (800 pixels) leaves it 68: every bubble is drawn within that much of its
+// picture, the rest left clear.
 QImage bubble(const QString& word, Tail tail, QColor ink) {
-    constexpr int kWidth = 91, kHeight = 116;
+    constexpr int kWidth = 91, kHeight = 116, kDrawn = 68;
     QImage image = canvas(kWidth, kHeight);
     QPainter p;
     begin(p, image);
     const bool tailUp = tail != Tail::LowerLeft;
-    const QRectF body(2, tailUp ? 24 : 2, kWidth - 4, kHeight - 28);
+    const QRectF body(2, tailUp ? 24 : 2, kDrawn - 4, kHeight - 28);
     QPainterPath shape;
-    shape.addRoundedRect(body, 26, 26);
+    shape.addRoundedRect(body, 22, 22);
     QPainterPath point;
     if (tail == Tail::LowerLeft) {
-        point.moveTo(18, body.bottom() - 8);
-        point.lineTo(8, kHeight - 2);
-        point.lineTo(40, body.bottom() - 4);
+        point.moveTo(16, body.bottom() - 8);
+        point.lineTo(7, kHeight - 2);
+        point.lineTo(34, body.bottom() - 4);
     } else if (tail == Tail::UpperLeft) {
-        point.moveTo(18, body.top() + 8);
-        point.lineTo(8, 2);
-        point.lineTo(40, body.top() + 4);
+        point.moveTo(16, body.top() + 8);
+        point.lineTo(7, 2);
+        point.lineTo(34, body.top() + 4);
     } else {
-        point.moveTo(kWidth - 18, body.top() + 8);
-        point.lineTo(kWidth - 8, 2);
-        point.lineTo(kWidth - 40, body.top() + 4);
+        point.moveTo(kDrawn - 16, body.top() + 8);
+        point.lineTo(kDrawn - 7, 2);
+        point.lineTo(kDrawn - 34, body.top() + 4);
     }
     point.closeSubpath();
     shape = shape.united(point);
@@ -45,7 +48,7 @@ QImage bubble(const QString& word, Tail tail, QColor ink) {
     p.setBrush(shade);
     p.setPen(QPen(darker(ink, 0.2), 2.5));
     p.drawPath(shape);
-    const double size = word.size() == 1 ? 46 : 30;
+    const double size = word.size() == 1 ? 44 : 25;
     p.setFont(font(size));
     p.setPen(ink);
     p.drawText(body, Qt::AlignCenter, word);

@@ -120,7 +120,10 @@ void Table::login(const state::Frame& frame, Millis now) {
     if (phase_ != Phase::Empty) unseatPerson("a new login replaces the seated person");
     outbox_.clear();
     token_ = {std::uint8_t(1 + rng_() % 255), std::uint8_t(rng_() % 256)};
-    person_ = int(rng_() % 4);
+    // The hall seats a player, and a client sent to its table again without leaving it keeps
+    // the seat it learnt and puts it in every frame: the same account takes the same seat.
+    const int drawnSeat = int(rng_() % 4);
+    if (account != seats_[person_].account) person_ = drawnSeat;
     seatEveryone(account);
     send(wire::BuildLoginReply({.loginResult = 1, .turnSeconds = options_.turnSeconds}));
     for (int i = 0; i < 4; ++i) {

@@ -42,12 +42,14 @@ void Control::setWidth(float value) {
     if (value < 0) platform::fail(RuntimeFailure::Kind::InvalidArgument, "Invalid property value");
     width_ = value;
     changed();
+    sizeChanged();
 }
 
 void Control::setHeight(float value) {
     if (value < 0) platform::fail(RuntimeFailure::Kind::InvalidArgument, "Invalid property value");
     height_ = value;
     changed();
+    sizeChanged();
 }
 
 void Control::move(float left, std::optional<float> top, std::optional<float> width,
@@ -60,6 +62,7 @@ void Control::move(float left, std::optional<float> top, std::optional<float> wi
     if (width) width_ = *width;
     if (height) height_ = *height;
     changed();
+    if (width || height) sizeChanged();
 }
 
 void Control::setVisible(bool value) {

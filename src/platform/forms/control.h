@@ -102,6 +102,8 @@ class Control {
     // The control came into view or left it: its own Visible, a containing picture box's or
     // its window's changed. Only controls that react to being seen override it.
     virtual void shownChanged(bool shown) {}
+    // Called after the control's width or height was set.
+    virtual void sizeChanged() {}
 
     // The control's own reactions to input, after its handlers ran.
     virtual void keyDownAction(int keyCode, int shift) {}

@@ -46,8 +46,7 @@ void Form::show() {
 void Form::hide() {
     if (!visible_) return;
     visible_ = false;
-    endCapture();
-    moveGrab_.reset();  // a window dragged by its body stops following the pointer
+    endCapture();  // a window dragged by its body stops following the pointer too
     changed();
     Control::viewChangedBelow(*this, false);
     if (forms_->active_ == this) {
@@ -79,7 +78,6 @@ bool Form::unload() {
     visible_ = false;
     if (wasVisible) Control::viewChangedBelow(*this, false);
     endCapture();
-    moveGrab_.reset();
     activeControl_ = nullptr;
     changed();
     forms_->retire(*this);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "platform/forms/color.h"
@@ -179,14 +180,26 @@ class Form : public Container {
     void enter(const std::function<void()>& body);
     void raiseMouse(Control* target, MouseKind kind, QPointF at, int button, int shift);
     void raiseClick(Control* target);
+    // A frame is being worked or the window moved: the window system has the mouse until the
+    // release.
+    bool windowSystemHasMouse() const;
+    // The control whose frame lies under a point, if any.
+    Control* frameUnder(QPointF at) const;
+    // A press there is the frame's: true when the point lies on a frame, which the left button
+    // then works until its release.
+    bool startsOnFrame(QPointF at, int button);
     void raiseDblClick(Control* target);
     bool containsPoint(Control* target, QPointF at) const;
     void forget(Control& control);
     // Ends the mouse capture: of the whole window, or only where `control` or a control it holds
     // has it. The window system ends it when the pressed window is hidden, disabled or
     // destroyed, also from the press's own handlers; the next press goes where the pointer is.
-    void endCapture();
+    // A frame being worked is told of its release unless its control is being destroyed.
+    enum class CaptureEnd { Release, ControlGone };
+    void endCapture(CaptureEnd how = CaptureEnd::Release);
     void endCaptureWithin(const Control& control);
+    // The control holding the capture; nullptr for none, the window's own surface or a move.
+    Control* captureHolder() const;
     void focusLeaving(Control& control);
     void moveFocusTo(Control* control);
     void adoptTimer(Timer& timer);
@@ -216,12 +229,21 @@ class Form : public Container {
     FontSpec font_;
     Picture icon_;
 
-    // Mouse routing: the target holding the capture (nullptr inside: the window itself).
-    std::optional<Control*> capture_;
-    bool frameCapture_ = false;  // the press works the captured control's frame
-    bool clickSuppressed_ = false;
-    QPointF lastPress_;
-    std::optional<QPointF> moveGrab_;  // set while the window follows the pointer
+    // Who has the mouse from a press to its release: the pressed control with its handlers
+    // (nullptr: the window's own surface), a control's frame that the window system works, or
+    // the window itself following the pointer to be moved.
+    struct PressCapture {
+        Control* target;
+        QPointF at;
+        bool clickSuppressed;  // the release after a double click raises MouseUp only
+    };
+    struct FrameCapture {
+        Control* target;
+    };
+    struct MoveCapture {
+        QPointF grab;
+    };
+    std::variant<std::monostate, PressCapture, FrameCapture, MoveCapture> capture_;
     Control* activeControl_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 // How input reaches the window's handlers: hit testing, mouse capture, clicks, focus and key
 // preview, as the original toolkit routes them.
 #include <cmath>
+#include <utility>
+#include <variant>
 
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
@@ -90,69 +92,82 @@ bool Form::containsPoint(Control* target, QPointF at) const {
     return target->isShownInForm() && target->enabled() && inside(target->rectInForm(), at);
 }
 
+bool Form::windowSystemHasMouse() const {
+    return std::holds_alternative<FrameCapture>(capture_) ||
+           std::holds_alternative<MoveCapture>(capture_);
+}
+
+Control* Form::frameUnder(QPointF at) const {
+    Control* control = controlAt(at);
+    return control && control->frameAt(at - control->rectInForm().topLeft()) ? control : nullptr;
+}
+
+bool Form::startsOnFrame(QPointF at, int button) {
+    Control* framed = frameUnder(at);
+    if (!framed) return false;
+    // The window system works a frame with the left button; no button raises the control's
+    // mouse events there.
+    if (button == kLeftButton) {
+        capture_ = FrameCapture{framed};
+        framed->framePress(at - framed->rectInForm().topLeft());
+    }
+    return true;
+}
+
 void Form::mouseDown(QPointF at, int button, int shift) {
     enter([&] {
-        if (moveGrab_ || frameCapture_) return;
-        Control* target = capture_ ? *capture_ : controlAt(at);
-        if (!capture_ && target && button == kLeftButton &&
-            target->frameAt(at - target->rectInForm().topLeft())) {
-            capture_ = target;
-            frameCapture_ = true;
-            target->framePress(at - target->rectInForm().topLeft());
-            return;
-        }
-        capture_ = target;
-        clickSuppressed_ = false;
-        lastPress_ = at;
+        if (windowSystemHasMouse()) return;
+        // Another button pressed while one is held goes where the first went.
+        const auto* held = std::get_if<PressCapture>(&capture_);
+        if (!held && startsOnFrame(at, button)) return;
+        Control* target = held ? held->target : controlAt(at);
+        capture_ = PressCapture{target, at, false};
         const auto alive = target ? target->aliveFlag() : nullptr;
         if (target && target->isWindowed() && visible_) moveFocusTo(target);
         if (isGone(alive)) return;
         raiseMouse(target, MouseKind::Down, at, button, shift);
-        // A handler that hid, disabled or unloaded the control ended the press.
-        if (isGone(alive) || moveGrab_ || !target || capture_ != target) return;
+        // A handler that hid, disabled or unloaded the control, or moves the window, ended the
+        // press.
+        if (isGone(alive) || !target || captureHolder() != target) return;
         target->pressAction(at - target->rectInForm().topLeft(), button);
     });
 }
 
 void Form::mouseMove(QPointF at, int buttons, int shift) {
     enter([&] {
-        if (moveGrab_) {
-            const QPointF delta = at - *moveGrab_;
+        if (const auto* moving = std::get_if<MoveCapture>(&capture_)) {
+            const QPointF delta = at - moving->grab;
             if (!delta.isNull()) {
                 move(left_ + float(delta.x()) * kTwipsPerPixel,
                      top_ + float(delta.y()) * kTwipsPerPixel);
             }
             return;
         }
-        if (frameCapture_) {
-            Control* target = *capture_;
+        if (const auto* frame = std::get_if<FrameCapture>(&capture_)) {
+            Control* target = frame->target;
             return target->frameDrag(at - target->rectInForm().topLeft());
         }
-        raiseMouse(capture_ ? *capture_ : controlAt(at), MouseKind::Move, at, buttons, shift);
+        const auto* held = std::get_if<PressCapture>(&capture_);
+        raiseMouse(held ? held->target : controlAt(at), MouseKind::Move, at, buttons, shift);
     });
 }
 
 void Form::mouseUp(QPointF at, int button, int shift) {
     enter([&] {
-        if (moveGrab_) {
-            moveGrab_.reset();
-            capture_.reset();
-            return;
-        }
-        if (frameCapture_) return endCapture();
-        if (!capture_) {
+        const auto* held = std::get_if<PressCapture>(&capture_);
+        if (!held) {
+            if (!std::holds_alternative<std::monostate>(capture_)) return endCapture();
             // A release without a press seen here (pressed elsewhere, or the press's window or
-            // control went away meanwhile): no click.
-            raiseMouse(controlAt(at), MouseKind::Up, at, button, shift);
+            // control went away meanwhile): no click; over a frame, nothing at all.
+            if (!frameUnder(at)) raiseMouse(controlAt(at), MouseKind::Up, at, button, shift);
             return;
         }
-        Control* target = *capture_;
-        capture_.reset();
-        const bool suppressed = clickSuppressed_;
-        clickSuppressed_ = false;
+        const PressCapture press = *held;
+        endCapture();
+        Control* target = press.target;
         const auto alive = target ? target->aliveFlag() : nullptr;
         raiseMouse(target, MouseKind::Up, at, button, shift);
-        if (isGone(alive) || suppressed) return;
+        if (isGone(alive) || press.clickSuppressed) return;
         const bool clicks = target ? target->clicksOnRelease(button) : true;
         if (clicks && containsPoint(target, at)) raiseClick(target);
     });
@@ -160,26 +175,20 @@ void Form::mouseUp(QPointF at, int button, int shift) {
 
 void Form::mouseDoubleClick(QPointF at, int button, int shift) {
     enter([&] {
-        if (moveGrab_ || frameCapture_) return;
-        Control* target = controlAt(at);
+        if (windowSystemHasMouse()) return;
         // The frame takes a quick second press as another press.
-        if (target && button == kLeftButton &&
-            target->frameAt(at - target->rectInForm().topLeft())) {
-            capture_ = target;
-            frameCapture_ = true;
-            return target->framePress(at - target->rectInForm().topLeft());
-        }
-        capture_ = target;
-        clickSuppressed_ = true;  // the release that follows raises MouseUp only
+        if (startsOnFrame(at, button)) return;
+        Control* target = controlAt(at);
+        capture_ = PressCapture{target, at, true};  // the release that follows raises MouseUp only
         if (target ? target->doubleClicks(button) : true) raiseDblClick(target);
     });
 }
 
 void Form::mouseWheel(QPointF at, int delta) {
     enter([&] {
-        Control* target = controlAt(at);
-        if (!target) target = activeControl_;
-        if (target) target->wheelAction(delta);
+        // Only what lies under the pointer scrolls; without a control there the wheel does
+        // nothing, whatever has the focus.
+        if (Control* target = controlAt(at)) target->wheelAction(delta);
     });
 }
 
@@ -248,34 +257,36 @@ void Form::movedByUser(QPointF topLeftPixels) {
 }
 
 void Form::beginMoveByMouse() {
-    if (!capture_) return;  // the original's caption hit does nothing without a pressed button
-    capture_.reset();
-    clickSuppressed_ = false;
+    const auto* held = std::get_if<PressCapture>(&capture_);
+    if (!held) return;  // the original's caption hit does nothing without a pressed button
+    const QPointF grab = held->at;
+    endCapture();
     // The window manager's own move where it takes one; the window follows the pointer here
     // where it does not.
     if (view_ && view_->startSystemMove()) return;
-    moveGrab_ = lastPress_;
+    capture_ = MoveCapture{grab};
 }
 
 void Form::forget(Control& control) {
     if (activeControl_ == &control) activeControl_ = nullptr;
-    // The control is being destroyed: its frame is not told.
-    if (capture_ && *capture_ == &control) {
-        capture_.reset();
-        frameCapture_ = false;
-    }
+    if (captureHolder() == &control) endCapture(CaptureEnd::ControlGone);
 }
 
-void Form::endCapture() {
-    if (frameCapture_ && capture_ && *capture_) (*capture_)->frameRelease();
-    frameCapture_ = false;
-    capture_.reset();
-    clickSuppressed_ = false;
+Control* Form::captureHolder() const {
+    if (const auto* press = std::get_if<PressCapture>(&capture_)) return press->target;
+    if (const auto* frame = std::get_if<FrameCapture>(&capture_)) return frame->target;
+    return nullptr;
+}
+
+void Form::endCapture(CaptureEnd how) {
+    const auto ended = std::exchange(capture_, std::monostate{});
+    const auto* frame = std::get_if<FrameCapture>(&ended);
+    // A control being destroyed is not told.
+    if (frame && how == CaptureEnd::Release) frame->target->frameRelease();
 }
 
 void Form::endCaptureWithin(const Control& control) {
-    if (!capture_ || !*capture_) return;
-    for (const Control* held = *capture_; held;
+    for (const Control* held = captureHolder(); held;
          held = dynamic_cast<const Control*>(held->container())) {
         if (held == &control) return endCapture();
     }

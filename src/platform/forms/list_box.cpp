@@ -82,8 +82,8 @@ void ListBox::setTopIndex(int index) {
     scrollTo(index);
 }
 
-// The list keeps the first line it was given; a list made shorter or smaller since shows its
-// last page rather than empty rows.
+// Read within the scroll range, whatever changed since it was stored: a list never shows empty
+// rows below its last line.
 int ListBox::topIndex() const {
     return std::min(topIndex_, lastTopIndex());
 }

@@ -63,10 +63,15 @@ class ListBox : public TextControl {
     void frameDrag(QPointF at) override;
     void frameRelease() override;
     void wheelAction(int delta) override;
+    void sizeChanged() override { keepTopInRange(); }
+    void fontChanged() override { keepTopInRange(); }
 
   private:
     void select(int index);  // changes the selection, raising Click when it moved
     int lastTopIndex() const;
+    // More rows shorten the scroll range: the first line shown is held within it, so lines
+    // added later do not scroll the list back to where it was.
+    void keepTopInRange() { topIndex_ = topIndex(); }
     void scrollTo(int first);  // bounded by the scroll range
 
     QStringList items_;

@@ -1,11 +1,12 @@
 // The mouse capture of a press ends as the original window system ends it: when the pressed
 // control or its window is hidden, disabled or unloaded, also by the press's own handlers. The
-// next press goes to the control under the pointer.
+// release, where the window still gets it, and the next press go to what lies under the pointer.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/forms/form_ref.h"
 #include "platform/forms/testing/driver.h"
@@ -35,6 +36,8 @@ class PhraseWindow : public forms::Form {
         List1.onDblClick = [this] { said("List1", List1); };
         List2.onDblClick = [this] { said("List2", List2); };
         Button.onMouseDown = [this](int, int, float, float) { react("Button_MouseDown"); };
+        Button.onMouseUp = [this](int, int, float, float) { log_.push_back("Button_MouseUp"); };
+        Panel.onMouseUp = [this](int, int, float, float) { log_.push_back("Panel_MouseUp"); };
         Button.onClick = [this] { react("Button_Click"); };
         Button.onDblClick = [this] { react("Button_DblClick"); };
         Other.onMouseDown = [this](int, int, float, float) { log_.push_back("Other_MouseDown"); };
@@ -49,6 +52,9 @@ class PhraseWindow : public forms::Form {
     // What the button's handler named `onEvent` does to end the press.
     std::string onEvent;
     std::function<void(PhraseWindow&)> ending;
+
+  protected:
+    void Form_MouseUp(int, int, float, float) override { log_.push_back("Form_MouseUp"); }
 
   private:
     void said(const char* name, forms::ListBox& list) {
@@ -96,13 +102,16 @@ TEST_F(MouseCapture, AWindowHiddenByADoubleClickSendsTheNextPressUnderThePointer
 
 struct Ending {
     const char* name;
-    const char* event;  // of the button: MouseDown, Click or DblClick
+    const char* event;  // of the button: MouseDown or DblClick
     std::function<void(PhraseWindow&)> end;
+    // What the press raises: its release, if the window still gets it, goes to what lies under
+    // the pointer, with no click.
+    std::vector<std::string> raised;
 };
 
 class CaptureEndings : public MouseCapture, public ::testing::WithParamInterface<Ending> {};
 
-TEST_P(CaptureEndings, TheNextPressGoesToTheControlUnderThePointer) {
+TEST_P(CaptureEndings, TheReleaseAndTheNextPressGoWhereThePointerIs) {
     const Ending& e = GetParam();
     window.onEvent = e.event;
     window.ending = e.end;
@@ -111,6 +120,7 @@ TEST_P(CaptureEndings, TheNextPressGoesToTheControlUnderThePointer) {
     } else {
         drive::click(window.Button);
     }
+    EXPECT_EQ(log, e.raised);
     // Whatever the handler did, the window is back in view with the button where it was.
     window.Button.setVisible(true);
     window.Button.setEnabled(true);
@@ -121,27 +131,38 @@ TEST_P(CaptureEndings, TheNextPressGoesToTheControlUnderThePointer) {
     EXPECT_THAT(log, ElementsAre("Other_MouseDown", "Other_Click"));
 }
 
+const std::vector<std::string> kClicked{"Button_MouseDown", "Button_MouseUp", "Button_Click",
+                                        "Button_DblClick"};
+
+std::vector<std::string> Then(std::vector<std::string> first, const char* last) {
+    first.push_back(last);
+    return first;
+}
+
 const Ending kEndings[] = {
-    {"WindowHiddenOnPress", "MouseDown", [](PhraseWindow& w) { w.hide(); }},
-    {"ControlHiddenOnPress", "MouseDown", [](PhraseWindow& w) { w.Button.setVisible(false); }},
-    {"ControlDisabledOnPress", "MouseDown", [](PhraseWindow& w) { w.Button.setEnabled(false); }},
-    {"ContainerHiddenOnPress", "MouseDown", [](PhraseWindow& w) { w.Panel.setVisible(false); }},
-    {"WindowHiddenOnClick", "Click", [](PhraseWindow& w) { w.hide(); }},
-    {"WindowHiddenOnDoubleClick", "DblClick", [](PhraseWindow& w) { w.hide(); }},
-    {"ControlHiddenOnDoubleClick", "DblClick", [](PhraseWindow& w) { w.Button.setVisible(false); }},
-    {"ContainerHiddenOnDoubleClick", "DblClick",
-     [](PhraseWindow& w) { w.Panel.setVisible(false); }},
+    // The hidden window gets no release: only the next press shows where the capture went.
+    {"WindowHiddenOnPress", "MouseDown", [](PhraseWindow& w) { w.hide(); }, {"Button_MouseDown"}},
+    {"ControlHiddenOnPress",
+     "MouseDown",
+     [](PhraseWindow& w) { w.Button.setVisible(false); },
+     {"Button_MouseDown", "Panel_MouseUp"}},
+    {"ControlDisabledOnPress",
+     "MouseDown",
+     [](PhraseWindow& w) { w.Button.setEnabled(false); },
+     {"Button_MouseDown", "Panel_MouseUp"}},
+    {"ContainerHiddenOnPress",
+     "MouseDown",
+     [](PhraseWindow& w) { w.Panel.setVisible(false); },
+     {"Button_MouseDown", "Form_MouseUp"}},
+    {"WindowHiddenOnDoubleClick", "DblClick", [](PhraseWindow& w) { w.hide(); }, kClicked},
+    {"ControlHiddenOnDoubleClick", "DblClick", [](PhraseWindow& w) { w.Button.setVisible(false); },
+     Then(kClicked, "Panel_MouseUp")},
+    {"ContainerHiddenOnDoubleClick", "DblClick", [](PhraseWindow& w) { w.Panel.setVisible(false); },
+     Then(kClicked, "Form_MouseUp")},
 };
 
 INSTANTIATE_TEST_SUITE_P(ButtonPress, CaptureEndings, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(MouseCapture, AControlHiddenByItsPressGetsNeitherReleaseNorClick) {
-    window.onEvent = "MouseDown";
-    window.ending = [](PhraseWindow& w) { w.Button.setVisible(false); };
-    drive::click(window.Button);
-    EXPECT_THAT(log, ElementsAre("Button_MouseDown"));
-}
 
 }  // namespace
 }  // namespace forms_test

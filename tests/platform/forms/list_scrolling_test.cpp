@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +108,41 @@ TEST_F(ListScrolling, AShorterListShowsItsLastPageRatherThanEmptyRows) {
     EXPECT_FALSE(window.List.scrollBar());
 }
 
+// A list given more rows holds its first line within the shorter scroll range, as the
+// toolkit's list does: it shows its last page, and lines added later leave it there.
+struct MoreRows {
+    const char* name;
+    std::function<void(forms::ListBox&)> give;
+};
+
+class ListGivenMoreRows : public ListScrolling, public ::testing::WithParamInterface<MoreRows> {};
+
+TEST_P(ListGivenMoreRows, KeepsItsFirstLineWhenLinesAreAdded) {
+    window.fill(25);
+    window.List.setTopIndex(20);
+    GetParam().give(window.List);
+    const int rows = window.List.visibleRows();
+    ASSERT_GT(rows, 5);
+    const int lastPage = std::max(0, 25 - rows);
+    EXPECT_EQ(window.List.topIndex(), lastPage);
+    window.fill(20);
+    EXPECT_EQ(window.List.topIndex(), lastPage);
+}
+
+float RowsTall(const forms::ListBox& list, float rows) {
+    return rows * list.itemHeight() * forms::kTwipsPerPixel;
+}
+
+const MoreRows kMoreRows[] = {
+    {"MadeTallerThanItsLines", [](forms::ListBox& l) { l.setHeight(RowsTall(l, 38.5f)); }},
+    {"MovedAndMadeTaller", [](forms::ListBox& l) { l.move(300, 300, 3000, RowsTall(l, 38.5f)); }},
+    {"MadeTenRowsTall", [](forms::ListBox& l) { l.setHeight(RowsTall(l, 10.5f)); }},
+    {"GivenASmallerFont", [](forms::ListBox& l) { l.setFontSize(l.fontSize() / 3); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ListBox, ListGivenMoreRows, ::testing::ValuesIn(kMoreRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BarAction {
     const char* name;
     int startTop;
@@ -172,6 +208,24 @@ const BarAction kBarActions[] = {
      [](ListScrolling& t) { drive::turnWheel(t.window, drive::pointOf(t.window.List), 2); }, 0},
     {"WheelFarPastTheEnd", 3,
      [](ListScrolling& t) { drive::turnWheel(t.window, drive::pointOf(t.window.List), -10); }, 20},
+    // Only the left button works the bar; the others do nothing there.
+    {"RightPressOnTheBar", 3,
+     [](ListScrolling& t) {
+         drive::click(t.window, t.pointOf(t.bar().downArrow), forms::kRightButton);
+     },
+     3},
+    {"RightDoubleClickOnTheBar", 3,
+     [](ListScrolling& t) {
+         drive::doubleClick(t.window, t.pointOf(t.bar().downArrow), forms::kRightButton);
+     },
+     3},
+    // The wheel turns what lies under the pointer, not what has the focus.
+    {"WheelBesideTheFocusedList", 3,
+     [](ListScrolling& t) {
+         t.window.List.setFocus();
+         drive::turnWheel(t.window, QPointF(380, 280), -1);
+     },
+     3},
 };
 
 INSTANTIATE_TEST_SUITE_P(ListBox, ScrollBarInput, ::testing::ValuesIn(kBarActions),
