@@ -391,7 +391,7 @@ class StandInHallStartsAgain : public KorvashEndToEnd {
     void TearDown() override {
         secondHallLog += QString::fromUtf8(secondHall.readAll());
         const qint64 secondClient = app_test::StartedClientPid(secondHallLog);
-        if (secondClient > 0 && processRuns(secondClient)) {
+        if (secondClient > 0 && ProcessRuns(secondClient)) {
             ::kill(static_cast<pid_t>(secondClient), SIGKILL);
         }
         if (secondHall.state() != QProcess::NotRunning) {

@@ -138,10 +138,23 @@ class ExitDialogOpened : public WindowManagerDesktop,
             << "no exit dialog from the " << GetParam().name;
     }
     void dismissed(const char* how) { ASSERT_NO_FATAL_FAILURE(gone(kExitCaption, how)); }
+    // The dialog shows on the screen, not the manager's empty frame: most of it is drawn.
+    bool dialogDrawn() {
+        const auto place = screen->placeOf(dialog());
+        if (!place) return false;
+        const QImage shot = screen->grab(*place);
+        int drawn = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) drawn += qGray(shot.pixel(x, y)) > 24 ? 1 : 0;
+        }
+        return drawn * 2 > shot.width() * shot.height();
+    }
 };
 
 TEST_P(ExitDialogOpened, IsDismissedEveryWayAndTheClientLivesOn) {
     ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_TRUE(local.waitUntil([&] { return dialogDrawn(); }, std::chrono::seconds(10)))
+        << "the exit dialog is not drawn on the screen";
     clickIn(dialog(), kDialogCancel);
     ASSERT_NO_FATAL_FAILURE(dismissed("取消"));
 
