@@ -62,6 +62,7 @@ void Form::activate() {
     forms_->active_ = this;
     if (previous) previous->Form_Deactivate();
     Form_Activate();
+    focusFirstControlIfNone();
 }
 
 bool Form::unload() {
@@ -81,6 +82,7 @@ bool Form::unload() {
     endCapture();
     moveGrab_.reset();
     activeControl_ = nullptr;
+    popupMenu_.reset();
     changed();
     forms_->retire(*this);
     return true;

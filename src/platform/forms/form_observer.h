@@ -26,6 +26,9 @@ class FormObserver {
     // Hands a drag of the window by the pressed button to the window system; false when the
     // view has no window system behind it or the window manager refuses.
     virtual bool startSystemMove() { return false; }
+    // A control opened a pop-up menu (Form::popupMenu): the view shows it and reports the pick
+    // or the closing through the window's entry points.
+    virtual void popupMenuOpened() {}
 };
 
 }  // namespace forms

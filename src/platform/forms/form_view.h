@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMenu>
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -34,6 +36,8 @@ class FormView final : public QWidget, public FormObserver {
     void windowRaised() override;
     quintptr nativeWindow() const override;
     bool startSystemMove() override;
+    void popupMenuOpened() override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -77,6 +81,8 @@ class FormView final : public QWidget, public FormObserver {
     // Where each shown control was last drawn, in its container's pixels: a control that moves
     // or hides leaves that area to be repainted.
     std::unordered_map<const Control*, QRect> drawn_;
+    // The pop-up menu a control opened, while it shows.
+    std::unique_ptr<QMenu> menu_;
 };
 
 // Gives a window a view of its own (the program does this for every window as it loads).
