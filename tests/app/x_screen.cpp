@@ -1,11 +1,14 @@
 #include "x_screen.h"
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
 // Xlib last: its macros clash with other names.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -138,6 +141,34 @@ void XScreen::pressAndRelease() {
     XSync(display_, False);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
     XSync(display_, False);
+}
+
+void XScreen::key(unsigned long keysym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, KeySym(keysym));
+    if (code == 0) return;
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XScreen::pressKeys(std::initializer_list<unsigned long> keysyms) {
+    if (!ready()) return;
+    for (unsigned long keysym : keysyms) key(keysym, true);
+    for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) key(*it, false);
+}
+
+void XScreen::typeText(const std::string& text) {
+    if (!ready()) return;
+    for (char ch : text) {
+        const KeySym keysym = ch == ' ' ? XK_space : KeySym(static_cast<unsigned char>(ch));
+        const KeyCode code = XKeysymToKeycode(display_, keysym);
+        // Capitals and most symbols are the key's second level.
+        const bool shifted = code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
+        if (shifted) {
+            pressKeys({XK_Shift_L, keysym});
+        } else {
+            pressKeys({keysym});
+        }
+    }
 }
 
 void XScreen::park() {

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,12 @@ class XScreen {
     // A double click at a screen point: two clicks in quick succession, well within the
     // double-click interval, without moving in between.
     void doubleClick(QPoint at);
+    // Keys as a keyboard presses them: each key of `keysyms` pressed in order and held, then all
+    // released in reverse order (Alt then C: {XK_Alt_L, XK_c}; Ctrl+V: {XK_Control_L, XK_v}).
+    void pressKeys(std::initializer_list<unsigned long> keysyms);
+    // Types printable ASCII text, a key for each character (with Shift where the keyboard
+    // needs it), into whatever has the keyboard.
+    void typeText(const std::string& text);
     // Moves the pointer out of the way (a hovered card or button changes its look).
     void park();
     // Moves a top-level window (there is no window manager to ask).
@@ -47,6 +54,7 @@ class XScreen {
 
   private:
     void pressAndRelease();
+    void key(unsigned long keysym, bool down);
 
     _XDisplay* display_ = nullptr;
     bool hasTest_ = false;

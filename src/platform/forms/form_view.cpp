@@ -115,7 +115,7 @@ void FormView::controlChanged(Control& control) {
     drawn_[&control] = now;
     update(now.translated(origin));
     // The input method follows the focused control's caret (and the focus itself).
-    if (isActiveWindow() && QGuiApplication::focusObject() == this) {
+    if (&control == form_.activeControl() && QGuiApplication::focusObject() == this) {
         QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
     }
 }
@@ -233,6 +233,9 @@ void FormView::updateCursor(QPointF at) {
 }
 
 void FormView::mousePressEvent(QMouseEvent* event) {
+    // A click makes its window the active one, which takes the keys: the window manager's
+    // click to focus, done here where no window manager runs.
+    if (followVisibility_ && !isActiveWindow()) activateWindow();
     form_.mouseDown(event->position(), toolkitButton(event->button()),
                     toolkitShift(event->modifiers()));
 }
