@@ -121,7 +121,8 @@ Rows TextRows(const QImage& shot) {
 std::vector<int> DarkPixelsPerColumn(const QImage& shot, int first, int last) {
     std::vector<int> dark(std::size_t(shot.width()), 0);
     for (int y = std::max(0, first); y <= last && y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) dark[std::size_t(x)] += qGray(shot.pixel(x, y)) < 128;
+        for (int x = 0; x < shot.width(); ++x)
+            dark[std::size_t(x)] += qGray(shot.pixel(x, y)) < 128;
     }
     return dark;
 }
@@ -309,16 +310,17 @@ class ChatWindows : public PrivateScreenTest {
                QPoint(kChatLine.left() + x, kChatLine.center().y());
     }
     QImage chatLineShot() const {
-        return screen->grab(QRect(chatLinePoint(0) - QPoint(0, kChatLine.height() / 2),
-                                  kChatLine.size()));
+        return screen->grab(
+            QRect(chatLinePoint(0) - QPoint(0, kChatLine.height() / 2), kChatLine.size()));
     }
-    // The text of the `n`th chat line the client sent (from 1), once it came.
-    std::optional<QString> sentLine(std::size_t n) {
-        std::optional<QString> text;
+    // The text of the `n`th chat line the client sent (from 1), once it came (UTF-8, so that a
+    // failure reads it).
+    std::string sentLine(std::size_t n) {
+        std::string text = "(nothing sent)";
         waitUntil([&] {
             const auto chats = sentChats();
-            if (chats.size() >= n) text = chats[n - 1].text;
-            return text.has_value();
+            if (chats.size() >= n) text = chats[n - 1].text.toStdString();
+            return chats.size() >= n;
         });
         return text;
     }
@@ -455,7 +457,7 @@ TEST_F(ChatWindows, ALineLongerThanTheChatLineShowsItsEndAndTheCaret) {
         std::chrono::seconds(10)))
         << "Home did not bring the line's start (the W's) and the caret to the left";
     screen->pressKeys({XK_Return});
-    EXPECT_EQ(sentLine(1), QStringLiteral("阿明说道： ") + QString::fromStdString(line));
+    EXPECT_EQ(sentLine(1), "阿明说道： " + line);
 }
 
 // The chat line edited as the edit control lets a player: a click puts the caret, Shift+Home
@@ -467,14 +469,14 @@ TEST_F(ChatWindows, TheChatLineTakesTheCaretFromAClickSelectionAndTheClipboard) 
     screen->click(chatLinePoint(2));  // left of the a
     screen->typeText("x");
     screen->pressKeys({XK_Return});
-    EXPECT_EQ(sentLine(1), QStringLiteral("阿明说道： xabc"));
+    EXPECT_EQ(sentLine(1), "阿明说道： xabc");
 
     waitForTheFloodGate();
     screen->typeText("hello");
     screen->pressKeys({XK_Shift_L, XK_Home});
     screen->typeText("bye");
     screen->pressKeys({XK_Return});
-    EXPECT_EQ(sentLine(2), QStringLiteral("阿明说道： bye"));
+    EXPECT_EQ(sentLine(2), "阿明说道： bye");
 
     waitForTheFloodGate();
     QProcess xclip;
@@ -494,7 +496,7 @@ TEST_F(ChatWindows, TheChatLineTakesTheCaretFromAClickSelectionAndTheClipboard) 
     }));
     screen->pressKeys({XK_Control_L, XK_v});
     screen->pressKeys({XK_Return});
-    EXPECT_EQ(sentLine(3), QStringLiteral("阿明说道： 大家好 paste"));
+    EXPECT_EQ(sentLine(3), "阿明说道： 大家好 paste");
     xclip.kill();
     xclip.waitForFinished(5000);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "platform/forms/testing/driver.h"
 #include "platform/runtime/scheduler.h"
@@ -29,6 +30,9 @@ struct ShownCase {
     std::function<void(TableWindow&)> before;  // done to the window before it is shown
     const char* focused;                       // the control's name, "" for none
 };
+void PrintTo(const ShownCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FocusWhenShown : public ::testing::TestWithParam<ShownCase> {
   protected:
@@ -105,6 +109,9 @@ struct LeavingCase {
     std::function<void(TableWindow&)> take;  // takes the focus from the chat line
     const char* focused;
 };
+void PrintTo(const LeavingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FocusMovesOn : public FocusTest, public ::testing::WithParamInterface<LeavingCase> {};
 

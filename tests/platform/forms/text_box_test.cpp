@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct KeyCase {
     int selStart;
     int selLength;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CaretKeys : public TextBoxTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -224,6 +228,9 @@ struct ClipboardCase {
     QString clipboard;
     QString text;
 };
+void PrintTo(const ClipboardCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ClipboardKeys : public TextBoxTest, public ::testing::WithParamInterface<ClipboardCase> {};
 
