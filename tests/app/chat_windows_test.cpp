@@ -309,6 +309,15 @@ class ChatWindows : public PrivateScreenTest {
         return origin.value_or(QPoint()) + kTableInWindow +
                QPoint(kChatLine.left() + x, kChatLine.center().y());
     }
+    // A click into the chat line, once the table has the keyboard (or the pointer's window
+    // gets it).
+    void clickIntoChatLine() {
+        screen->click(chatLinePoint(100));
+        ASSERT_TRUE(waitUntil([&] {
+            const unsigned long focus = screen->focusWindow();
+            return focus == 0 || focus == screen->findWindow(kTableCaption);
+        })) << "the click did not give the table the keyboard";
+    }
     QImage chatLineShot() const {
         return screen->grab(
             QRect(chatLinePoint(0) - QPoint(0, kChatLine.height() / 2), kChatLine.size()));
@@ -407,7 +416,7 @@ TEST_F(ChatWindows, APhraseOfTheSecondListAfterOneOfTheFirstSendsTheSecondListsE
 // scrolls; Home brings the start back.
 TEST_F(ChatWindows, ALineLongerThanTheChatLineShowsItsEndAndTheCaret) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    screen->click(chatLinePoint(100));
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
     const std::string line = std::string(45, 'W') + std::string(15, '.');
     screen->typeText(line);  // the pointer stays over the chat line, which has the keyboard
 
@@ -464,7 +473,7 @@ TEST_F(ChatWindows, ALineLongerThanTheChatLineShowsItsEndAndTheCaret) {
 // selects what typing replaces, Ctrl+V pastes what another program put on the clipboard.
 TEST_F(ChatWindows, TheChatLineTakesTheCaretFromAClickSelectionAndTheClipboard) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    screen->click(chatLinePoint(100));
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
     screen->typeText("abc");
     screen->click(chatLinePoint(2));  // left of the a
     screen->typeText("x");
@@ -506,12 +515,19 @@ TEST_F(ChatWindows, TheChatLineTakesTheCaretFromAClickSelectionAndTheClipboard) 
 TEST_F(ChatWindows, AltThenCInTheOpenedHistoryClosesIt) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     ASSERT_NO_FATAL_FAILURE(clickOnTable(kChatHistoryLabel));
+    // The window is shown, then placed: it is clicked once it stays where it is.
     std::optional<QRect> history;
     ASSERT_TRUE(waitUntil([&] {
+        const auto before = windowPlace(kHistoryCaption);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         history = windowPlace(kHistoryCaption);
-        return history.has_value();
+        return history.has_value() && history == before;
     })) << "the label did not open the history";
     screen->click(history->topLeft() + QPoint(40, 8));  // its strip, away from its close label
+    ASSERT_TRUE(waitUntil([&] {
+        const unsigned long focus = screen->focusWindow();
+        return focus == 0 || focus == screen->findWindow(kHistoryCaption);
+    })) << "the click did not give the history the keyboard";
     screen->pressKeys({XK_Alt_L, XK_c});
     EXPECT_TRUE(waitUntil([&] { return !windowPlace(kHistoryCaption).has_value(); },
                           std::chrono::seconds(10)))

@@ -143,6 +143,14 @@ void XScreen::pressAndRelease() {
     XSync(display_, False);
 }
 
+unsigned long XScreen::focusWindow() const {
+    if (!display_) return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
 void XScreen::key(unsigned long keysym, bool down) {
     const KeyCode code = XKeysymToKeycode(display_, KeySym(keysym));
     if (code == 0) return;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <filesystem>
 
 #include "platform/forms/form_view.h"
@@ -104,6 +105,29 @@ TEST_F(TextBoxViewTest, CtrlVFromTheKeyboardPastesAndAltCTypesNothing) {
     send(altC);
     EXPECT_EQ(table.Chat.text(), "hi");
     EXPECT_THAT(log, ElementsAre("Chat_KeyDown(67)"));
+}
+
+TEST_F(TextBoxViewTest, ARightClickPopsUpTheEditMenuWhosePickActs) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setText("hello");
+    drive::rightClick(table.Chat);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    QAction* selectAll = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) continue;
+        texts << action->text();
+        if (action->text() == QStringLiteral("全选(&A)")) selectAll = action;
+    }
+    EXPECT_EQ(texts, (QStringList{"撤消(&U)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)",
+                                  "全选(&A)"}));
+    ASSERT_NE(selectAll, nullptr);
+    selectAll->trigger();
+    menu->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table.Chat.selLength(), 5);
+    EXPECT_FALSE(table.popupMenu().has_value());
 }
 
 // The chat line's three looks, saved for a person to see (screenshots/ in the build folder):
