@@ -30,6 +30,9 @@
 #include "support/server_frames.h"
 #include "x_screen.h"
 
+// Xlib's key names, last: its macros clash with other names.
+#include <X11/keysym.h>
+
 namespace app_test {
 namespace {
 
@@ -51,6 +54,7 @@ const QPoint kTableInWindow(8, 20);
 const QRect kChatHistoryLabel(594, 695, 25, 33);
 const QRect kPhrasesList1Button(640, 659, 57, 13);
 const QRect kPhrasesList2Button(640, 675, 57, 13);
+const QRect kChatLine(312, 732, 250, 33);
 // Both chat windows: a title strip with the close label, and below it the list, which fills the
 // rest within a small margin. Its text is looked at inside its one-pixel border.
 constexpr int kListTop = 21;
@@ -111,6 +115,17 @@ Rows TextRows(const QImage& shot) {
         }
     }
     return rows;
+}
+
+// How many pixels of each column of `shot` are dark, in rows first..last: the chat line's text
+// and caret on its white.
+std::vector<int> DarkPixelsPerColumn(const QImage& shot, int first, int last) {
+    std::vector<int> dark(std::size_t(shot.width()), 0);
+    for (int y = std::max(0, first); y <= last && y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            dark[std::size_t(x)] += qGray(shot.pixel(x, y)) < 128;
+    }
+    return dark;
 }
 
 std::string Describe(const Rows& rows) {
@@ -266,6 +281,39 @@ class ChatWindows : public PersonAtScreenTest {
             << "no window " << caption.toStdString() << "; the screen is in " << name;
     }
 
+    // A screen point of the chat line, `x` pixels in from its left edge, half way down.
+    QPoint chatLinePoint(int x) const {
+        const auto origin = screen->origin(screen->findWindow(kTableCaption));
+        return origin.value_or(QPoint()) + kTableInWindow +
+               QPoint(kChatLine.left() + x, kChatLine.center().y());
+    }
+    // A click into the chat line, once the table has the keyboard (or the pointer's window
+    // gets it).
+    void clickIntoChatLine() {
+        screen->click(chatLinePoint(100));
+        ASSERT_TRUE(waitUntil([&] {
+            const unsigned long focus = screen->focusWindow();
+            return focus == 0 || focus == screen->findWindow(kTableCaption);
+        })) << "the click did not give the table the keyboard";
+    }
+    QImage chatLineShot() const {
+        return screen->grab(
+            QRect(chatLinePoint(0) - QPoint(0, kChatLine.height() / 2), kChatLine.size()));
+    }
+    // The text of the `n`th chat line the client sent (from 1), once it came (UTF-8, so that a
+    // failure reads it).
+    std::string sentLine(std::size_t n) {
+        std::string text = "(nothing sent)";
+        waitUntil([&] {
+            const auto chats = sentChats();
+            if (chats.size() >= n) text = chats[n - 1].text.toStdString();
+            return chats.size() >= n;
+        });
+        return text;
+    }
+    // Enter closes the chat line's flood gate for 800 ms.
+    static void waitForTheFloodGate() { std::this_thread::sleep_for(std::chrono::seconds(1)); }
+
     support::ScopedEnvironment scopedEnvironment;
     support::FakeGameServer server;
     HallRun hall;
@@ -334,6 +382,128 @@ TEST_F(ChatWindows, APhraseOfTheSecondListAfterOneOfTheFirstSendsTheSecondListsE
     EXPECT_EQ(sentChats().size(), 2u) << "sent:" << sent.str();
     EXPECT_TRUE(waitUntil([&] { return !windowPlace(kPhrasesCaption).has_value(); }))
         << "the quick phrases stayed up after list 2's phrase was sent";
+}
+
+// A line wider than the chat line: its end and the caret stay in view, as the edit control
+// scrolls; Home brings the start back.
+TEST_F(ChatWindows, ALineLongerThanTheChatLineShowsItsEndAndTheCaret) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    const std::string line = std::string(45, 'W') + std::string(15, '.');
+    screen->typeText(line);  // the pointer stays over the chat line, which has the keyboard
+
+    // Inside the frame: the upper half of the text rows (where a W has ink and a dot none), and
+    // the caret, a column taller than any letter.
+    const int top = 3;
+    const int middle = kChatLine.height() / 2 - 1;
+    const int bottom = kChatLine.height() - 4;
+    const int right = kChatLine.width() - 3;
+    const auto caretColumn = [&](const std::vector<int>& dark, int from, int to) {
+        for (int x = from; x <= to; ++x) {
+            if (dark[std::size_t(x)] >= 11) return x;
+        }
+        return -1;
+    };
+    // Letter ink above the middle in the last 36 pixels, the caret left out.
+    const auto upperInkAtTheEnd = [&](const QImage& shot) {
+        const auto whole = DarkPixelsPerColumn(shot, top, bottom);
+        const auto upper = DarkPixelsPerColumn(shot, top, middle);
+        int ink = 0;
+        for (int x = right - 36; x <= right; ++x) {
+            if (whole[std::size_t(x)] < 11) ink += upper[std::size_t(x)];
+        }
+        return ink;
+    };
+    QImage shot;
+    const bool endShows = waitUntil(
+        [&] {
+            shot = chatLineShot();
+            return caretColumn(DarkPixelsPerColumn(shot, top, bottom), right - 14, right) >= 0 &&
+                   upperInkAtTheEnd(shot) < 6;
+        },
+        std::chrono::seconds(10));
+    shot.save(QString::fromStdString(
+        (std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots" / "chat_line_long.png")
+            .string()));
+    EXPECT_TRUE(endShows) << "the end of the line (dots) and the caret do not show at the right; "
+                          << "letter ink there " << upperInkAtTheEnd(shot);
+
+    screen->pressKeys({XK_Home});
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            shot = chatLineShot();
+            return caretColumn(DarkPixelsPerColumn(shot, top, bottom), 1, 6) >= 0 &&
+                   upperInkAtTheEnd(shot) > 20;
+        },
+        std::chrono::seconds(10)))
+        << "Home did not bring the line's start (the W's) and the caret to the left";
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(sentLine(1), "阿明说道： " + line);
+}
+
+// The chat line edited as the edit control lets a player: a click puts the caret, Shift+Home
+// selects what typing replaces, Ctrl+V pastes what another program put on the clipboard.
+TEST_F(ChatWindows, TheChatLineTakesTheCaretFromAClickSelectionAndTheClipboard) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    screen->typeText("abc");
+    screen->click(chatLinePoint(2));  // left of the a
+    screen->typeText("x");
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(sentLine(1), "阿明说道： xabc");
+
+    waitForTheFloodGate();
+    screen->typeText("hello");
+    screen->pressKeys({XK_Shift_L, XK_Home});
+    screen->typeText("bye");
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(sentLine(2), "阿明说道： bye");
+
+    waitForTheFloodGate();
+    QProcess xclip;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromStdString(xvfb->display()));
+    xclip.setProcessEnvironment(environment);
+    xclip.setProcessChannelMode(QProcess::MergedChannels);
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard")});
+    ASSERT_TRUE(xclip.waitForStarted(5000)) << "xclip is not installed (package xclip)";
+    xclip.write(QStringLiteral("大家好 paste").toUtf8());
+    xclip.closeWriteChannel();
+    // It owns the clipboard once it has read its input.
+    ASSERT_TRUE(waitUntil([&] {
+        xclip.waitForReadyRead(0);
+        return xclip.readAll().contains("Waiting");
+    }));
+    screen->pressKeys({XK_Control_L, XK_v});
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(sentLine(3), "阿明说道： 大家好 paste");
+    xclip.kill();
+    xclip.waitForFinished(5000);
+}
+
+// The history opened from the table takes the keys once the person clicks its strip: Alt then
+// C there closes it.
+TEST_F(ChatWindows, AltThenCInTheOpenedHistoryClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickOnTable(kChatHistoryLabel));
+    // The window is shown, then placed: it is clicked once it stays where it is.
+    std::optional<QRect> history;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto before = windowPlace(kHistoryCaption);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        history = windowPlace(kHistoryCaption);
+        return history.has_value() && history == before;
+    })) << "the label did not open the history";
+    screen->click(history->topLeft() + QPoint(40, 8));  // its strip, away from its close label
+    ASSERT_TRUE(waitUntil([&] {
+        const unsigned long focus = screen->focusWindow();
+        return focus == 0 || focus == screen->findWindow(kHistoryCaption);
+    })) << "the click did not give the history the keyboard";
+    screen->pressKeys({XK_Alt_L, XK_c});
+    EXPECT_TRUE(waitUntil([&] { return !windowPlace(kHistoryCaption).has_value(); },
+                          std::chrono::seconds(10)))
+        << "Alt then C left the history open";
 }
 
 }  // namespace

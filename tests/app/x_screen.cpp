@@ -1,16 +1,19 @@
 #include "x_screen.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "stand_in_hall.h"
 
 // Xlib last: its macros clash with other names.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace app_test {
 namespace {
@@ -186,6 +189,42 @@ void XScreen::pressAndRelease(unsigned int button) {
     XSync(display_, False);
 }
 
+unsigned long XScreen::focusWindow() const {
+    if (!display_) return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
+void XScreen::key(unsigned long keysym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, KeySym(keysym));
+    if (code == 0) return;
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XScreen::pressKeys(std::initializer_list<unsigned long> keysyms) {
+    if (!ready()) return;
+    for (unsigned long keysym : keysyms) key(keysym, true);
+    for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) key(*it, false);
+}
+
+void XScreen::typeText(const std::string& text) {
+    if (!ready()) return;
+    for (char ch : text) {
+        const KeySym keysym = ch == ' ' ? XK_space : KeySym(static_cast<unsigned char>(ch));
+        const KeyCode code = XKeysymToKeycode(display_, keysym);
+        // Capitals and most symbols are the key's second level.
+        const bool shifted = code != 0 && XkbKeycodeToKeysym(display_, code, 0, 0) != keysym;
+        if (shifted) {
+            pressKeys({XK_Shift_L, keysym});
+        } else {
+            pressKeys({keysym});
+        }
+    }
+}
+
 void XScreen::park() {
     if (!ready()) return;
     const int screen = DefaultScreen(display_);
@@ -221,30 +260,14 @@ void XScreen::rightClick(QPoint at) {
 
 void XScreen::pressKeys(const std::vector<std::string>& keys) {
     if (!ready()) return;
-    std::vector<KeyCode> codes;
-    for (const std::string& key : keys) {
-        const KeySym symbol = XStringToKeysym(key.c_str());
-        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display_, symbol);
-        if (code != 0) codes.push_back(code);
-    }
-    for (const KeyCode code : codes) {
-        XTestFakeKeyEvent(display_, code, True, CurrentTime);
-        XSync(display_, False);
-    }
-    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
-        XTestFakeKeyEvent(display_, *code, False, CurrentTime);
-        XSync(display_, False);
-    }
-}
-
-void XScreen::typeText(const std::string& text) {
-    for (const char ch : text) {
-        if (ch == ' ') {
-            pressKeys({"space"});
-        } else if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
-            pressKeys({std::string(1, ch)});
+    std::vector<unsigned long> keysyms;
+    for (const std::string& name : keys) {
+        if (const KeySym keysym = XStringToKeysym(name.c_str()); keysym != NoSymbol) {
+            keysyms.push_back(keysym);
         }
     }
+    for (unsigned long keysym : keysyms) key(keysym, true);
+    for (auto it = keysyms.rbegin(); it != keysyms.rend(); ++it) key(*it, false);
 }
 
 std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {

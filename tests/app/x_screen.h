@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,14 @@ class XScreen {
     // A double click at a screen point: two clicks in quick succession, well within the
     // double-click interval, without moving in between.
     void doubleClick(QPoint at);
+    // The window that has the keyboard (0 when none or the pointer's).
+    unsigned long focusWindow() const;
+    // Keys as a keyboard presses them: each key of `keysyms` pressed in order and held, then all
+    // released in reverse order (Alt then C: {XK_Alt_L, XK_c}; Ctrl+V: {XK_Control_L, XK_v}).
+    void pressKeys(std::initializer_list<unsigned long> keysyms);
+    // Types printable ASCII text, a key for each character (with Shift where the keyboard
+    // needs it), into whatever has the keyboard.
+    void typeText(const std::string& text);
     // Moves the pointer out of the way (a hovered card or button changes its look).
     void park();
     // Moves a top-level window (a window manager, where one runs, is asked by the request).
@@ -49,11 +58,9 @@ class XScreen {
 
     // A right click at a screen point.
     void rightClick(QPoint at);
-    // Keys by their X key symbol names ("Escape", "F1", "Alt_L"): pressed in order, released in
-    // reverse, as a chord. Names X does not know are left out.
+    // The same by the keys' X key symbol names ("Escape", "F1", "Alt_L"); names X does not
+    // know are left out.
     void pressKeys(const std::vector<std::string>& keys);
-    // Letters, digits and spaces, typed key by key where the keyboard focus is.
-    void typeText(const std::string& text);
 
     // A program's top-level window as the desktop shows it.
     struct ProgramWindow {
@@ -75,6 +82,7 @@ class XScreen {
   private:
     void pressAndRelease(unsigned int button = 1);
     void sendToRoot(unsigned long window, const char* messageType, std::vector<long> data);
+    void key(unsigned long keysym, bool down);
 
     _XDisplay* display_ = nullptr;
     bool hasTest_ = false;

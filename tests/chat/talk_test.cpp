@@ -91,6 +91,17 @@ TEST_F(HistoryWindow, AltThenCInTheListHidesTheWindow) {
     }
 }
 
+// Opened, the window gives its keys to its list, so Alt then C closes it at once.
+TEST_F(HistoryWindow, AltThenCClosesTheHistoryJustOpened) {
+    for (const auto open : {&chat::ShowChatHistoryByKeys, &chat::ToggleChatHistory}) {
+        open(c);
+        ASSERT_TRUE(talk().visible());
+        EXPECT_TRUE(talk().Text1.hasFocus());
+        keys({18, 67});
+        EXPECT_FALSE(talk().visible());
+    }
+}
+
 TEST_F(HistoryWindow, TheCloseLabelHidesAndTheWindowStaysLoaded) {
     chat::ToggleChatHistory(c);
     chat::AddChatHistoryLine(c, "kept");

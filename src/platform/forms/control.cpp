@@ -12,7 +12,8 @@ Control::Control(Container& container, QString name, Windowed windowed)
     : windowed_(windowed == Windowed::Yes),
       container_(&container),
       form_(&container.form()),
-      name_(std::move(name)) {
+      name_(std::move(name)),
+      creationOrder_(form_->nextCreationOrder_++) {
     container.adopt(*this);
     if (FormObserver* view = form_->view()) view->controlAdded(*this);
 }
@@ -134,6 +135,22 @@ void Control::setFocus() {
         platform::fail(RuntimeFailure::Kind::InvalidArgument, "Invalid procedure call");
     }
     form_->moveFocusTo(this);
+}
+
+bool Control::canTakeFocus() const {
+    if (!windowed_ || !form_->visible() || !isShownInForm()) return false;
+    for (const Control* held = this; held; held = dynamic_cast<const Control*>(held->container_)) {
+        if (!held->enabled_) return false;
+    }
+    return true;
+}
+
+bool Control::pressCharacter(int& keyAscii) {
+    return form_->raiseKeyPress(*this, keyAscii);
+}
+
+void Control::openPopupMenu(std::vector<MenuEntry> entries, QPointF at) {
+    form_->openPopupMenu(*this, std::move(entries), at + rectInForm().topLeft());
 }
 
 bool Control::hasFocus() const {

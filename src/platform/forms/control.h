@@ -8,6 +8,7 @@
 
 #include "platform/forms/event.h"
 #include "platform/forms/picture.h"
+#include "platform/forms/popup_menu.h"
 
 namespace forms {
 
@@ -71,6 +72,12 @@ class Control {
     // anything else is a run-time failure, as in the original.
     void setFocus();
     bool hasFocus() const;
+    // Whether the control can take the focus now: windowed, shown and enabled (with every
+    // container) on a shown window.
+    bool canTakeFocus() const;
+    // Where the control stands in the order its window made its controls (the first to take
+    // the focus comes first).
+    int creationOrder() const { return creationOrder_; }
 
     // Where the control lies, in its container's client pixels and in the window's.
     QRectF rectInContainer() const;
@@ -108,8 +115,22 @@ class Control {
     // The control's own reactions to input, after its handlers ran.
     virtual void keyDownAction(int keyCode, int shift) {}
     virtual void keyPressAction(int keyAscii) {}
-    // A press on the control at a point in its own pixels; list boxes select there.
-    virtual void pressAction(QPointF at, int button) {}
+    // A press on the control at a point in its own pixels; list boxes select there, text boxes
+    // put the caret there.
+    virtual void pressAction(QPointF at, int button, int shift) {}
+    // The pointer moved with the left button held since a press on the control (its pixels).
+    virtual void dragAction(QPointF at) {}
+    // The second press of a double click, after DblClick ran.
+    virtual void doubleClickAction(QPointF at, int button) {}
+    // The button of a press on the control was released, after MouseUp ran.
+    virtual void releaseAction(QPointF at, int button) {}
+    // The player picked an entry of the pop-up menu the control opened.
+    virtual void menuAction(int entry) {}
+    // An input method composes text (empty: the composition ended) while the control has the
+    // focus; `caret` is where its cursor stands within that text.
+    virtual void compositionAction(const QString& text, int caret) {}
+    // The control gained or lost the keyboard focus.
+    virtual void focusAction(bool gained) {}
     // Whether a press and release of this button inside the control raise Click.
     virtual bool clicksOnRelease(int button) const { return true; }
     // Whether a double click of this button raises DblClick.
@@ -124,6 +145,12 @@ class Control {
     // The mouse wheel turned over the control, in the window system's units (120 a notch,
     // positive away from the player).
     virtual void wheelAction(int delta) {}
+
+    // A character that no key made (a pasted one) as a key would deliver it: the window's key
+    // preview, then KeyPress. False when a handler destroyed the control.
+    bool pressCharacter(int& keyAscii);
+    // Opens a pop-up menu at a point of the control's pixels; the pick comes to menuAction.
+    void openPopupMenu(std::vector<MenuEntry> entries, QPointF at);
 
   private:
     friend class Container;
@@ -144,6 +171,7 @@ class Control {
     Form* form_;
     QString name_;
     int index_ = -1;
+    int creationOrder_;  // the window's order of making its controls: where the focus goes first
     float left_ = 0;
     float top_ = 0;
     float width_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/forms/picture_box.h"
 #include "platform/forms/scroll_bar_painter.h"
 #include "platform/forms/text_box.h"
+#include "platform/forms/text_box_painter.h"
 
 namespace forms {
 
@@ -60,24 +61,6 @@ void paintPictureBox(QPainter& painter, const PictureBox& box, const QRectF& rec
 void paintFrame(QPainter& painter, const QRectF& rect) {
     painter.setPen(QColor(128, 128, 128));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
-}
-
-void paintTextBox(QPainter& painter, const TextBox& box, const QRectF& rect) {
-    painter.fillRect(rect, toQColor(box.backColor()));
-    paintFrame(painter, rect);
-    const QFont font = toQFont(box.font());
-    painter.setFont(font);
-    painter.setPen(toQColor(box.foreColor()));
-    const QRectF textRect = rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, box.text());
-    if (box.hasFocus()) {
-        const QFontMetricsF metrics(font);
-        const qreal x =
-            textRect.left() + metrics.horizontalAdvance(box.text().left(box.selStart()));
-        const qreal middle = rect.center().y();
-        const qreal half = metrics.height() / 2;
-        painter.drawLine(QPointF(x, middle - half), QPointF(x, middle + half));
-    }
 }
 
 void paintListBox(QPainter& painter, const ListBox& list, const QRectF& rect) {

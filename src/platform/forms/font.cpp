@@ -69,6 +69,11 @@ QSizeF measureText(const QString& text, const FontSpec& font) {
     return {std::ceil(columns * px / 2.0f), std::ceil(px * 1.25f) * lines.size()};
 }
 
+qreal textAdvance(const QString& text, const FontSpec& font) {
+    if (haveGui()) return QFontMetricsF(toQFont(font)).horizontalAdvance(text);
+    return platform::displayWidth(text) * pixelSize(font) / 2.0;
+}
+
 float lineHeight(const FontSpec& font) {
     return pixelSize(font) + 1.0f;
 }

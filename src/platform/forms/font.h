@@ -32,6 +32,10 @@ QFont toQFont(const FontSpec& font);
 // without one.
 QSizeF measureText(const QString& text, const FontSpec& font);
 
+// How far a one-line text advances the pen, in (fractional) pixels: where a caret after it
+// stands. Estimated from the display width without a GUI application, as measureText is.
+qreal textAdvance(const QString& text, const FontSpec& font);
+
 // The height of one line of a list box in pixels.
 float lineHeight(const FontSpec& font);
 

@@ -61,6 +61,7 @@ void Form::activate() {
     forms_->active_ = this;
     if (previous) previous->Form_Deactivate();
     Form_Activate();
+    focusFirstControlIfNone();
 }
 
 bool Form::unload() {
@@ -79,6 +80,7 @@ bool Form::unload() {
     if (wasVisible) Control::viewChangedBelow(*this, false);
     endCapture();
     activeControl_ = nullptr;
+    popupMenu_.reset();
     changed();
     forms_->retire(*this);
     return true;

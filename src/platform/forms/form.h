@@ -14,6 +14,7 @@
 #include "platform/forms/font.h"
 #include "platform/forms/form_observer.h"
 #include "platform/forms/picture.h"
+#include "platform/forms/popup_menu.h"
 
 namespace forms {
 
@@ -143,6 +144,14 @@ class Form : public Container {
     void closeByUser();  // the close button: unload unless cancelled
     void windowStateChangedByUser(WindowState state);
     void movedByUser(QPointF topLeftPixels);
+    // An input method's text being composed (empty when it ended), for the focused control;
+    // what it commits comes as keyPress, one character at a time.
+    void compositionByUser(const QString& text, int caret);
+    // The pop-up menu a control opened, until the player picks an entry or closes it (the view
+    // shows it; tests read it).
+    const std::optional<PopupMenu>& popupMenu() const { return popupMenu_; }
+    void menuChosenByUser(int entry);
+    void menuClosedByUser();
 
     // The view: attached by the program (or a test that renders), owned by the window.
     FormObserver* view() const { return view_.get(); }
@@ -202,6 +211,14 @@ class Form : public Container {
     Control* captureHolder() const;
     void focusLeaving(Control& control);
     void moveFocusTo(Control* control);
+    // The control that can take the focus next after `after` in the order the window made its
+    // controls (from the first when nullptr), wrapping round; nullptr when none can.
+    Control* nextFocusable(const Control* after) const;
+    // An active window's keys go to a control when one can take them.
+    void focusFirstControlIfNone();
+    // The window's key preview, then the control's KeyPress; false when the control is gone.
+    bool raiseKeyPress(Control& target, int& keyAscii);
+    void openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at);
     void adoptTimer(Timer& timer);
     void releaseTimer(Timer& timer);
 
@@ -245,6 +262,8 @@ class Form : public Container {
     };
     std::variant<std::monostate, PressCapture, FrameCapture, MoveCapture> capture_;
     Control* activeControl_ = nullptr;
+    int nextCreationOrder_ = 0;
+    std::optional<PopupMenu> popupMenu_;
 };
 
 }  // namespace forms

@@ -1,5 +1,6 @@
 // How input reaches the window's handlers: hit testing, mouse capture, clicks, focus and key
 // preview, as the original toolkit routes them.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <variant>
@@ -129,7 +130,7 @@ void Form::mouseDown(QPointF at, int button, int shift) {
         // A handler that hid, disabled or unloaded the control, or moves the window, ended the
         // press.
         if (isGone(alive) || !target || captureHolder() != target) return;
-        target->pressAction(at - target->rectInForm().topLeft(), button);
+        target->pressAction(at - target->rectInForm().topLeft(), button, shift);
     });
 }
 
@@ -147,8 +148,14 @@ void Form::mouseMove(QPointF at, int buttons, int shift) {
             Control* target = frame->target;
             return target->frameDrag(at - target->rectInForm().topLeft());
         }
-        const auto* held = std::get_if<PressCapture>(&capture_);
-        raiseMouse(held ? held->target : controlAt(at), MouseKind::Move, at, buttons, shift);
+        const bool pressed = std::holds_alternative<PressCapture>(capture_);
+        Control* target = pressed ? std::get<PressCapture>(capture_).target : controlAt(at);
+        const auto alive = target ? target->aliveFlag() : nullptr;
+        raiseMouse(target, MouseKind::Move, at, buttons, shift);
+        if (pressed && target && !isGone(alive) && captureHolder() == target &&
+            (buttons & kLeftButton)) {
+            target->dragAction(at - target->rectInForm().topLeft());
+        }
     });
 }
 
@@ -167,6 +174,8 @@ void Form::mouseUp(QPointF at, int button, int shift) {
         Control* target = press.target;
         const auto alive = target ? target->aliveFlag() : nullptr;
         raiseMouse(target, MouseKind::Up, at, button, shift);
+        if (target && !isGone(alive))
+            target->releaseAction(at - target->rectInForm().topLeft(), button);
         if (isGone(alive) || press.clickSuppressed) return;
         const bool clicks = target ? target->clicksOnRelease(button) : true;
         if (clicks && containsPoint(target, at)) raiseClick(target);
@@ -180,7 +189,11 @@ void Form::mouseDoubleClick(QPointF at, int button, int shift) {
         if (startsOnFrame(at, button)) return;
         Control* target = controlAt(at);
         capture_ = PressCapture{target, at, true};  // the release that follows raises MouseUp only
+        const auto alive = target ? target->aliveFlag() : nullptr;
         if (target ? target->doubleClicks(button) : true) raiseDblClick(target);
+        if (target && !isGone(alive) && captureHolder() == target) {
+            target->doubleClickAction(at - target->rectInForm().topLeft(), button);
+        }
     });
 }
 
@@ -210,16 +223,47 @@ void Form::keyDown(int keyCode, int shift) {
 void Form::keyPress(int keyAscii) {
     enter([&] {
         int code = keyAscii;
-        if (keyPreview_ || !activeControl_) {
-            Form_KeyPress(code);
-            if (code == 0) return;
-        }
         Control* target = activeControl_;
-        if (!target) return;
-        const auto alive = target->aliveFlag();
-        target->onKeyPress.raise(code);
-        if (!isGone(alive) && code != 0) target->keyPressAction(code);
+        if (!target) return Form_KeyPress(code);
+        if (raiseKeyPress(*target, code) && code != 0) target->keyPressAction(code);
     });
+}
+
+bool Form::raiseKeyPress(Control& target, int& keyAscii) {
+    const auto alive = target.aliveFlag();
+    if (keyPreview_) {
+        Form_KeyPress(keyAscii);
+        if (isGone(alive)) return false;
+        if (keyAscii == 0) return true;
+    }
+    target.onKeyPress.raise(keyAscii);
+    return !isGone(alive);
+}
+
+void Form::compositionByUser(const QString& text, int caret) {
+    enter([&] {
+        if (activeControl_) activeControl_->compositionAction(text, caret);
+    });
+}
+
+void Form::openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at) {
+    popupMenu_ = PopupMenu{&owner, std::move(entries), at};
+    if (view_) view_->popupMenuOpened();
+}
+
+void Form::menuChosenByUser(int entry) {
+    enter([&] {
+        if (!popupMenu_) return;
+        Control* owner = popupMenu_->owner;
+        const bool enabled = entry >= 0 && entry < int(popupMenu_->entries.size()) &&
+                             popupMenu_->entries[std::size_t(entry)].enabled;
+        popupMenu_.reset();
+        if (enabled) owner->menuAction(entry);
+    });
+}
+
+void Form::menuClosedByUser() {
+    popupMenu_.reset();
 }
 
 void Form::keyUp(int keyCode, int shift) {
@@ -269,6 +313,7 @@ void Form::beginMoveByMouse() {
 
 void Form::forget(Control& control) {
     if (activeControl_ == &control) activeControl_ = nullptr;
+    if (popupMenu_ && popupMenu_->owner == &control) popupMenu_.reset();
     if (captureHolder() == &control) endCapture(CaptureEnd::ControlGone);
 }
 
@@ -292,18 +337,76 @@ void Form::endCaptureWithin(const Control& control) {
     }
 }
 
+// The focused control, or a picture box holding it, was hidden or disabled: the focus moves on
+// to the next control that can take it, as the toolkit moves it.
 void Form::focusLeaving(Control& control) {
-    if (activeControl_ != &control) return;
-    activeControl_ = nullptr;
-    control.onLostFocus.raise();
+    Control* focused = activeControl_;
+    bool within = false;
+    for (const Control* held = focused; held && !within;
+         held = dynamic_cast<const Control*>(held->container())) {
+        within = held == &control;
+    }
+    if (!within) return;
+    Control* next = nextFocusable(focused);
+    moveFocusTo(next);
+    if (!next && activeControl_ == focused) {
+        activeControl_ = nullptr;
+        focused->focusAction(false);
+        focused->changed();
+        focused->onLostFocus.raise();
+    }
 }
 
 void Form::moveFocusTo(Control* control) {
     if (control == activeControl_) return;
     Control* previous = activeControl_;
     activeControl_ = control;
+    if (previous) {
+        previous->focusAction(false);
+        previous->changed();
+    }
+    if (control) {
+        control->focusAction(true);
+        control->changed();
+    }
     if (previous) previous->onLostFocus.raise();
     if (control && activeControl_ == control) control->onGotFocus.raise();
+}
+
+namespace {
+
+// The control of `container` (or of a picture box within it) that can take the focus and comes
+// first in the order the window made its controls, counted from just after `after`, wrapping.
+void findFocusable(const Container& container, int after, Control*& best, int& bestRank,
+                   int count) {
+    for (Control* child : container.children()) {
+        if (child->canTakeFocus()) {
+            const int rank = (child->creationOrder() - after - 1 + count) % count;
+            if (!best || rank < bestRank) {
+                best = child;
+                bestRank = rank;
+            }
+        }
+        if (auto* box = dynamic_cast<const PictureBox*>(child)) {
+            findFocusable(*box, after, best, bestRank, count);
+        }
+    }
+}
+
+}  // namespace
+
+Control* Form::nextFocusable(const Control* after) const {
+    Control* best = nullptr;
+    int rank = 0;
+    const int count = std::max(1, nextCreationOrder_);
+    findFocusable(*this, after ? after->creationOrder() : -1, best, rank, count);
+    return best;
+}
+
+void Form::focusFirstControlIfNone() {
+    if (!loaded_ || !visible_ || forms_->active_ != this) return;
+    if (activeControl_ && activeControl_->canTakeFocus()) return;
+    if (Control* first = nextFocusable(nullptr)) moveFocusTo(first);
 }
 
 }  // namespace forms

@@ -32,6 +32,9 @@ class FormObserver {
     // may be delivering an event to at this moment (a window manager's activation, say) ends
     // once that delivery is over.
     virtual void retire(std::unique_ptr<FormObserver> self) { self.reset(); }
+    // A control opened a pop-up menu (Form::popupMenu): the view shows it and reports the pick
+    // or the closing through the window's entry points.
+    virtual void popupMenuOpened() {}
 };
 
 }  // namespace forms

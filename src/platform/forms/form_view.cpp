@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
@@ -17,6 +18,9 @@
 #include "platform/forms/key_codes.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/popup_menu_view.h"
+#include "platform/forms/text_box.h"
+#include "platform/forms/text_box_input_method.h"
 #include "platform/forms/window_stacking.h"
 
 namespace forms {
@@ -143,6 +147,10 @@ void FormView::controlChanged(Control& control) {
     const QRect now = displayRect(control.rectInContainer());
     drawn_[&control] = now;
     update(now.translated(origin));
+    // The input method follows the focused control's caret (and the focus itself).
+    if (&control == form_.activeControl() && QGuiApplication::focusObject() == this) {
+        QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+    }
 }
 
 void FormView::orderChanged(Container& container) {
@@ -273,6 +281,9 @@ void FormView::updateCursor(QPointF at) {
 }
 
 void FormView::mousePressEvent(QMouseEvent* event) {
+    // A click makes its window the active one, which takes the keys: the window manager's
+    // click to focus, done here where no window manager runs.
+    if (followVisibility_ && !isActiveWindow()) activateWindow();
     form_.mouseDown(event->position(), toolkitButton(event->button()),
                     toolkitShift(event->modifiers()));
 }
@@ -301,6 +312,17 @@ void FormView::wheelEvent(QWheelEvent* event) {
 void FormView::keyPressEvent(QKeyEvent* event) {
     const int shift = toolkitShift(event->modifiers());
     if (const int code = toolkitKeyCode(*event)) form_.keyDown(code, shift);
+    // Ctrl with a letter makes the control character 1..26 (Ctrl+V, 22, pastes in a text box);
+    // Alt with a key makes none.
+    const bool ctrl = (shift & kCtrlMask) != 0;
+    const bool alt = (shift & kAltMask) != 0;
+    if (ctrl && !alt) {
+        if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) {
+            form_.keyPress(event->key() - Qt::Key_A + 1);
+        }
+        return;
+    }
+    if (alt) return;
     // The characters the key makes, as KeyPress codes (Enter, Backspace, Esc, Tab included).
     switch (event->key()) {
         case Qt::Key_Return:
@@ -328,8 +350,32 @@ void FormView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void FormView::inputMethodEvent(QInputMethodEvent* event) {
+    // The composition shows at the caret until the input method commits; what it commits is
+    // typed, one character at a time.
+    int caret = int(event->preeditString().size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor) caret = attribute.start;
+    }
+    form_.compositionByUser(event->preeditString(), caret);
     for (char32_t code : event->commitString().toUcs4()) form_.keyPress(int(code));
     event->accept();
+}
+
+QVariant FormView::inputMethodQuery(Qt::InputMethodQuery query) const {
+    const auto* box = dynamic_cast<const TextBox*>(form_.activeControl());
+    if (!box) return query == Qt::ImEnabled ? QVariant(false) : QWidget::inputMethodQuery(query);
+    return textBoxInputMethodQuery(*box, box->rectInForm().topLeft(), query);
+}
+
+void FormView::popupMenuOpened() {
+    const auto& menu = form_.popupMenu();
+    if (!menu) return;
+    menu_ = makePopupMenu(*this, *menu, [this](int entry) { form_.menuChosenByUser(entry); });
+    // A pick comes after the menu hides: the closing is told once the pick had its turn.
+    connect(
+        menu_.get(), &QMenu::aboutToHide, this, [this] { form_.menuClosedByUser(); },
+        Qt::QueuedConnection);
+    menu_->popup(mapToGlobal(menu->at.toPoint()));
 }
 
 void FormView::closeEvent(QCloseEvent* event) {

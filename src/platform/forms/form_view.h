@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ class FormView final : public QWidget, public FormObserver {
     Form& form() const { return form_; }
     // The window's own drawing (its surface and controls) within `dirty`, in window pixels.
     void paintContent(QPainter& painter, const QRegion& dirty) const;
+    void popupMenuOpened() override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +97,8 @@ class FormView final : public QWidget, public FormObserver {
     // Where each shown control was last drawn, in its container's pixels: a control that moves
     // or hides leaves that area to be repainted.
     std::unordered_map<const Control*, QRect> drawn_;
+    // The pop-up menu a control opened, while it shows.
+    std::unique_ptr<QMenu> menu_;
 };
 
 // Gives a window a view of its own (the program does this for every window as it loads).

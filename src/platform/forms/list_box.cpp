@@ -120,7 +120,7 @@ std::optional<ScrollBarLayout> ListBox::scrollBarIn(QSizeF box) const {
     return bar;
 }
 
-void ListBox::pressAction(QPointF at, int button) {
+void ListBox::pressAction(QPointF at, int button, int /*shift*/) {
     if (button != kLeftButton) return;
     const int row = topIndex() + int(std::floor(at.y() / itemHeight()));
     if (row >= 0 && row < listCount()) select(row);

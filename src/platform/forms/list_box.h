@@ -55,7 +55,7 @@ class ListBox : public TextControl {
   protected:
     void copyPropertiesFrom(const Control& source) override;
     void keyDownAction(int keyCode, int shift) override;
-    void pressAction(QPointF at, int button) override;
+    void pressAction(QPointF at, int button, int shift) override;
     bool clicksOnRelease(int button) const override { return false; }
     bool doubleClicks(int button) const override { return button == 1; }
     bool frameAt(QPointF at) const override;

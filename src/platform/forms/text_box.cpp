@@ -1,43 +1,65 @@
 #include "platform/forms/text_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/forms/input.h"
 #include "platform/runtime/failure.h"
 
 namespace forms {
 
+namespace {
+
+// The frame and the margin inside it, in pixels.
+constexpr qreal kTextMargin = 2;
+
+// The edit control's characters for its clipboard and undo keys (Ctrl with C, V, X, Z).
+constexpr int kCopyCharacter = 3;
+constexpr int kPasteCharacter = 22;
+constexpr int kCutCharacter = 24;
+constexpr int kUndoCharacter = 26;
+
+// The edit menu's entries, in order.
+enum EditMenuEntry { Undo, Cut, Copy, Paste, Delete, SelectAll };
+
+QClipboard* clipboard() {
+    return qGuiApp ? QGuiApplication::clipboard() : nullptr;
+}
+
+// What a one-line edit takes of a pasted text: everything up to the first line break.
+QString pastedLine(QString text) {
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](QChar ch) { return ch == u'\r' || ch == u'\n'; });
+    text.truncate(end - text.begin());
+    return text;
+}
+
+}  // namespace
+
 TextBox::TextBox(Container& container, QString name)
     : TextControl(container, std::move(name), Windowed::Yes, kSystemWindowText, kSystemWindow) {}
 
 void TextBox::setText(const QString& text) {
-    changeText(text, 0);
-}
-
-void TextBox::changeText(const QString& text, int caret) {
-    const bool different = text != text_;
-    text_ = text;
-    selStart_ = std::clamp(caret, 0, int(text_.size()));
-    selLength_ = 0;
-    changed();
-    if (different) onChange.raise();
+    const bool different = text != editing_.text();
+    editing_.setText(text, 0);
+    edited(different);
 }
 
 void TextBox::setSelStart(int position) {
     if (position < 0) {
         platform::fail(platform::RuntimeFailure::Kind::InvalidArgument, "Invalid property value");
     }
-    selStart_ = std::min(position, int(text_.size()));
-    selLength_ = 0;
-    changed();
+    moveCaret(position, false);
 }
 
 void TextBox::setSelLength(int length) {
     if (length < 0) {
         platform::fail(platform::RuntimeFailure::Kind::InvalidArgument, "Invalid property value");
     }
-    selLength_ = std::min(length, int(text_.size()) - selStart_);
-    changed();
+    editing_.select(editing_.selStart(), length);
+    edited(false);
 }
 
 void TextBox::setMaxLength(int length) {
@@ -51,61 +73,244 @@ void TextBox::setLocked(bool value) {
     locked_ = value;
 }
 
-void TextBox::replaceSelection(const QString& inserted) {
-    QString result = text_;
-    result.replace(selStart_, selLength_, inserted);
-    changeText(result, selStart_ + int(inserted.size()));
+void TextBox::edited(bool textChanged) {
+    keepCaretInView();
+    changed();
+    if (textChanged) onChange.raise();
 }
 
-void TextBox::keyPressAction(int keyAscii) {
-    if (locked_) return;
-    if (keyAscii == key::Backspace) {
-        if (selLength_ == 0) {
-            if (selStart_ == 0) return;  // nothing before the caret: no change, no Change
-            --selStart_;
-            selLength_ = 1;
-        }
-        replaceSelection({});
-        return;
-    }
+void TextBox::moveCaret(int position, bool extend) {
+    editing_.moveCaret(position, extend);
+    edited(false);
+}
+
+bool TextBox::fits(const QString& inserted) const {
+    return maxLength_ == 0 ||
+           editing_.text().size() - editing_.selLength() + inserted.size() <= maxLength_;
+}
+
+void TextBox::insertTyped(int keyAscii) {
     if (keyAscii < 32 || keyAscii > 0x10FFFF) return;  // Enter, Esc, Tab: a one-line box ignores
     const char32_t code = char32_t(keyAscii);
     const QString inserted = QString::fromUcs4(&code, 1);
-    if (maxLength_ > 0 && text_.size() - selLength_ + inserted.size() > maxLength_) return;
-    replaceSelection(inserted);
+    if (!fits(inserted)) return;
+    edited(editing_.replaceSelection(inserted, true));
+}
+
+void TextBox::keyPressAction(int keyAscii) {
+    switch (keyAscii) {
+        case kCopyCharacter:
+            return copy();
+        case kCutCharacter:
+            return cut();
+        case kPasteCharacter:
+            return paste();
+        case kUndoCharacter:
+            return undo();
+        case key::Backspace:
+            if (!locked_) edited(editing_.deleteBackward());
+            return;
+        default:
+            if (!locked_) insertTyped(keyAscii);
+            return;
+    }
 }
 
 void TextBox::keyDownAction(int keyCode, int shift) {
+    const bool extend = (shift & kShiftMask) != 0;
+    const bool byWord = (shift & kCtrlMask) != 0;
+    const int caret = editing_.caret();
     switch (keyCode) {
         case key::Delete:
-            if (locked_) return;
-            if (selLength_ == 0) {
-                if (selStart_ >= text_.size()) return;
-                selLength_ = 1;
-            }
-            replaceSelection({});
+            if (extend) return cut();
+            if (!locked_) edited(editing_.deleteForward());
+            return;
+        case key::Insert:
+            if (byWord) return copy();
+            if (extend) return paste();
             return;
         case key::Left:
-            setSelStart(std::max(0, selStart_ - 1));
-            return;
+        case key::Up:
+            if (!extend && !byWord && editing_.hasSelection()) {
+                return moveCaret(editing_.selStart(), false);
+            }
+            return moveCaret(
+                byWord ? editing_.previousWordStart(caret) : editing_.previousPosition(caret),
+                extend);
         case key::Right:
-            setSelStart(selStart_ + 1);
-            return;
+        case key::Down:
+            if (!extend && !byWord && editing_.hasSelection()) {
+                return moveCaret(editing_.selStart() + editing_.selLength(), false);
+            }
+            return moveCaret(byWord ? editing_.nextWordStart(caret) : editing_.nextPosition(caret),
+                             extend);
         case key::Home:
-            setSelStart(0);
-            return;
+            return moveCaret(0, extend);
         case key::End:
-            setSelStart(int(text_.size()));
-            return;
+            return moveCaret(int(editing_.text().size()), extend);
         default:
             return;
     }
 }
 
+void TextBox::copy() const {
+    if (QClipboard* board = clipboard(); board && editing_.hasSelection()) {
+        board->setText(editing_.selectedText());
+    }
+}
+
+void TextBox::cut() {
+    if (locked_ || !editing_.hasSelection()) return;
+    copy();
+    deleteSelection();
+}
+
+void TextBox::deleteSelection() {
+    if (!locked_) edited(editing_.replaceSelection({}));
+}
+
+// Every pasted character is a character typed: the window's key preview and KeyPress see it
+// first and may change or swallow it, and MaxLength bounds what the paste adds.
+void TextBox::paste() {
+    QClipboard* board = clipboard();
+    if (locked_ || !board) return;
+    for (char32_t code : pastedLine(board->text()).toUcs4()) {
+        int keyAscii = int(code);
+        if (!pressCharacter(keyAscii)) return;  // a handler destroyed the box
+        if (keyAscii != 0) insertTyped(keyAscii);
+    }
+}
+
+void TextBox::undo() {
+    if (!locked_) edited(editing_.undo());
+}
+
+void TextBox::pressAction(QPointF at, int button, int shift) {
+    if (button != kLeftButton) return;
+    selectingByMouse_ = true;
+    moveCaret(positionAt(at), (shift & kShiftMask) != 0);
+}
+
+void TextBox::dragAction(QPointF at) {
+    if (selectingByMouse_) moveCaret(positionAt(at), true);
+}
+
+void TextBox::doubleClickAction(QPointF at, int button) {
+    if (button != kLeftButton) return;
+    const auto [first, last] = editing_.wordAt(positionAt(at));
+    editing_.select(first, last - first);
+    edited(false);
+}
+
+void TextBox::releaseAction(QPointF at, int button) {
+    selectingByMouse_ = false;
+    if (button != kRightButton) return;
+    const bool selection = editing_.hasSelection();
+    const bool editable = !locked_;
+    const QClipboard* board = clipboard();
+    const bool canPaste = editable && board && !board->text().isEmpty();
+    const bool allSelected = editing_.selLength() == editing_.text().size();
+    openPopupMenu({{QStringLiteral("撤消(U)"), editable && editing_.canUndo()},
+                   {QStringLiteral("剪切(T)"), editable && selection, true},
+                   {QStringLiteral("复制(C)"), selection},
+                   {QStringLiteral("粘贴(P)"), canPaste},
+                   {QStringLiteral("删除(D)"), editable && selection},
+                   {QStringLiteral("全选(A)"), !allSelected, true}},
+                  at);
+}
+
+void TextBox::menuAction(int entry) {
+    switch (entry) {
+        case Undo:
+            return undo();
+        case Cut:
+            return cut();
+        case Copy:
+            return copy();
+        case Paste:
+            return paste();
+        case Delete:
+            return deleteSelection();
+        case SelectAll:
+            editing_.selectAll();
+            return edited(false);
+        default:
+            return;
+    }
+}
+
+void TextBox::compositionAction(const QString& text, int caret) {
+    composition_ = text;
+    compositionCaret_ = std::clamp(caret, 0, int(text.size()));
+    edited(false);
+}
+
+void TextBox::focusAction(bool gained) {
+    selectingByMouse_ = false;
+    // What an input method was composing here is dropped with the focus.
+    if (!gained && !composition_.isEmpty()) compositionAction({}, 0);
+}
+
+QRectF TextBox::textArea() const {
+    const QSizeF size = rectInContainer().size();
+    return QRectF(kTextMargin, 0, std::max<qreal>(0, size.width() - 2 * kTextMargin),
+                  size.height());
+}
+
+qreal TextBox::advanceTo(int position) const {
+    return textAdvance(editing_.text().left(position), font());
+}
+
+qreal TextBox::caretAdvance() const {
+    const QString& text = editing_.text();
+    const int caret = editing_.caret();
+    if (composition_.isEmpty()) return advanceTo(caret);
+    return textAdvance(text.left(caret) + composition_.left(compositionCaret_), font());
+}
+
+// The edit control scrolls only as far as it must: the caret stays in view, and no room is left
+// empty at the right while text is scrolled out at the left.
+qreal TextBox::scrollOffset() const {
+    const qreal room = std::max<qreal>(0, textArea().width() - 1);  // the caret's own pixel
+    const qreal caret = caretAdvance();
+    const qreal end = textAdvance(editing_.text() + composition_, font());
+    qreal scroll = std::min(scroll_, std::max<qreal>(0, end - room));
+    if (caret - scroll > room) scroll = caret - room;
+    if (caret < scroll) scroll = caret;
+    return std::max<qreal>(0, scroll);
+}
+
+void TextBox::keepCaretInView() {
+    scroll_ = scrollOffset();
+}
+
+QRectF TextBox::caretRect() const {
+    const QRectF area = textArea();
+    const qreal height = std::min(area.height(), measureText(QString(), font()).height());
+    const qreal x = area.left() + caretAdvance() - scrollOffset();
+    return QRectF(std::floor(x), area.top() + (area.height() - height) / 2, 1, height);
+}
+
+int TextBox::positionAt(QPointF at) const {
+    const qreal x = at.x() - textArea().left() + scrollOffset();
+    const QString& text = editing_.text();
+    int best = 0;
+    qreal bestDistance = std::abs(x);
+    for (int position = editing_.nextPosition(0); position > best;
+         position = editing_.nextPosition(position)) {
+        const qreal distance = std::abs(advanceTo(position) - x);
+        if (distance >= bestDistance) break;  // advances only grow from here
+        best = position;
+        bestDistance = distance;
+        if (position >= text.size()) break;
+    }
+    return best;
+}
+
 void TextBox::copyPropertiesFrom(const Control& source) {
     TextControl::copyPropertiesFrom(source);
     const auto& box = static_cast<const TextBox&>(source);
-    text_ = box.text_;
+    editing_.setText(box.editing_.text(), 0);
     maxLength_ = box.maxLength_;
     locked_ = box.locked_;
 }

@@ -1,28 +1,54 @@
 #pragma once
 
+#include <QRectF>
+
+#include "platform/forms/popup_menu.h"
 #include "platform/forms/text_control.h"
+#include "platform/forms/text_editing.h"
 
 namespace forms {
 
-// A one-line text box. Change is raised after every change of Text, whether typed or set by
-// code; KeyPress runs before a typed character acts, and may change or swallow it.
+// A one-line text box: the system's edit control. Change is raised after every change of Text,
+// whether typed, pasted, cut, undone or set by code. KeyPress runs before every character acts,
+// typed, pasted (one character at a time) or committed by an input method, and may change or
+// swallow it. The player edits it as the edit control lets: the caret and a selection by keys
+// (Shift with the arrows, Home and End; Ctrl by words), by a click, a drag or a double click on a
+// word; the clipboard (Ctrl+C/X/V, Ctrl+Insert, Shift+Insert, Shift+Delete); Ctrl+Z and the
+// right-click menu. The text scrolls sideways to keep the caret in view.
 class TextBox : public TextControl {
   public:
     TextBox(Container& container, QString name);
 
     ControlKind kind() const override { return ControlKind::TextBox; }
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return editing_.text(); }
     void setText(const QString& text);  // the caret goes to the start, as in the original
-    int selStart() const { return selStart_; }
+    // SelStart: where the selection starts (the caret when nothing is selected).
+    int selStart() const { return editing_.selStart(); }
     void setSelStart(int position);  // clipped to the text; negative is a run-time failure
-    int selLength() const { return selLength_; }
+    int selLength() const { return editing_.selLength(); }
     void setSelLength(int length);
-    // MaxLength: the most characters typing may make (0: no limit); code may set more.
+    // MaxLength: the most characters typing or pasting may make (0: no limit); code may set more.
     int maxLength() const { return maxLength_; }
     void setMaxLength(int length);
     bool locked() const { return locked_; }
     void setLocked(bool value);
+
+    // What the view draws and the input method is told.
+    int caret() const { return editing_.caret(); }
+    // The text an input method is composing, shown at the caret until it commits.
+    const QString& composition() const { return composition_; }
+    int compositionCaret() const { return compositionCaret_; }
+    // The text's area in the box's pixels (inside the frame and margin), and how many pixels of
+    // the text are scrolled out at its left.
+    QRectF textArea() const;
+    qreal scrollOffset() const;
+    // How far from the text's start a position lies (the composition not counted), in pixels.
+    qreal advanceTo(int position) const;
+    // The caret as drawn (within the composition while one shows), in the box's pixels.
+    QRectF caretRect() const;
+    // The character boundary nearest a point of the box (its pixels).
+    int positionAt(QPointF at) const;
 
     Event<> onChange;
 
@@ -30,19 +56,37 @@ class TextBox : public TextControl {
     void copyPropertiesFrom(const Control& source) override;
     void keyDownAction(int keyCode, int shift) override;
     void keyPressAction(int keyAscii) override;
+    void pressAction(QPointF at, int button, int shift) override;
+    void dragAction(QPointF at) override;
+    void doubleClickAction(QPointF at, int button) override;
+    void releaseAction(QPointF at, int button) override;
+    void menuAction(int entry) override;
+    void compositionAction(const QString& text, int caret) override;
+    void focusAction(bool gained) override;
     bool clicksOnRelease(int button) const override { return button == 1; }
     bool doubleClicks(int button) const override { return button == 1; }
 
   private:
-    // Replaces the selection by `inserted` (typing); raises Change when the text changed.
-    void replaceSelection(const QString& inserted);
-    void changeText(const QString& text, int caret);
+    // After an edit: keeps the caret in view and tells the view; Change when the text changed.
+    void edited(bool textChanged);
+    void moveCaret(int position, bool extend);
+    void insertTyped(int keyAscii);
+    bool fits(const QString& inserted) const;
+    void copy() const;
+    void cut();
+    void paste();
+    void undo();
+    void deleteSelection();
+    void keepCaretInView();
+    qreal caretAdvance() const;  // the caret's distance from the text's start, composition in
 
-    QString text_;
-    int selStart_ = 0;
-    int selLength_ = 0;
+    TextEditing editing_;
     int maxLength_ = 0;
     bool locked_ = false;
+    bool selectingByMouse_ = false;
+    qreal scroll_ = 0;
+    QString composition_;
+    int compositionCaret_ = 0;
 };
 
 }  // namespace forms

@@ -49,7 +49,7 @@ void WebBrowser::navigationFailed() {
     form().forms().scheduler().dispatch([&] { onNavigateError.raise(); });
 }
 
-void WebBrowser::pressAction(QPointF, int button) {
+void WebBrowser::pressAction(QPointF, int button, int) {
     if (button != kRightButton || !document_ || !document_->oncontextmenu) return;
     // Keep the document alive while its handler runs: the handler may navigate.
     const auto document = document_;

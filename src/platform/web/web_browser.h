@@ -51,7 +51,7 @@ class WebBrowser : public forms::PictureBox {
     forms::Event<> onNavigateError;
 
   protected:
-    void pressAction(QPointF at, int button) override;
+    void pressAction(QPointF at, int button, int shift) override;
 
   private:
     void pageArrived(FetchedPage page);

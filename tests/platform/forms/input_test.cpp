@@ -145,7 +145,13 @@ TEST_F(InputTest, KeyPreviewLetsTheWindowSeeKeysFirst) {
     EXPECT_THAT(log, ElementsAre("Form_KeyDown(112)"));
 }
 
-TEST_F(InputTest, KeysGoToTheWindowWhenNoControlHasTheFocus) {
+TEST_F(InputTest, KeysGoToTheWindowWhenNoControlCanTakeTheFocus) {
+    for (forms::Control* control :
+         std::initializer_list<forms::Control*>{&table.Pic1, &table.Chat, &table.Sysmsg}) {
+        control->setEnabled(false);
+    }
+    ASSERT_EQ(table.activeControl(), nullptr);
+    log.clear();
     drive::pressCharacterKey(table, 'A', 'a');
     EXPECT_THAT(log, ElementsAre("Form_KeyDown(65)", "Form_KeyPress(97)"));
 }
@@ -172,14 +178,14 @@ TEST_F(InputTest, TypingEditsTheTextBoxThroughItsKeyPress) {
     EXPECT_EQ(table.Chat.text(), QStringLiteral("a中b"));
 }
 
-TEST_F(InputTest, FocusFollowsClicksAndLeavesAHiddenControl) {
+TEST_F(InputTest, FocusFollowsClicksAndMovesOnFromAHiddenControl) {
     drive::click(table.Chat);
     EXPECT_TRUE(table.Chat.hasFocus());
     drive::click(table, QPointF(300, 150));  // the table picture takes it
     EXPECT_TRUE(table.Pic1.hasFocus());
     table.Chat.setFocus();
     table.Chat.setVisible(false);
-    EXPECT_EQ(table.activeControl(), nullptr);
+    EXPECT_EQ(table.activeControl(), &table.Sysmsg);  // the next the window made
     std::erase_if(log, [](const std::string& line) { return line.rfind("Chat_", 0) != 0; });
     EXPECT_THAT(log,
                 ElementsAre("Chat_GotFocus", "Chat_LostFocus", "Chat_GotFocus", "Chat_LostFocus"));

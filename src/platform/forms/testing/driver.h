@@ -4,6 +4,8 @@
 // keys as KeyDown / KeyPress / KeyUp. Everything goes through the windows' input entry points,
 // the same the Qt view calls.
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointF>
 #include <QString>
 #include <optional>
@@ -118,6 +120,47 @@ inline void typeText(TextBox& box, const QString& text) {
             form.keyPress(int(ch));
         }
     }
+}
+
+// Ctrl with a letter key ('V' pastes in a text box): KeyDown, the control character 1..26 as
+// KeyPress, KeyUp, as the edit control sees it.
+inline void pressCtrlLetter(Form& form, char letter) {
+    form.keyDown(letter, kCtrlMask);
+    form.keyPress(letter - 'A' + 1);
+    form.keyUp(letter, kCtrlMask);
+}
+
+// A point of a text box on the boundary before a character (its first half is left of it).
+inline QPointF pointBefore(const TextBox& box, int position) {
+    const QRectF area = box.textArea();
+    return box.rectInForm().topLeft() +
+           QPointF(area.left() + box.advanceTo(position) - box.scrollOffset(), area.center().y());
+}
+
+// The clipboard as another program would set and read it.
+inline void setClipboardText(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+inline QString clipboardText() {
+    return QGuiApplication::clipboard()->text();
+}
+
+// A right click on a control (a text box opens its edit menu), and picking the entry of the
+// window's open pop-up menu whose text is `text`; false when no menu is open or the entry is
+// not in it.
+inline void rightClick(Control& control, std::optional<QPointF> offset = std::nullopt) {
+    click(control.form(), pointOf(control, offset), kRightButton);
+}
+inline bool chooseMenuEntry(Form& form, const QString& text) {
+    const auto& menu = form.popupMenu();
+    if (!menu) return false;
+    for (std::size_t i = 0; i < menu->entries.size(); ++i) {
+        if (menu->entries[i].text == text) {
+            form.menuChosenByUser(int(i));
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace forms::testing
