@@ -9,6 +9,20 @@
 
 #include "support/process_threads.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVASH_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVASH_LEAK_CHECKED 1
+#endif
+#endif
+#ifndef KORVASH_LEAK_CHECKED
+#define KORVASH_LEAK_CHECKED 0
+#endif
+#if KORVASH_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 extern "C" {
 // Qt's, fontconfig's and the X libraries' process-lifetime caches are freed by the OS at exit.
 const char* __lsan_default_suppressions() {
@@ -30,7 +44,10 @@ namespace {
 // half-way through its exit makes it fault ("Tracer caught signal 11"), failing a program whose
 // tests passed. Our own threads are joined by their owners; Qt's pool threads are ended and
 // waited for once the last test has run, while Qt is still whole (at static destruction its
-// pool may already be gone).
+// pool may already be gone). The leak check itself runs then too, not at exit: static
+// destruction unloads Qt's plugins, and a library with thread-local storage unloaded before the
+// check leaves an entry the checker reads as memory and faults on (the same "Tracer caught
+// signal 11"). Once run, the check at exit is skipped.
 class ThreadsEnd : public ::testing::Environment {
   public:
     void TearDown() override {
@@ -38,6 +55,9 @@ class ThreadsEnd : public ::testing::Environment {
             std::cerr << "test program: " << support::ThreadCount() - 1
                       << " other thread(s) still running at exit\n";
         }
+#if KORVASH_LEAK_CHECKED
+        __lsan_do_leak_check();
+#endif
     }
 };
 

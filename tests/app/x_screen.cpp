@@ -1,8 +1,10 @@
 #include "x_screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "stand_in_hall.h"
@@ -172,14 +174,17 @@ void XScreen::click(QPoint at) {
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XSync(display_, False);
     pressAndRelease();
+    settlePointer();
 }
 
 void XScreen::doubleClick(QPoint at) {
     if (!ready()) return;
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XSync(display_, False);
+    settlePointer();
     pressAndRelease();
     pressAndRelease();
+    settlePointer();
 }
 
 void XScreen::pressAndRelease(unsigned int button) {
@@ -256,6 +261,24 @@ void XScreen::rightClick(QPoint at) {
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XSync(display_, False);
     pressAndRelease(3);
+    settlePointer();
+}
+
+void XScreen::settlePointer() {
+    // A window manager takes each press on a window first (its click to focus holds the pointer
+    // until it lets the press through); keys pressed meanwhile would reach the program before
+    // the click. Once nobody holds the pointer, the press and release have been delivered.
+    const Window root = DefaultRootWindow(display_);
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        const int grabbed = XGrabPointer(display_, root, False, 0, GrabModeAsync, GrabModeAsync,
+                                         None, None, CurrentTime);
+        if (grabbed == GrabSuccess) {
+            XUngrabPointer(display_, CurrentTime);
+            XSync(display_, False);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void XScreen::pressKeys(const std::vector<std::string>& keys) {

@@ -83,6 +83,8 @@ class XScreen {
     void pressAndRelease(unsigned int button = 1);
     void sendToRoot(unsigned long window, const char* messageType, std::vector<long> data);
     void key(unsigned long keysym, bool down);
+    // Waits (at most two seconds) until no program holds the pointer.
+    void settlePointer();
 
     _XDisplay* display_ = nullptr;
     bool hasTest_ = false;

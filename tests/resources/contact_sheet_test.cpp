@@ -72,11 +72,13 @@ class SheetWriter {
 };
 
 TEST(ContactSheet, RendersEveryPictureOntoOneSheet) {
-    int argc = 1;
-    char name[] = "test_resources";
-    char* argv[] = {name, nullptr};
+    // The application lives as long as the program: its end unloads the platform plugin, whose
+    // thread-local storage the leak check after the last test would then trip over.
+    static int argc = 1;
+    static char name[] = "test_resources";
+    static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const auto app = std::make_unique<QGuiApplication>(argc, argv);
+    static QGuiApplication app(argc, argv);
 
     SheetWriter sheet(1600);
     int pictures = 0;

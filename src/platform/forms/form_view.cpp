@@ -370,10 +370,17 @@ QVariant FormView::inputMethodQuery(Qt::InputMethodQuery query) const {
 void FormView::popupMenuOpened() {
     const auto& menu = form_.popupMenu();
     if (!menu) return;
-    menu_ = makePopupMenu(*this, *menu, [this](int entry) { form_.menuChosenByUser(entry); });
+    // The pick and the closing come later, from the event loop: a window gone by then hears
+    // neither.
+    menu_ = makePopupMenu(*this, *menu, [this](int entry) {
+        if (!retired_) form_.menuChosenByUser(entry);
+    });
     // A pick comes after the menu hides: the closing is told once the pick had its turn.
     connect(
-        menu_.get(), &QMenu::aboutToHide, this, [this] { form_.menuClosedByUser(); },
+        menu_.get(), &QMenu::aboutToHide, this,
+        [this] {
+            if (!retired_) form_.menuClosedByUser();
+        },
         Qt::QueuedConnection);
     menu_->popup(mapToGlobal(menu->at.toPoint()));
 }
@@ -405,6 +412,7 @@ void FormView::retire(std::unique_ptr<FormObserver> self) {
     // Out of the screen's see-through bookkeeping first: nothing may draw this view's window
     // beneath another any more.
     onScreen_.reset();
+    menu_.reset();
     hide();
     // From here on Qt owns the widget: it deletes it when control is back in the event loop
     // below the delivery that retired it.

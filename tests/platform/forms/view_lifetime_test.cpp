@@ -16,6 +16,8 @@
 #include <string>
 
 #include "platform/forms/form_view.h"
+#include "platform/forms/input.h"
+#include "platform/forms/text_box.h"
 #include "platform/runtime/scheduler.h"
 #include "sample_windows.h"
 
@@ -27,7 +29,10 @@ class SmallDialog : public forms::Form {
     explicit SmallDialog(forms::Forms& forms) : Form(forms) {
         move(1500, 1500, 4200, 2250);
         setCaption("退出");
+        Line.move(150, 150, 3000, 450);
     }
+
+    forms::TextBox Line{*this, "Line"};
 };
 
 class ViewLifetime : public ::testing::Test {
@@ -64,6 +69,20 @@ TEST_F(ViewLifetime, AWindowUnloadedWhileActiveOutlivesTheActivationOfTheNextOne
     EXPECT_FALSE(dialogView->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(dialogView) << "the view outlived the event that retired it";
+}
+
+TEST_F(ViewLifetime, AnEditMenuOpenWhenItsWindowGoesReachesNoWindowAsItCloses) {
+    ASSERT_TRUE(dialogView);
+    // A right click on the dialog's text box opens its edit menu.
+    const QPointF onLine(20, 20);
+    dialog.mouseDown(onLine, forms::kRightButton);
+    dialog.mouseUp(onLine, forms::kRightButton);
+    ASSERT_TRUE(dialog.popupMenu().has_value());
+    dialog.unload();
+    forms.collectUnloaded();
+    // The menu's closing is told through the event loop, after the window has gone.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(forms.openForms(), std::vector<forms::Form*>{&table});
 }
 
 struct LateEvent {
