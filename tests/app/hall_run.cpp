@@ -12,6 +12,8 @@ namespace app_test {
 
 bool HallRun::start(const std::filesystem::path& program, const QProcessEnvironment& environment,
                     int port, std::chrono::milliseconds limit) {
+    output.clear();
+    clientPid = 0;
     StartStandInHall(process, program, environment, port);
     if (!process.waitForStarted(5000)) return false;
     return waitUntil(
@@ -22,13 +24,16 @@ bool HallRun::start(const std::filesystem::path& program, const QProcessEnvironm
         limit);
 }
 
+void HallRun::readOutput() {
+    if (process.state() != QProcess::Running) return;
+    process.waitForReadyRead(0);
+    output += QString::fromUtf8(process.readAll());
+}
+
 bool HallRun::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const QDeadlineTimer deadline(limit);
     for (;;) {
-        if (process.state() == QProcess::Running) {
-            process.waitForReadyRead(0);
-            output += QString::fromUtf8(process.readAll());
-        }
+        readOutput();
         if (done()) return true;
         if (deadline.hasExpired()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

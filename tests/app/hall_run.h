@@ -22,6 +22,8 @@ class HallRun {
     // waits up to `limit` until it says it started the client.
     bool start(const std::filesystem::path& program, const QProcessEnvironment& environment,
                int port, std::chrono::milliseconds limit);
+    // Takes in what the hall has said since the last look.
+    void readOutput();
     // Polls `done`, the hall's output taken in meanwhile, for up to `limit`.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Ends the hall and the client it started.

@@ -30,6 +30,11 @@ int ServerLog::count(const std::string& part) {
     }));
 }
 
+void ServerLog::clear() {
+    pending_.clear();
+    lines_.clear();
+}
+
 std::string ServerLog::text() {
     std::string all;
     for (const auto& line : lines()) all += line + "\n";
@@ -44,14 +49,17 @@ void LocalTable::stop() {
     }
 }
 
-bool LocalTable::startServer(int turnSeconds, std::string& problem) {
+bool LocalTable::startServer(const ServerOptions& options, std::string& problem) {
     server.setProcessChannelMode(QProcess::MergedChannels);
+    log.clear();
     for (int attempt = 0; attempt < 20; ++attempt) {
         port = 20000 + int((::getpid() * 7 + attempt * 131) % 12000);
-        server.start(
-            QStringLiteral(KORVASH_SERVER_EXE),
-            {QStringLiteral("--port"), QString::number(port), QStringLiteral("--seed"),
-             QStringLiteral("25"), QStringLiteral("--turn-seconds"), QString::number(turnSeconds)});
+        QStringList arguments = {QStringLiteral("--port"), QString::number(port),
+                                 QStringLiteral("--seed"), QString::number(options.seed)};
+        if (options.turnSeconds) {
+            arguments << QStringLiteral("--turn-seconds") << QString::number(*options.turnSeconds);
+        }
+        server.start(QStringLiteral(KORVASH_SERVER_EXE), arguments);
         if (!server.waitForStarted(5000)) {
             problem = server.errorString().toStdString();
             return false;

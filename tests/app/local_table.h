@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class ServerLog {
     bool has(const std::string& part);
     int count(const std::string& part);
     std::string text();
+    // Forgets what was read: the log of a server started anew.
+    void clear();
 
   private:
     QProcess& process_;
@@ -47,12 +50,21 @@ class LocalTable {
     // Ends the hall, the server and the client, whatever state they are in.
     void stop();
 
-    // The server on a free loopback port below 32768, every turn clock `turnSeconds` long;
-    // false (with the log in `problem`) when it could not listen.
-    bool startServer(int turnSeconds, std::string& problem);
+    struct ServerOptions {
+        int seed = 25;
+        std::optional<int> turnSeconds;  // the server's own default when unset
+    };
+    // The server (anew, with a fresh log) on a free loopback port below 32768; false (with the
+    // log in `problem`) when it could not listen.
+    bool startServer(const ServerOptions& options, std::string& problem);
     // The stand-in hall with `program` as its client; false when it did not start the client.
     bool startClient(const std::filesystem::path& program, const QProcessEnvironment& environment);
 
+    // Takes in what the server and the hall have said since the last look.
+    void readOutput() {
+        log.lines();
+        hall.readOutput();
+    }
     // Polls `done` (the server's and the hall's output drained meanwhile) for up to `limit`.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kStepLimit);
 

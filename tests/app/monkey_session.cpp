@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "monkey/sanitizer_report.h"
 #include "program_folder.h"
-#include "stand_in_hall.h"
 
 // The leak checker's suppressions of the test programs (tests/test_environment.cpp): the same
 // process-lifetime caches of Qt and the X libraries are left at the client's clean exit.
@@ -57,44 +57,14 @@ MonkeySession::MonkeySession(XScreen& screen, std::string display, std::filesyst
     : screen_(screen),
       display_(std::move(display)),
       folder_(std::move(folder)),
-      tableSeed_(tableSeed) {
-    server_.setProcessChannelMode(QProcess::MergedChannels);
-}
+      tableSeed_(tableSeed) {}
 
 MonkeySession::~MonkeySession() {
     stop();
 }
 
 std::filesystem::path MonkeySession::sanitizerLog() const {
-    return programFolder_ / ("sanitizer." + std::to_string(clientPid_));
-}
-
-bool MonkeySession::startServer(std::string& problem) {
-    serverLog_.clear();
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int port = 20000 + int((::getpid() * 7 + (starts_ * 20 + attempt) * 131) % 12000);
-        server_.start(QStringLiteral(KORVASH_SERVER_EXE),
-                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--seed"),
-                       QString::number(tableSeed_)});
-        if (!server_.waitForStarted(5000)) {
-            problem = "the table server did not start: " + server_.errorString().toStdString();
-            return false;
-        }
-        waitUntil(
-            [&] {
-                return serverLog_.contains("listening on") || server_.state() != QProcess::Running;
-            },
-            std::chrono::seconds(10));
-        if (serverLog_.contains("listening on")) {
-            port_ = port;
-            return true;
-        }
-        server_.kill();
-        server_.waitForFinished(5000);
-        serverLog_.clear();
-    }
-    problem = "the table server found no free port";
-    return false;
+    return programFolder_ / ("sanitizer." + std::to_string(table_.hall.clientPid));
 }
 
 bool MonkeySession::start(std::string& problem) {
@@ -103,7 +73,7 @@ bool MonkeySession::start(std::string& problem) {
     PrepareProgramFolder(programFolder_);
     const auto suppressions = programFolder_ / "lsan.supp";
     std::ofstream(suppressions) << __lsan_default_suppressions();
-    if (!startServer(problem)) return false;
+    if (!table_.startServer({.seed = tableSeed_}, problem)) return false;
 
     // A report of the sanitizers ends the client with a code of its own, into a file of its own.
     QProcessEnvironment environment = ProgramEnvironment(display_, programFolder_);
@@ -117,85 +87,48 @@ bool MonkeySession::start(std::string& problem) {
     environment.insert(QStringLiteral("LSAN_OPTIONS"),
                        QStringLiteral("print_suppressions=0:suppressions=") +
                            QString::fromStdString(suppressions.string()));
-    hallOutput_.clear();
-    StartStandInHall(hall_, ProgramIn(programFolder_), environment, port_);
-    if (!hall_.waitForStarted(5000)) {
-        problem = "the stand-in hall did not start: " + hall_.errorString().toStdString();
-        return false;
-    }
-    if (!waitUntil(
-            [&] {
-                clientPid_ = StartedClientPid(QString::fromUtf8(hallOutput_));
-                return clientPid_ > 0;
-            },
-            kStartLimit)) {
+    if (!table_.hall.start(ProgramIn(programFolder_), environment, table_.port, kStartLimit)) {
         problem = "the stand-in hall did not start the client";
         return false;
     }
     tableWindow_ = 0;
-    if (!waitUntil([&] { return serverLog_.contains("seated ") && tableWindow() != 0; },
-                   kStartLimit)) {
+    if (!table_.waitUntil([&] { return table_.log.has("seated ") && tableWindow() != 0; },
+                          kStartLimit)) {
         problem = "the client did not sit down at the table";
         return false;
     }
-    for (const auto& window : screen_.windowsOf(hall_.processId())) {
+    for (const auto& window : screen_.windowsOf(table_.hall.process.processId())) {
         screen_.moveTo(window.id, kHallPlace);
     }
     return true;
 }
 
 void MonkeySession::stop() {
-    if (clientPid_ > 0) {
-        ::kill(pid_t(clientPid_), SIGKILL);
-        ::waitpid(pid_t(clientPid_), nullptr, 0);
-        clientPid_ = 0;
+    // This program reaps the client (the hall started it detached): it leaves no zombie.
+    if (const qint64 client = std::exchange(table_.hall.clientPid, 0); client > 0) {
+        ::kill(pid_t(client), SIGKILL);
+        ::waitpid(pid_t(client), nullptr, 0);
     }
-    for (QProcess* process : {&hall_, &server_}) {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
-}
-
-void MonkeySession::drainOutput() {
-    if (server_.state() == QProcess::Running) {
-        server_.waitForReadyRead(0);
-        serverLog_ += server_.readAll();
-    }
-    if (hall_.state() == QProcess::Running) {
-        hall_.waitForReadyRead(0);
-        hallOutput_ += hall_.readAll();
-    }
-}
-
-bool MonkeySession::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const QDeadlineTimer deadline(limit);
-    for (;;) {
-        drainOutput();
-        if (done()) return true;
-        if (deadline.hasExpired()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    table_.stop();
 }
 
 // The client was started detached by the hall; the test program is its reaper (a subreaper,
 // set by the test), so its end and how it ended can be read here.
 MonkeySession::ClientState MonkeySession::checkClient(MonkeyOutcome& outcome) {
-    if (clientPid_ <= 0) return ClientState::EndedCleanly;
+    const qint64 pid = table_.hall.clientPid;
+    if (pid <= 0) return ClientState::EndedCleanly;
     int status = 0;
-    if (::waitpid(pid_t(clientPid_), &status, WNOHANG) != pid_t(clientPid_)) {
+    if (::waitpid(pid_t(pid), &status, WNOHANG) != pid_t(pid)) {
         return ClientState::Running;
     }
     const std::string report = ReadAll(sanitizerLog());
     const bool clean =
         WIFEXITED(status) && WEXITSTATUS(status) == 0 && monkey::ReportSignature(report).empty();
-    const std::int64_t pid = clientPid_;
-    clientPid_ = 0;
+    table_.hall.clientPid = 0;
     if (clean) return ClientState::EndedCleanly;
-    drainOutput();
+    table_.readOutput();
     outcome.what = "the client (pid " + std::to_string(pid) + ") " + ExitText(status);
-    outcome.report = report.empty() ? monkey::ReportExcerpt(hallOutput_.toStdString(), 60)
+    outcome.report = report.empty() ? monkey::ReportExcerpt(table_.hall.output.toStdString(), 60)
                                     : monkey::ReportExcerpt(report, 80);
     outcome.signature = monkey::ReportSignature(report);
     if (outcome.signature.empty()) outcome.signature = ExitText(status);
@@ -209,19 +142,20 @@ MonkeySession::ClientState MonkeySession::checkClient(MonkeyOutcome& outcome) {
 // X server gives such an event to that one client only, the manager.
 bool MonkeySession::answersProbe() {
     const auto answers = [this] {
-        return hallOutput_.count("received HallMsgInGame") +
-               hallOutput_.count("received HallMsgIdle") +
-               hallOutput_.count("received HallMsgBusy");
+        const QString& said = table_.hall.output;
+        return said.count(QStringLiteral("received HallMsgInGame")) +
+               said.count(QStringLiteral("received HallMsgIdle")) +
+               said.count(QStringLiteral("received HallMsgBusy"));
     };
-    drainOutput();
+    table_.readOutput();
     const auto before = answers();
     screen_.postMessage(tableWindow(), monkey::HallMessageNumber("HallMsgInGame"));
-    return waitUntil([&] { return answers() > before; }, kProbeLimit);
+    return table_.waitUntil([&] { return answers() > before; }, kProbeLimit);
 }
 
 unsigned long MonkeySession::tableWindow() {
     // The table window keeps its X window from load to unload, also while it is hidden.
-    for (const auto& window : screen_.windowsOf(clientPid_)) {
+    for (const auto& window : screen_.windowsOf(table_.hall.clientPid)) {
         if (window.caption.toStdString() == monkey::kTableWindow) tableWindow_ = window.id;
     }
     return tableWindow_;
@@ -229,7 +163,7 @@ unsigned long MonkeySession::tableWindow() {
 
 std::optional<XScreen::ProgramWindow> MonkeySession::target(const std::string& window,
                                                             bool shownOnly) const {
-    const auto windows = screen_.windowsOf(clientPid_);
+    const auto windows = screen_.windowsOf(table_.hall.clientPid);
     const bool anyOnTop = window == monkey::kTopWindow;
     std::optional<XScreen::ProgramWindow> found;
     std::optional<XScreen::ProgramWindow> table;
@@ -330,7 +264,7 @@ MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
     const auto watch = [&](std::size_t index, std::chrono::milliseconds settle) {
         const QDeadlineTimer deadline(settle);
         do {
-            drainOutput();
+            table_.readOutput();
             switch (checkClient(outcome)) {
                 case ClientState::Failed:
                     outcome.failedAfter = index;
@@ -359,7 +293,7 @@ MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
         outcome.what = "the client did not answer the hall's question within " +
                        std::to_string(kProbeLimit.count()) + " s";
         outcome.signature = "no answer to the liveness probe";
-        outcome.report = monkey::ReportExcerpt(hallOutput_.toStdString(), 40);
+        outcome.report = monkey::ReportExcerpt(table_.hall.output.toStdString(), 40);
         return false;
     };
     for (std::size_t i = 0; i < actions.size(); ++i) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "local_table.h"
 #include "monkey/monkey_actions.h"
 #include "x_screen.h"
 
@@ -51,10 +52,6 @@ class MonkeySession {
 
     bool start(std::string& problem);
     void stop();
-    bool startServer(std::string& problem);
-    // Polls `done` for up to `limit`, the programs' output read meanwhile.
-    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
-    void drainOutput();
     // Whether the client still runs; when it ended, how (and, on a failure, the outcome).
     ClientState checkClient(MonkeyOutcome& outcome);
     std::string carryOut(const monkey::Action& action);
@@ -69,12 +66,7 @@ class MonkeySession {
     int tableSeed_;
     int starts_ = 0;
     std::filesystem::path programFolder_;
-    QProcess server_;
-    int port_ = 0;
-    QByteArray serverLog_;
-    QProcess hall_;
-    QByteArray hallOutput_;
-    std::int64_t clientPid_ = 0;
+    LocalTable table_;
     unsigned long tableWindow_ = 0;
 };
 

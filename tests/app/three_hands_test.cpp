@@ -140,7 +140,7 @@ class ThreeHands : public PersonAtScreenTest {
 
     void startServer() {
         std::string problem;
-        ASSERT_TRUE(local.startServer(kTurnSeconds, problem)) << problem;
+        ASSERT_TRUE(local.startServer({.turnSeconds = kTurnSeconds}, problem)) << problem;
     }
     bool serverRuns() const { return local.serverRuns(); }
     void startClientFromStandInHall() {

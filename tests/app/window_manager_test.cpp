@@ -59,7 +59,7 @@ class WindowManagerDesktop : public PersonAtScreenTest {
         if (IsSkipped() || HasFatalFailure()) return;
         PrepareProgramFolder(folder());
         std::string problem;
-        ASSERT_TRUE(local.startServer(kTurnSeconds, problem)) << problem;
+        ASSERT_TRUE(local.startServer({.turnSeconds = kTurnSeconds}, problem)) << problem;
         ASSERT_TRUE(
             local.startClient(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder())))
             << "the stand-in hall did not start the client";
