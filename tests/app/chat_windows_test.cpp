@@ -24,6 +24,7 @@
 #include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
+#include "program_problem.h"
 #include "stand_in_hall.h"
 #include "support/fake_game_server.h"
 #include "support/scoped_environment.h"
@@ -157,7 +158,7 @@ class ChatWindows : public PersonAtScreenTest {
     void seatAtTable() {
         ASSERT_TRUE(hall.start(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
                                server.port(), kStepLimit))
-            << "the stand-in hall did not start the client";
+            << "the stand-in hall did not start the client: " << hall.problem();
         ASSERT_TRUE(waitForFrame([](const Frame& frame) {
                         return support::FrameType(frame) == kMsgLogin;
                     }).has_value())
@@ -467,14 +468,17 @@ TEST_F(ChatWindows, TheChatLineTakesTheCaretFromAClickSelectionAndTheClipboard) 
     xclip.setProcessChannelMode(QProcess::MergedChannels);
     xclip.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
                                           QStringLiteral("clipboard")});
-    ASSERT_TRUE(xclip.waitForStarted(5000)) << "xclip is not installed (package xclip)";
+    ASSERT_TRUE(xclip.waitForStarted(5000)) << ProgramProblem(xclip) << " (package xclip)";
     xclip.write(QStringLiteral("大家好 paste").toUtf8());
     xclip.closeWriteChannel();
     // It owns the clipboard once it has read its input.
+    QString xclipSaid;
     ASSERT_TRUE(waitUntil([&] {
         xclip.waitForReadyRead(0);
-        return xclip.readAll().contains("Waiting");
-    }));
+        xclipSaid += QString::fromUtf8(xclip.readAll());
+        return xclipSaid.contains(QStringLiteral("Waiting"));
+    })) << "xclip did not take the clipboard: "
+        << ProgramProblem(xclip, xclipSaid);
     screen->pressKeys({XK_Control_L, XK_v});
     screen->pressKeys({XK_Return});
     EXPECT_EQ(sentLine(3), "阿明说道： 大家好 paste");

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <thread>
 
+#include "program_problem.h"
 #include "stand_in_hall.h"
 
 namespace app_test {
@@ -47,6 +48,11 @@ void HallRun::stop() {
     }
     if (clientPid > 0) ::kill(pid_t(clientPid), SIGKILL);
     clientPid = 0;
+}
+
+std::string HallRun::problem() {
+    readOutput();
+    return ProgramProblem(process, output);
 }
 
 bool HallRun::clientRuns() const {

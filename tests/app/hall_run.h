@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace app_test {
 
@@ -29,6 +30,8 @@ class HallRun {
     // Ends the hall and the client it started.
     void stop();
     bool clientRuns() const;
+    // Why the hall did not start the client, in the hall's own words.
+    std::string problem();
 
     QProcess process;
     QString output;

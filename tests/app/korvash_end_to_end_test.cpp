@@ -26,6 +26,7 @@
 #include "platform/sound/audio_server.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
+#include "program_problem.h"
 #include "stand_in_hall.h"
 #include "support/fake_game_server.h"
 #include "support/fake_window_manager.h"
@@ -162,7 +163,8 @@ class KorvashEndToEnd : public app_test::PrivateScreenTest,
         ASSERT_TRUE(waitFor([&] {
             detachedClientPid = app_test::StartedClientPid(readHallLog());
             return detachedClientPid > 0;
-        })) << "the stand-in hall did not start the client";
+        })) << "the stand-in hall did not start the client: "
+            << app_test::ProgramProblem(hallProgram, hallLog);
     }
 
     QString readHallLog() {

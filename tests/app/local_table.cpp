@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "program_problem.h"
+
 namespace app_test {
 
 const std::vector<std::string>& ServerLog::lines() {
@@ -61,7 +63,7 @@ bool LocalTable::startServer(const ServerOptions& options, std::string& problem)
         }
         server.start(QStringLiteral(KORVASH_SERVER_EXE), arguments);
         if (!server.waitForStarted(5000)) {
-            problem = server.errorString().toStdString();
+            problem = ProgramProblem(server);
             return false;
         }
         if (waitUntil([&] { return log.has("listening on") || !serverRuns(); }) &&
@@ -69,8 +71,12 @@ bool LocalTable::startServer(const ServerOptions& options, std::string& problem)
             return true;
         }
         server.waitForFinished(5000);
+        // Another program may have taken the port meanwhile: the next one is tried. Any other
+        // end is the server's to explain.
+        if (!log.has("in use")) break;
     }
-    problem = "the server found no free port:\n" + log.text();
+    problem = "the table server did not listen: " +
+              ProgramProblem(server, QString::fromStdString(log.text()));
     return false;
 }
 

@@ -57,7 +57,8 @@ class LocalTable {
     // The server (anew, with a fresh log) on a free loopback port below 32768; false (with the
     // log in `problem`) when it could not listen.
     bool startServer(const ServerOptions& options, std::string& problem);
-    // The stand-in hall with `program` as its client; false when it did not start the client.
+    // The stand-in hall with `program` as its client; false when it did not start the client
+    // (hall.problem() says why).
     bool startClient(const std::filesystem::path& program, const QProcessEnvironment& environment);
 
     // Takes in what the server and the hall have said since the last look.

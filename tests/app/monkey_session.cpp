@@ -69,6 +69,7 @@ std::filesystem::path MonkeySession::sanitizerLog() const {
 
 bool MonkeySession::start(std::string& problem) {
     ++starts_;
+    askedToLeave_ = false;
     programFolder_ = folder_ / ("start-" + std::to_string(starts_));
     PrepareProgramFolder(programFolder_);
     const auto suppressions = programFolder_ / "lsan.supp";
@@ -88,7 +89,7 @@ bool MonkeySession::start(std::string& problem) {
                        QStringLiteral("print_suppressions=0:suppressions=") +
                            QString::fromStdString(suppressions.string()));
     if (!table_.hall.start(ProgramIn(programFolder_), environment, table_.port, kStartLimit)) {
-        problem = "the stand-in hall did not start the client";
+        problem = "the stand-in hall did not start the client: " + table_.hall.problem();
         return false;
     }
     tableWindow_ = 0;
@@ -125,13 +126,14 @@ MonkeySession::ClientState MonkeySession::checkClient(MonkeyOutcome& outcome) {
     const bool clean =
         WIFEXITED(status) && WEXITSTATUS(status) == 0 && monkey::ReportSignature(report).empty();
     table_.hall.clientPid = 0;
-    if (clean) return ClientState::EndedCleanly;
+    if (clean && askedToLeave_) return ClientState::EndedCleanly;
     table_.readOutput();
     outcome.what = "the client (pid " + std::to_string(pid) + ") " + ExitText(status);
+    if (clean) outcome.what += " though no action asked it to leave";
     outcome.report = report.empty() ? monkey::ReportExcerpt(table_.hall.output.toStdString(), 60)
                                     : monkey::ReportExcerpt(report, 80);
     outcome.signature = monkey::ReportSignature(report);
-    if (outcome.signature.empty()) outcome.signature = ExitText(status);
+    if (outcome.signature.empty()) outcome.signature = clean ? "ended unasked" : ExitText(status);
     return ClientState::Failed;
 }
 
@@ -178,10 +180,19 @@ std::optional<XScreen::ProgramWindow> MonkeySession::target(const std::string& w
 }
 
 std::string MonkeySession::carryOut(const monkey::Action& action) {
+    const bool exitDialogShown = target(std::string(monkey::kExitDialog), true).has_value();
+    std::string hitWindow;
+    std::string resolved = carryOut(action, hitWindow);
+    askedToLeave_ = askedToLeave_ || monkey::AsksToLeave(action, hitWindow, exitDialogShown);
+    return resolved;
+}
+
+std::string MonkeySession::carryOut(const monkey::Action& action, std::string& hitWindow) {
     if (const auto* click = std::get_if<monkey::Click>(&action)) {
         const auto window = target(click->window, true);
         if (!window) return "skipped: no window " + click->window;
         const std::string caption = window->caption.toStdString();
+        hitWindow = caption;
         const auto spots = monkey::KnownSpotsOf(caption);
         const QSize size = window->place.size();
         QPoint at(size.width() / 2, size.height() / 2);
@@ -230,6 +241,7 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
         const bool shownOnly = manage->request != monkey::Manage::Activate;
         const auto window = target(manage->window, shownOnly);
         if (!window) return "skipped: no window " + manage->window;
+        hitWindow = window->caption.toStdString();
         switch (manage->request) {
             case monkey::Manage::Minimise:
                 screen_.minimise(window->id);
@@ -244,7 +256,7 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
                 screen_.close(window->id);
                 break;
         }
-        return window->caption.toStdString();
+        return hitWindow;
     }
     if (const auto* hall = std::get_if<monkey::Hall>(&action)) {
         screen_.postMessage(tableWindow(), monkey::HallMessageNumber(hall->message));

@@ -28,7 +28,9 @@ struct MonkeyOutcome {
     std::string signature;
     // What each action carried out hit ("退出 取消 at 612,480", "skipped: no window 聊天").
     std::vector<std::string> resolved;
-    int restarts = 0;  // clean ends of the client (a leave, a close) after which a new one came
+    // Clean ends of the client that an action asked for (a leave, a close), after which a new
+    // one came; a clean end that no action asked for is a failure.
+    int restarts = 0;
     // Set when the session could not be set up: no failure of the client's, and no result.
     std::string setupProblem;
 
@@ -55,6 +57,8 @@ class MonkeySession {
     // Whether the client still runs; when it ended, how (and, on a failure, the outcome).
     ClientState checkClient(MonkeyOutcome& outcome);
     std::string carryOut(const monkey::Action& action);
+    // Carries the action out; `hitWindow` is the caption of the window it aimed at, if any.
+    std::string carryOut(const monkey::Action& action, std::string& hitWindow);
     std::optional<XScreen::ProgramWindow> target(const std::string& window, bool shownOnly) const;
     bool answersProbe();
     unsigned long tableWindow();
@@ -65,6 +69,9 @@ class MonkeySession {
     std::filesystem::path folder_;
     int tableSeed_;
     int starts_ = 0;
+    // Whether an action since the client started was a player's way out: only then is its
+    // clean end a player's leave rather than a fault.
+    bool askedToLeave_ = false;
     std::filesystem::path programFolder_;
     LocalTable table_;
     unsigned long tableWindow_ = 0;

@@ -59,6 +59,7 @@ std::string Numbered(const std::vector<monkey::Action>& actions,
 // A failure as the reader of a run wants it: where it came from, the shrunk recipe to replay.
 struct Finding {
     std::string origin;  // "seed 2" or "recipe file"
+    int tableSeed = monkey::kDefaultTableSeed;
     MonkeyOutcome outcome;
     std::vector<monkey::Action> shrunk;
     std::vector<std::string> shrunkResolved;
@@ -103,7 +104,7 @@ class Monkey : public PersonAtScreenTest {
     // Shrinks the actions up to the failure of `outcome`.
     Finding shrink(const std::string& origin, const std::vector<monkey::Action>& actions,
                    const MonkeyOutcome& outcome, int tableSeed, int shrinkBudget) {
-        Finding finding{origin, outcome, {}, {}, 0};
+        Finding finding{origin, tableSeed, outcome, {}, {}, 0};
         const std::vector<monkey::Action> failing(
             actions.begin(), actions.begin() + std::ptrdiff_t(*outcome.failedAfter + 1));
         std::cerr << "monkey: " << origin << " failed after action " << failing.size() << ": "
@@ -137,7 +138,7 @@ class Monkey : public PersonAtScreenTest {
         std::ofstream(folder / (name + ".recipe"))
             << "# " << finding.origin << ": " << finding.outcome.what << "\n# "
             << finding.outcome.signature << "\n"
-            << monkey::RecipeText(finding.shrunk);
+            << monkey::RecipeText({finding.tableSeed, finding.shrunk});
     }
 
     static std::string Describe(const Finding& finding) {
@@ -158,16 +159,18 @@ TEST_F(Monkey, SeededPlayersEndNoSessionInACrash) {
     const int budget = EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", 16);
     const int count = EnvironmentNumber("KORVASH_MONKEY_ACTIONS", kShortActions);
     std::vector<std::pair<std::string, std::vector<monkey::Action>>> runs;
-    int tableSeed = 25;
+    int tableSeed = monkey::kDefaultTableSeed;
     if (const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE"); recipe && *recipe) {
         std::ifstream in(recipe);
         ASSERT_TRUE(in) << "cannot read " << recipe;
         const std::string text{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
         int badLine = 0;
-        const auto actions = monkey::ParseRecipe(text, &badLine);
-        ASSERT_TRUE(actions.has_value()) << recipe << ":" << badLine << ": not an action";
-        runs.emplace_back(std::string("recipe ") + recipe, *actions);
+        const auto parsed = monkey::ParseRecipe(text, &badLine);
+        ASSERT_TRUE(parsed.has_value()) << recipe << ":" << badLine << ": not an action";
+        // A recipe replays at the table it was found at.
+        tableSeed = parsed->tableSeed;
+        runs.emplace_back(std::string("recipe ") + recipe, parsed->actions);
     } else if (std::getenv("KORVASH_MONKEY_SEED")) {
         const int seed = EnvironmentNumber("KORVASH_MONKEY_SEED", 0);
         tableSeed = seed;

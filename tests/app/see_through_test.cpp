@@ -22,6 +22,7 @@
 #include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
+#include "program_problem.h"
 #include "stand_in_hall.h"
 #include "support/child_process.h"
 #include "support/fake_game_server.h"
@@ -91,14 +92,15 @@ class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterfa
         const auto program = support::FindOnPath("xcompmgr");
         if (!program) GTEST_SKIP() << "xcompmgr is not installed (package xcompmgr)";
         compositor.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
+        compositor.setProcessChannelMode(QProcess::MergedChannels);
         compositor.start(QString::fromStdString(*program), {});
-        ASSERT_TRUE(compositor.waitForStarted(5000)) << compositor.errorString().toStdString();
+        ASSERT_TRUE(compositor.waitForStarted(5000)) << ProgramProblem(compositor);
         Display* display = XOpenDisplay(xvfb->display().c_str());
         ASSERT_NE(display, nullptr);
         const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
         const bool owned = waitUntil([&] { return XGetSelectionOwner(display, selection) != 0; });
         XCloseDisplay(display);
-        ASSERT_TRUE(owned) << "xcompmgr did not take the screen";
+        ASSERT_TRUE(owned) << "xcompmgr did not take the screen: " << ProgramProblem(compositor);
     }
 
     // The stand-in hall starts the client, which logs in at the fake server; the server seats
@@ -106,7 +108,7 @@ class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterfa
     void seatAtTable() {
         ASSERT_TRUE(hall.start(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
                                server.port(), kStepLimit))
-            << "the stand-in hall did not start the client";
+            << "the stand-in hall did not start the client: " << hall.problem();
         ASSERT_TRUE(waitForFrame(kMsgLogin)) << "the client did not log in";
         server.send(support::BuildLoginReply({.loginResult = 1}));
         ASSERT_TRUE(waitUntil([&] {

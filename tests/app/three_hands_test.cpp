@@ -145,7 +145,7 @@ class ThreeHands : public PersonAtScreenTest {
     bool serverRuns() const { return local.serverRuns(); }
     void startClientFromStandInHall() {
         ASSERT_TRUE(local.startClient(program(), environment()))
-            << "the stand-in hall did not start the client";
+            << "the stand-in hall did not start the client: " << local.hall.problem();
     }
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = kStepLimit) {

@@ -62,7 +62,7 @@ class WindowManagerDesktop : public PersonAtScreenTest {
         ASSERT_TRUE(local.startServer({.turnSeconds = kTurnSeconds}, problem)) << problem;
         ASSERT_TRUE(
             local.startClient(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder())))
-            << "the stand-in hall did not start the client";
+            << "the stand-in hall did not start the client: " << local.hall.problem();
         ASSERT_TRUE(local.waitUntil([&] { return local.log.has("seated "); }))
             << "the client did not log in";
         ASSERT_TRUE(local.waitUntil([&] { return table() != 0; }));

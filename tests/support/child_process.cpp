@@ -1,14 +1,19 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
+
+extern char** environ;
 
 namespace support {
 
@@ -22,6 +27,72 @@ std::optional<std::string> FindOnPath(const std::string& name) {
         if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
     return std::nullopt;
+}
+
+OutputCapture::OutputCapture() {
+    std::string name = (std::filesystem::temp_directory_path() / "korvash-helper-XXXXXX").string();
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC | O_APPEND);
+    if (fd_ >= 0) path_ = name;
+}
+
+OutputCapture::~OutputCapture() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(path_.c_str());
+}
+
+std::string OutputCapture::said() const {
+    if (fd_ < 0) return "(its output could not be kept: no temporary file)";
+    std::string text(64 * 1024, '\0');
+    const ssize_t got = ::pread(fd_, text.data(), text.size(), 0);
+    text.resize(got > 0 ? std::size_t(got) : 0);
+    return text;
+}
+
+pid_t SpawnHelper(const std::vector<std::string>& arguments, const OutputCapture& output,
+                  std::string& problem, const std::optional<std::vector<std::string>>& environment,
+                  int descriptor3) {
+    std::vector<std::string> words = arguments;
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    std::vector<char*> envp;
+    if (environment) {
+        variables = *environment;
+        for (auto& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const int sink = output.fd();
+    if (sink >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, sink, 1);
+        posix_spawn_file_actions_adddup2(&actions, sink, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    // A descriptor dup'ed onto itself would stay close-on-exec: it is kept clear of 3.
+    if (descriptor3 >= 0 && descriptor3 != 3) {
+        posix_spawn_file_actions_adddup2(&actions, descriptor3, 3);
+    }
+    pid_t pid = -1;
+    const int failed = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(),
+                                     environment ? envp.data() : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) {
+        problem = "cannot start " + arguments[0] + ": " + std::strerror(failed);
+        return -1;
+    }
+    return pid;
+}
+
+std::string EndOf(int status) {
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "exit " + std::to_string(WEXITSTATUS(status));
 }
 
 void StopChild(pid_t& pid) {

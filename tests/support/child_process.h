@@ -4,13 +4,45 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the tests' helper programs (a private X server, a window manager) share: finding the
-// program, and ending it.
+// program, starting it with what it says kept for a failure message, and ending it.
 namespace support {
 
 // `name` in a folder of PATH, if it is there and may be run.
 std::optional<std::string> FindOnPath(const std::string& name);
+
+// A temporary file that a helper's standard output and standard error both go to, read back
+// when the helper fails: programs such as openbox say why on standard output, others on
+// standard error. Removed with the object.
+class OutputCapture {
+  public:
+    OutputCapture();
+    ~OutputCapture();
+    OutputCapture(const OutputCapture&) = delete;
+    OutputCapture& operator=(const OutputCapture&) = delete;
+
+    int fd() const { return fd_; }
+    // What the helper has said so far (its first 64 KiB), or why nothing could be kept.
+    std::string said() const;
+
+  private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Starts `arguments` (the program's path first) with standard input from /dev/null, both
+// outputs into `output`, and `environment` (a list of NAME=VALUE; this process's own when
+// nullopt). `descriptor3`, when not -1, is handed to the child as its descriptor 3. Returns the
+// child's pid, or -1 with `problem` set.
+pid_t SpawnHelper(const std::vector<std::string>& arguments, const OutputCapture& output,
+                  std::string& problem,
+                  const std::optional<std::vector<std::string>>& environment = std::nullopt,
+                  int descriptor3 = -1);
+
+// "exit 1", "signal 11": how a child that was reaped with `status` ended.
+std::string EndOf(int status);
 
 // Asks the child to end (SIGTERM), kills it after two seconds, reaps it and sets `pid` to -1.
 void StopChild(pid_t& pid);

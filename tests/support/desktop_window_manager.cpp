@@ -1,8 +1,5 @@
 #include "support/desktop_window_manager.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,68 +65,26 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display) {
         }
         variables.push_back(variable);
     }
-    std::vector<char*> envp;
-    for (auto& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    // What it says goes to a file of its own, read back only when it fails to start.
-    char messages[] = "/tmp/korvash-openbox-XXXXXX";
-    const int messagesFd = ::mkostemp(messages, O_CLOEXEC);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (messagesFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, messagesFd, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    std::vector<std::string> arguments = {*program, "--sm-disable"};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const int spawned =
-        ::posix_spawn(&pid_, program->c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    const auto said = [&] {
-        std::string text;
-        if (messagesFd < 0) return text;
-        char buffer[4096];
-        const ssize_t got = ::pread(messagesFd, buffer, sizeof buffer, 0);
-        if (got > 0) text.assign(buffer, std::size_t(got));
-        return text;
-    };
-    const auto cleanUp = [&] {
-        if (messagesFd < 0) return;
-        ::close(messagesFd);
-        ::unlink(messages);
-    };
-    if (spawned != 0) {
-        pid_ = -1;
-        problem_ = "cannot start " + *program;
-        cleanUp();
-        return;
-    }
+    // Everything it says, on either output (openbox says why it fails on standard output), is
+    // kept for the failure message.
+    OutputCapture output;
+    pid_ = SpawnHelper({*program, "--sm-disable"}, output, problem_, variables);
+    if (pid_ < 0) return;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
     while (!managerAnnounced(display)) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            problem_ = "openbox ended at its start (" +
-                       (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                            : "exit " + std::to_string(WEXITSTATUS(status))) +
-                       "): " + said();
-            cleanUp();
+            problem_ = "openbox ended at its start (" + EndOf(status) + "): " + output.said();
             return;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            problem_ = "openbox did not take the screen: " + said();
+            problem_ = "openbox did not take the screen: " + output.said();
             stop();
-            cleanUp();
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    cleanUp();
 }
 
 DesktopWindowManager::~DesktopWindowManager() {

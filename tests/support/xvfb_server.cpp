@@ -2,22 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
-#include <thread>
-#include <vector>
 
 #include "support/child_process.h"
 #include "support/loopback.h"
-
-extern char** environ;
 
 namespace support {
 
@@ -41,31 +34,16 @@ XvfbServer::XvfbServer() {
         return;
     }
     UniqueFd readEnd(fds[0]);
-    // Kept clear of 3, where the child is to find it: a dup2 onto itself would leave it
-    // close-on-exec.
+    // Kept clear of 3, where the child is to find it.
     UniqueFd writeEnd(::fcntl(fds[1], F_DUPFD_CLOEXEC, 10));
     ::close(fds[1]);
 
-    // Xvfb writes the display number it chose to this descriptor once it is ready.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 3);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments = {*program, "-displayfd", "3", "-nolisten",
-                                          "tcp",    "-screen",    "0", "1280x1024x24"};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const int spawned =
-        ::posix_spawn(&pid_, program->c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    // Xvfb writes the display number it chose to descriptor 3 once it is ready.
+    pid_ = SpawnHelper(
+        {*program, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, output_,
+        problem_, std::nullopt, writeEnd.get());
     writeEnd.reset();
-    if (spawned != 0) {
-        pid_ = -1;
-        problem_ = "cannot start " + *program;
-        return;
-    }
+    if (pid_ < 0) return;
 
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
@@ -79,7 +57,11 @@ XvfbServer::XvfbServer() {
         number.push_back(c);
     }
     if (number.empty() || number.back() != '\n') {
-        problem_ = "Xvfb did not report a display";
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
+        if (ended) pid_ = -1;
+        problem_ = "Xvfb did not report a display (" +
+                   (ended ? EndOf(status) : std::string("still running")) + "): " + output_.said();
         stop();
         return;
     }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "support/child_process.h"
+
 namespace support {
 
 // A private X server (Xvfb) for tests that need a real X11 display. It picks a free display
@@ -29,6 +31,7 @@ class XvfbServer {
   private:
     void stop();
 
+    OutputCapture output_;  // what it says, for the failure message
     pid_t pid_ = -1;
     std::string display_;
     std::string problem_;

@@ -72,7 +72,7 @@ struct WindowSpots {
 };
 constexpr std::array kWindows{
     WindowSpots{kTableWindow, kTableSpots},
-    WindowSpots{"退出", kExitSpots},
+    WindowSpots{kExitDialog, kExitSpots},
     WindowSpots{"战绩板", kScoreSpots},
     WindowSpots{"英雄榜", kHistorySpots},
     WindowSpots{"聊天", kChatSpots},
@@ -321,28 +321,51 @@ std::optional<Action> ParseAction(std::string_view line) {
     return std::nullopt;
 }
 
-std::string RecipeText(std::span<const Action> actions) {
-    std::string text;
-    for (const Action& action : actions) text += ToText(action) + "\n";
+std::string RecipeText(const Recipe& recipe) {
+    std::string text = "table " + std::to_string(recipe.tableSeed) + "\n";
+    for (const Action& action : recipe.actions) text += ToText(action) + "\n";
     return text;
 }
 
-std::optional<std::vector<Action>> ParseRecipe(std::string_view text, int* badLine) {
-    std::vector<Action> actions;
+std::optional<Recipe> ParseRecipe(std::string_view text, int* badLine) {
+    Recipe recipe;
     std::istringstream lines{std::string(text)};
     int number = 0;
+    const auto bad = [&] {
+        if (badLine) *badLine = number;
+        return std::nullopt;
+    };
     for (std::string line; std::getline(lines, line);) {
         ++number;
         const auto words = Words(line);
         if (words.empty() || words[0].front() == '#') continue;
-        auto action = ParseAction(line);
-        if (!action) {
-            if (badLine) *badLine = number;
-            return std::nullopt;
+        if (words[0] == "table") {
+            const auto seed = words.size() == 2 ? Number(words[1]) : std::nullopt;
+            if (!seed || !recipe.actions.empty()) return bad();
+            recipe.tableSeed = *seed;
+            continue;
         }
-        actions.push_back(std::move(*action));
+        auto action = ParseAction(line);
+        if (!action) return bad();
+        recipe.actions.push_back(std::move(*action));
     }
-    return actions;
+    return recipe;
+}
+
+bool AsksToLeave(const Action& action, std::string_view hitWindow, bool exitDialogShown) {
+    if (const auto* click = std::get_if<Click>(&action)) {
+        return hitWindow == kExitDialog && click->button != Button::Right;
+    }
+    if (const auto* key = std::get_if<Key>(&action)) {
+        return exitDialogShown && key->keys.find("Return") != std::string::npos;
+    }
+    if (const auto* type = std::get_if<Type>(&action)) {
+        return exitDialogShown && type->text.find(' ') != std::string::npos;
+    }
+    if (const auto* manage = std::get_if<WindowManager>(&action)) {
+        return manage->request == Manage::Close && hitWindow == kTableWindow;
+    }
+    return false;
 }
 
 std::vector<Action> GenerateActions(std::uint32_t seed, int count) {

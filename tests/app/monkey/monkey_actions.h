@@ -18,6 +18,8 @@ namespace monkey {
 // topmost shown window other than the table (a dialog, a bubble, a message box, whatever it is).
 inline constexpr std::string_view kTableWindow = "Korvash";
 inline constexpr std::string_view kTopWindow = "*";
+// The exit dialog, whose 确定 ends the client.
+inline constexpr std::string_view kExitDialog = "退出";
 
 // Where in a window a click lands: a named spot of its known controls, the n-th known spot of
 // whatever window it turns out to be (for kTopWindow), or a point in thousandths of the window.
@@ -80,10 +82,24 @@ using Action = std::variant<Click, Key, Type, WindowManager, Hall, Wait>;
 std::string ToText(const Action& action);
 std::optional<Action> ParseAction(std::string_view line);
 
-// A recipe: one action per line; blank lines and lines starting with "#" are ignored. A line
-// that is no action makes the whole recipe nullopt, with the line's number in `badLine`.
-std::string RecipeText(std::span<const Action> actions);
-std::optional<std::vector<Action>> ParseRecipe(std::string_view text, int* badLine = nullptr);
+// A recipe: the table the run was dealt ("table 25", the local server's seed; the default
+// where the line is missing), then one action per line; blank lines and lines starting with "#"
+// are ignored. A line that is no action makes the whole recipe nullopt, with the line's number
+// in `badLine`.
+inline constexpr int kDefaultTableSeed = 25;
+struct Recipe {
+    int tableSeed = kDefaultTableSeed;
+    std::vector<Action> actions;
+    bool operator==(const Recipe&) const = default;
+};
+std::string RecipeText(const Recipe& recipe);
+std::optional<Recipe> ParseRecipe(std::string_view text, int* badLine = nullptr);
+
+// Whether an action is a player's way out of the client, which then ends with code 0: 确定 in
+// the exit dialog (a click, or Return or a typed space while the dialog is up and may hold the
+// keys), or the window manager's close of the table window. `hitWindow` is the caption of the
+// window the action was carried out on; `exitDialogShown` whether the exit dialog was up.
+bool AsksToLeave(const Action& action, std::string_view hitWindow, bool exitDialogShown);
 
 // `count` actions from `seed`: the same seed always gives the same list.
 std::vector<Action> GenerateActions(std::uint32_t seed, int count);

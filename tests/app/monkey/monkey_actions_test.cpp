@@ -47,14 +47,15 @@ TEST(MonkeyActions, EveryGeneratedActionReadsBackFromItsText) {
         const std::string text = ToText(action);
         EXPECT_EQ(ParseAction(text), std::optional<Action>(action)) << text;
     }
-    const auto actions = GenerateActions(4, 100);
-    EXPECT_EQ(ParseRecipe(RecipeText(actions)), std::optional(actions));
+    const Recipe recipe{4, GenerateActions(4, 100)};
+    EXPECT_EQ(ParseRecipe(RecipeText(recipe)), std::optional(recipe));
 }
 
 TEST(MonkeyActions, ARecipeReadsItsLinesAndSkipsCommentsAndBlankLines) {
     const auto recipe = ParseRecipe(
         "# seed 2: the client was killed by signal 6\n"
         "\n"
+        "table 2\n"
         "click left Korvash 退出\n"
         "  click double * #3\n"
         "click right 战绩板 @120,980\n"
@@ -65,13 +66,15 @@ TEST(MonkeyActions, ARecipeReadsItsLinesAndSkipsCommentsAndBlankLines) {
         "hall HallMsgRelink\n"
         "wait 1500\n");
     ASSERT_TRUE(recipe.has_value());
-    EXPECT_THAT(*recipe, ElementsAre(Action(Click{Button::Left, "Korvash", NamedSpot{"退出"}}),
-                                     Action(Click{Button::Double, "*", NthSpot{3}}),
-                                     Action(Click{Button::Right, "战绩板", PointSpot{120, 980}}),
-                                     Action(WindowManager{Manage::Close, "退出", 0, 0}),
-                                     Action(WindowManager{Manage::Move, "Korvash", 10, 20}),
-                                     Action(Key{"Alt_L+c"}), Action(Type{"ni hao 88"}),
-                                     Action(Hall{"HallMsgRelink"}), Action(Wait{1500})));
+    EXPECT_EQ(recipe->tableSeed, 2);
+    EXPECT_THAT(
+        recipe->actions,
+        ElementsAre(Action(Click{Button::Left, "Korvash", NamedSpot{"退出"}}),
+                    Action(Click{Button::Double, "*", NthSpot{3}}),
+                    Action(Click{Button::Right, "战绩板", PointSpot{120, 980}}),
+                    Action(WindowManager{Manage::Close, "退出", 0, 0}),
+                    Action(WindowManager{Manage::Move, "Korvash", 10, 20}), Action(Key{"Alt_L+c"}),
+                    Action(Type{"ni hao 88"}), Action(Hall{"HallMsgRelink"}), Action(Wait{1500})));
 }
 
 struct BadLine {
@@ -83,10 +86,18 @@ class MonkeyRecipeLine : public testing::TestWithParam<BadLine> {};
 
 TEST_P(MonkeyRecipeLine, IsNoAction) {
     EXPECT_EQ(ParseAction(GetParam().line), std::nullopt);
+    // In a recipe, the line follows an action.
     int badLine = 0;
     EXPECT_EQ(ParseRecipe(std::string("wait 10\n") + GetParam().line + "\n", &badLine),
               std::nullopt);
     EXPECT_EQ(badLine, 2);
+}
+
+// A recipe found before its table was written down replays at the table a seedless run plays.
+TEST(MonkeyActions, ARecipeWithoutItsTablePlaysTheDefaultTable) {
+    const auto recipe = ParseRecipe("wait 10\n");
+    ASSERT_TRUE(recipe.has_value());
+    EXPECT_EQ(recipe->tableSeed, kDefaultTableSeed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"CloseWithPlace", "wm close Korvash 1,2"},
                     BadLine{"UnknownRequest", "wm maximise Korvash"},
                     BadLine{"UnknownHallMessage", "hall HallMsgBusy"},
-                    BadLine{"WaitNotANumber", "wait soon"}, BadLine{"NegativeWait", "wait -5"}),
+                    BadLine{"WaitNotANumber", "wait soon"}, BadLine{"NegativeWait", "wait -5"},
+                    // After the first action, or without a number, a table line is none.
+                    BadLine{"TableAfterAnAction", "table 4"}, BadLine{"TableWithoutSeed", "table"},
+                    BadLine{"TableNotANumber", "table x"}),
     [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 
 TEST(MonkeyActions, EveryNamedSpotOfARunIsAKnownSpotOfItsWindow) {
@@ -116,6 +130,41 @@ TEST(MonkeyActions, EveryNamedSpotOfARunIsAKnownSpotOfItsWindow) {
         })) << ToText(action);
     }
 }
+
+struct WayOut {
+    const char* name;
+    const char* action;
+    const char* hitWindow;
+    bool exitDialogShown;
+    bool asks;
+};
+
+class MonkeyWayOut : public testing::TestWithParam<WayOut> {};
+
+// A clean end of the client counts as a player's only after one of these; any other is a fault.
+TEST_P(MonkeyWayOut, AsksTheClientToLeaveOnlyThroughTheExitDialogOrTheTablesClose) {
+    const auto action = ParseAction(GetParam().action);
+    ASSERT_TRUE(action.has_value());
+    EXPECT_EQ(AsksToLeave(*action, GetParam().hitWindow, GetParam().exitDialogShown),
+              GetParam().asks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monkey, MonkeyWayOut,
+    testing::Values(WayOut{"ExitDialogsConfirm", "click left 退出 确定", "退出", true, true},
+                    WayOut{"ExitDialogAnywhere", "click double * @500,900", "退出", true, true},
+                    WayOut{"RightClickOnTheExitDialog", "click right 退出 确定", "退出", true,
+                           false},
+                    WayOut{"TablesExitButton", "click left Korvash 退出", "Korvash", false, false},
+                    WayOut{"ReturnWithTheDialogUp", "key Return", "", true, true},
+                    WayOut{"ReturnWithoutTheDialog", "key Return", "", false, false},
+                    WayOut{"SpaceWithTheDialogUp", "type ni hao", "", true, true},
+                    WayOut{"WordWithTheDialogUp", "type nihao", "", true, false},
+                    WayOut{"ManagersCloseOfTheTable", "wm close *", "Korvash", false, true},
+                    WayOut{"ManagersCloseOfTheDialog", "wm close 退出", "退出", true, false},
+                    WayOut{"HallMessage", "hall HallMsgIdle", "", false, false},
+                    WayOut{"Waiting", "wait 3000", "", true, false}),
+    [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace monkey

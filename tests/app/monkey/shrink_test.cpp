@@ -51,17 +51,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"ASingleStepRun", 1, {0}, {0}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// A failure that comes back only now and then leaves more steps, never fewer than fail.
+// A failure that comes back only now and then: what the shrink keeps is a list that was seen
+// failing, the last one, never a smaller list that merely passed once.
 TEST(ShrinkSteps, AFlakyFailureKeepsTheStepsItLastFailedWith) {
     int asked = 0;
+    std::vector<std::size_t> lastFailed;
     const auto result = ShrinkSteps(
         16,
         [&](const std::vector<std::size_t>& kept) {
             const bool holdsCause = std::find(kept.begin(), kept.end(), 15) != kept.end();
-            return holdsCause && ++asked % 2 == 0;
+            const bool fails = holdsCause && ++asked % 2 == 0;
+            if (fails) lastFailed = kept;
+            return fails;
         },
         100);
-    EXPECT_THAT(result.kept, testing::Contains(15u));
+    // The last step alone passed by chance, tails of 9 and 7 steps failed, of 5 and 6 passed:
+    // the tail's first and last step then failed together.
+    EXPECT_THAT(result.kept, ElementsAre(9u, 15u));
+    EXPECT_EQ(result.kept, lastFailed);
 }
 
 TEST(ShrinkSteps, StopsAtItsBudgetWithTheSmallestFailingListSoFar) {

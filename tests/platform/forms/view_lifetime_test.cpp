@@ -24,15 +24,42 @@
 namespace forms_test {
 namespace {
 
+// A dialog with a line to type in; every handler a late event could reach writes to the log.
 class SmallDialog : public forms::Form {
   public:
-    explicit SmallDialog(forms::Forms& forms) : Form(forms) {
+    SmallDialog(forms::Forms& forms, EventLog& log) : Form(forms), log_(log) {
         move(1500, 1500, 4200, 2250);
         setCaption("退出");
         Line.move(150, 150, 3000, 450);
+        Line.onKeyDown = [this](int& k, int) {
+            log_.push_back(describe("Line_KeyDown", {double(k)}));
+        };
+        Line.onKeyPress = [this](int& k) {
+            log_.push_back(describe("Line_KeyPress", {double(k)}));
+        };
+        Line.onChange = [this] { log_.push_back("Line_Change"); };
+        Line.onMouseDown = [this](int b, int s, float x, float y) {
+            log_.push_back(describe("Line_MouseDown", {double(b), double(s), x, y}));
+        };
     }
 
     forms::TextBox Line{*this, "Line"};
+
+  protected:
+    void Form_Activate() override { log_.push_back("Dialog_Activate"); }
+    void Form_QueryUnload(bool&) override { log_.push_back("Dialog_QueryUnload"); }
+    void Form_KeyDown(int& keyCode, int) override {
+        log_.push_back(describe("Dialog_KeyDown", {double(keyCode)}));
+    }
+    void Form_KeyPress(int& keyAscii) override {
+        log_.push_back(describe("Dialog_KeyPress", {double(keyAscii)}));
+    }
+    void Form_MouseDown(int b, int s, float x, float y) override {
+        log_.push_back(describe("Dialog_MouseDown", {double(b), double(s), x, y}));
+    }
+
+  private:
+    EventLog& log_;
 };
 
 class ViewLifetime : public ::testing::Test {
@@ -53,7 +80,7 @@ class ViewLifetime : public ::testing::Test {
     forms::Forms forms{scheduler};
     EventLog log;
     TableWindow& table = forms.create<TableWindow>(log);
-    SmallDialog& dialog = forms.create<SmallDialog>();
+    SmallDialog& dialog = forms.create<SmallDialog>(log);
     QPointer<QWidget> dialogView;
 };
 
@@ -85,53 +112,65 @@ TEST_F(ViewLifetime, AnEditMenuOpenWhenItsWindowGoesReachesNoWindowAsItCloses) {
     EXPECT_EQ(forms.openForms(), std::vector<forms::Form*>{&table});
 }
 
+// A late event as the window system delivers it to the view.
 struct LateEvent {
     std::string name;
-    std::function<std::unique_ptr<QEvent>()> make;
+    std::function<void(QWidget& view)> deliver;
 };
 
 void PrintTo(const LateEvent& event, std::ostream* out) {
     *out << event.name;
 }
 
+template <typename Event, typename... Arguments>
+std::function<void(QWidget&)> Send(Arguments... arguments) {
+    return [=](QWidget& view) {
+        Event event(arguments...);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+}
+
 class EventForARetiredView : public ViewLifetime,
                              public ::testing::WithParamInterface<LateEvent> {};
 
+// The program retires a view only once its window has gone, so a late event that got through
+// would touch a window that no longer exists, which only a sanitizer sees. Here the view is
+// retired while its window still stands, and another window is the active one: an event that
+// got through reaches the window's own handlers, which log it, or closes, minimises or
+// activates the window, or types into its line.
 TEST_P(EventForARetiredView, ReachesNoWindow) {
     ASSERT_TRUE(dialogView);
-    dialog.unload();
-    forms.collectUnloaded();  // the dialog is gone; its view waits for the event loop
+    table.activateByUser();
+    ASSERT_EQ(forms.activeForm(), &table);
+    auto view = dialog.detachView();
+    forms::FormObserver& retiring = *view;
+    retiring.retire(std::move(view));
     ASSERT_TRUE(dialogView);
     log.clear();
-    const auto event = GetParam().make();
-    QCoreApplication::sendEvent(dialogView, event.get());
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(forms.openForms(), std::vector<forms::Form*>{&table});
+    GetParam().deliver(*dialogView);
+    EXPECT_EQ(log, EventLog{});
+    EXPECT_TRUE(dialog.isLoaded());
+    EXPECT_EQ(dialog.windowState(), forms::WindowState::Normal);
+    EXPECT_EQ(forms.activeForm(), &table);
+    EXPECT_EQ(dialog.Line.text(), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ViewLifetime, EventForARetiredView,
     ::testing::Values(
-        LateEvent{"ManagersClose", [] { return std::make_unique<QCloseEvent>(); }},
-        LateEvent{"Activation", [] { return std::make_unique<QEvent>(QEvent::WindowActivate); }},
-        LateEvent{"Move",
-                  [] { return std::make_unique<QMoveEvent>(QPoint(40, 40), QPoint(100, 100)); }},
-        LateEvent{"Key",
-                  [] {
-                      return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Escape,
-                                                         Qt::NoModifier);
-                  }},
-        LateEvent{"Press",
-                  [] {
-                      return std::make_unique<QMouseEvent>(
-                          QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-                  }},
+        LateEvent{"ManagersClose", Send<QCloseEvent>()},
+        LateEvent{"Activation", Send<QEvent>(QEvent::WindowActivate)},
+        LateEvent{"ManagersMinimise",
+                  [](QWidget& view) { view.setWindowState(Qt::WindowMinimized); }},
+        LateEvent{"Key", Send<QKeyEvent>(QEvent::KeyPress, int(Qt::Key_Escape), Qt::NoModifier)},
+        LateEvent{"Press", Send<QMouseEvent>(QEvent::MouseButtonPress, QPointF(10, 10),
+                                             QPointF(10, 10), Qt::LeftButton,
+                                             Qt::MouseButtons(Qt::LeftButton), Qt::NoModifier)},
         LateEvent{"InputMethodCommit",
-                  [] {
-                      auto event = std::make_unique<QInputMethodEvent>();
-                      event->setCommitString(QStringLiteral("你"));
-                      return event;
+                  [](QWidget& view) {
+                      QInputMethodEvent event;
+                      event.setCommitString(QStringLiteral("你"));
+                      QCoreApplication::sendEvent(&view, &event);
                   }}),
     [](const ::testing::TestParamInfo<LateEvent>& info) { return info.param.name; });
 
