@@ -168,13 +168,13 @@ std::vector<Figure> PlayAreaFigures() {
     add("Sysmsg1", Pick([](Form & f) -> auto& { return f.Sysmsg[1]; }), 312 * s,
         696 * s - 2 + rowHeight, 281 * s, rowHeight, Reduced, asGiven);
     add("Lbchat", Pick([](Form & f) -> auto& { return f.Lbchat; }), 594, 695, 25, 33);
-    // The arrows take their pictures' sizes: 20 x 15 full, 16 x 12 reduced.
-    add("sc_chat0", Pick([](Form & f) -> auto& { return f.sc_chat[0]; }), 594, 695, 20, 15, Full);
-    add("sc_chat1", Pick([](Form & f) -> auto& { return f.sc_chat[1]; }), 594, 717.5f, 20, 15,
+    // The arrows take their pictures' sizes: 20 x 12 full, 16 x 5 reduced.
+    add("sc_chat0", Pick([](Form & f) -> auto& { return f.sc_chat[0]; }), 594, 695, 20, 12, Full);
+    add("sc_chat1", Pick([](Form & f) -> auto& { return f.sc_chat[1]; }), 594, 717.5f, 20, 12,
         Full);
-    add("sc_chat0", Pick([](Form & f) -> auto& { return f.sc_chat[0]; }), 595, 695, 16, 12, Reduced,
+    add("sc_chat0", Pick([](Form & f) -> auto& { return f.sc_chat[0]; }), 595, 695, 16, 5, Reduced,
         FixWidth | FixHeight);
-    add("sc_chat1", Pick([](Form & f) -> auto& { return f.sc_chat[1]; }), 594, 723, 16, 12, Reduced,
+    add("sc_chat1", Pick([](Form & f) -> auto& { return f.sc_chat[1]; }), 594, 723, 16, 5, Reduced,
         FixWidth | FixHeight);
     add("Chat", Pick([](Form & f) -> auto& { return f.Chat; }), 312, 732, 250, 33);
     add("Bird", Pick([](Form & f) -> auto& { return f.Bird; }), 934, 680, 82, 80);

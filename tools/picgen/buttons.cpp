@@ -104,34 +104,41 @@ void drawQuickPhraseAndBank(PictureSet& set) {
     set.addGif(600, button(60, 29, QStringLiteral("银行"), {QColor(196, 150, 30)}, 15));
 }
 
-// Up and down arrows beside the system message rows, full and reduced.
-QImage arrow(int width, int height, bool up) {
+// Up and down arrows beside the system message rows. The down arrow stands over the send
+// button with only the room the layout leaves it: 12.5 pixels on the full table (717.5 to 730)
+// and 5.5 on the reduced one (723 x 0.78125 to 730 x 0.78125). The full arrows are keys with a
+// white head; the reduced ones, too low for a key, are the head alone, outlined so that it shows
+// on the bar.
+QImage arrow(int width, int height, bool up, bool key) {
     QImage image = canvas(width, height);
     QPainter p;
     begin(p, image);
     p.setPen(QPen(darker(kToolbar, 0.4), 1));
-    QLinearGradient shade(0, 0, 0, height);
-    shade.setColorAt(0, lighter(kToolbar, 0.4));
-    shade.setColorAt(1, kToolbar);
-    p.setBrush(shade);
-    p.drawRoundedRect(QRectF(0.5, 0.5, width - 1.0, height - 1.0), 3, 3);
+    if (key) {
+        QLinearGradient shade(0, 0, 0, height);
+        shade.setColorAt(0, lighter(kToolbar, 0.4));
+        shade.setColorAt(1, kToolbar);
+        p.setBrush(shade);
+        p.drawRoundedRect(QRectF(0.5, 0.5, width - 1.0, height - 1.0), 3, 3);
+    }
+    const double cx = width / 2.0, half = key ? width * 0.28 : height - 0.5;
+    const double top = key ? height * 0.28 : 0.5, bottom = key ? height * 0.72 : height - 0.5;
     QPolygonF head;
-    const double cx = width / 2.0, top = height * 0.28, bottom = height * 0.72, half = width * 0.28;
     if (up)
         head << QPointF(cx, top) << QPointF(cx + half, bottom) << QPointF(cx - half, bottom);
     else
         head << QPointF(cx, bottom) << QPointF(cx + half, top) << QPointF(cx - half, top);
-    p.setPen(Qt::NoPen);
+    if (key) p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawPolygon(head);
     return image;
 }
 
 void drawArrows(PictureSet& set) {
-    set.addGif(201, arrow(20, 15, true));
-    set.addGif(202, arrow(20, 15, false));
-    set.addGif(203, arrow(16, 12, true));
-    set.addGif(204, arrow(16, 12, false));
+    set.addGif(201, arrow(20, 12, true, true));
+    set.addGif(202, arrow(20, 12, false, true));
+    set.addGif(203, arrow(16, 5, true, false));
+    set.addGif(204, arrow(16, 5, false, false));
 }
 
 // The 16 x 14 pane buttons: a small glyph on a dark key, brighter when hovered.

@@ -65,6 +65,11 @@ void paintFrame(QPainter& painter, const QRectF& rect) {
 
 void paintListBox(QPainter& painter, const ListBox& list, const QRectF& rect) {
     painter.fillRect(rect, toQColor(list.backColor()));
+    // The frame goes first: a row is one pixel taller than the font's size, and the tallest
+    // glyphs of the Chinese font fill it from edge to edge, so a frame drawn over the lines cut
+    // the tops off a one-row list's text.
+    paintFrame(painter, rect);
+    const QRectF inside = rect.adjusted(1, 1, -1, -1);
     painter.setFont(toQFont(list.font()));
     // The lines give the scroll bar its strip along the right edge.
     const std::optional<ScrollBarLayout> bar = list.scrollBarIn(rect.size());
@@ -74,14 +79,13 @@ void paintListBox(QPainter& painter, const ListBox& list, const QRectF& rect) {
     for (int row = list.topIndex(); row < list.listCount() && y < rect.height(); ++row) {
         const QRectF rowRect(0, y, textWidth, rowHeight);
         const bool selected = row == list.listIndex();
-        if (selected) painter.fillRect(rowRect, toQColor(kSystemHighlight));
+        if (selected) painter.fillRect(rowRect & inside, toQColor(kSystemHighlight));
         painter.setPen(toQColor(selected ? kSystemHighlightText : list.foreColor()));
         painter.drawText(rowRect.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          list.list(row));
         y += rowHeight;
     }
     if (bar) paintScrollBar(painter, *bar, list.pressedPart());
-    paintFrame(painter, rect);
 }
 
 }  // namespace
