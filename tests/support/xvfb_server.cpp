@@ -29,7 +29,7 @@ std::optional<std::string> XvfbServer::findExecutable() {
     return FindOnPath("Xvfb");
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int screens) {
     const auto program = findExecutable();
     if (!program) {
         problem_ = "Xvfb is not installed (package xvfb)";
@@ -52,8 +52,10 @@ XvfbServer::XvfbServer() {
     posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 3);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> arguments = {*program, "-displayfd", "3", "-nolisten",
-                                          "tcp",    "-screen",    "0", "1280x1024x24"};
+    std::vector<std::string> arguments = {*program, "-displayfd", "3", "-nolisten", "tcp"};
+    for (int screen = 0; screen < screens; ++screen) {
+        arguments.insert(arguments.end(), {"-screen", std::to_string(screen), "1280x1024x24"});
+    }
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
