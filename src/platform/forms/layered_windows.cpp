@@ -23,6 +23,7 @@ struct LayeredScreen {
     std::vector<WindowOnScreen*> windows;
     std::unique_ptr<CompositingWatch> compositing;
     std::unique_ptr<ScreenStack> stacking;
+    bool remembering = true;
 
     bool compositingActive() const { return compositing && compositing->active(); }
 
@@ -145,10 +146,11 @@ std::uint64_t WindowOnScreen::stackingAnswers() {
     return screen && screen->stacking ? screen->stacking->answersWaited() : 0;
 }
 
-void WindowOnScreen::followStackingEvents(bool follow) {
-    if (const auto screen = sharedScreen().lock(); screen && screen->stacking) {
-        screen->stacking->setFollowingEvents(follow);
-    }
+void WindowOnScreen::rememberScreen(bool remember) {
+    const auto screen = sharedScreen().lock();
+    if (!screen) return;
+    screen->remembering = remember;
+    if (screen->stacking) screen->stacking->setFollowingEvents(remember);
 }
 
 QRect WindowOnScreen::modelPlace() const {
@@ -189,7 +191,7 @@ bool WindowOnScreen::blendsItself() const {
 }
 
 bool WindowOnScreen::keepsDrawing() const {
-    if (!view_.isVisible()) return false;
+    if (!view_.isVisible() || !screen_->remembering) return false;
     const QRect place = screenPlace();
     return std::any_of(screen_->windows.begin(), screen_->windows.end(),
                        [&](const WindowOnScreen* window) {
@@ -199,6 +201,7 @@ bool WindowOnScreen::keepsDrawing() const {
 }
 
 const QImage& WindowOnScreen::ownDrawing(const QRegion& area, bool afresh) {
+    afresh = afresh || !screen_->remembering;
     if (own_.size() != view_.size()) {
         own_ = QImage(view_.size(), QImage::Format_ARGB32_Premultiplied);
         own_.fill(Qt::black);

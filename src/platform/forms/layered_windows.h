@@ -51,10 +51,12 @@ class WindowOnScreen {
     // where it was and where it is now draw that part again.
     void placeChanged();
 
-    // The X server's answers the screen's stacking has waited for, and whether that stacking is
-    // followed from events or asked at every use (for a benchmark to compare the two).
+    // The X server's answers the screen's stacking has waited for.
     static std::uint64_t stackingAnswers();
-    static void followStackingEvents(bool follow);
+    // Whether the stacking is followed from events and the windows under see-through ones keep
+    // their drawing (the default), or the stacking is asked at every use and each window beneath
+    // is drawn again for each blend, as before: a benchmark compares the two.
+    static void rememberScreen(bool remember);
 
   private:
     friend struct LayeredScreen;
