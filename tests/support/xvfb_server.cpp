@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "support/child_process.h"
 #include "support/loopback.h"
@@ -22,7 +23,7 @@ std::optional<std::string> XvfbServer::findExecutable() {
     return FindOnPath("Xvfb");
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int screens) {
     const auto program = findExecutable();
     if (!program) {
         problem_ = "Xvfb is not installed (package xvfb)";
@@ -39,9 +40,11 @@ XvfbServer::XvfbServer() {
     ::close(fds[1]);
 
     // Xvfb writes the display number it chose to descriptor 3 once it is ready.
-    pid_ = SpawnHelper(
-        {*program, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, output_,
-        problem_, std::nullopt, writeEnd.get());
+    std::vector<std::string> arguments = {*program, "-displayfd", "3", "-nolisten", "tcp"};
+    for (int screen = 0; screen < screens; ++screen) {
+        arguments.insert(arguments.end(), {"-screen", std::to_string(screen), "1280x1024x24"});
+    }
+    pid_ = SpawnHelper(arguments, output_, problem_, std::nullopt, writeEnd.get());
     writeEnd.reset();
     if (pid_ < 0) return;
 

@@ -16,8 +16,9 @@ class XvfbServer {
     // The Xvfb program on PATH, if installed.
     static std::optional<std::string> findExecutable();
 
-    // Starts Xvfb and waits until it accepts connections.
-    XvfbServer();
+    // Starts Xvfb, with `screens` screens of 1280 x 1024, and waits until it accepts
+    // connections.
+    explicit XvfbServer(int screens = 1);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -8,14 +8,26 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/forms/x11_connection.h"
+
+// Xlib last: its macros clash with other names.
+#include <X11/Xlib.h>
 
 namespace forms {
 
 namespace {
 
-xcb_screen_t* defaultScreen(xcb_connection_t* connection, int number) {
+// The screen Qt's connection opened (its default screen): that named to Qt (a -display argument,
+// or DISPLAY), which Xlib parsed as it opened the display Qt's xcb connection belongs to.
+int toolkitScreenNumber() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    return display ? XDefaultScreen(display) : 0;
+}
+
+xcb_screen_t* screenNumbered(xcb_connection_t* connection, int number) {
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; screens.rem > 0; ++i, xcb_screen_next(&screens)) {
         if (i == number) return screens.data;
@@ -25,16 +37,14 @@ xcb_screen_t* defaultScreen(xcb_connection_t* connection, int number) {
 
 }  // namespace
 
-CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std::move(changed)) {
+CompositingWatch::CompositingWatch(std::function<void()> changed,
+                                   std::function<void(const xcb_generic_event_t&)> otherEvent)
+    : changed_(std::move(changed)), otherEvent_(std::move(otherEvent)) {
     connection_ = toolkitXConnection();
     if (!connection_) return;
-    // The screen Qt opened: the number after the display's dot, 0 unless named.
-    const int screenNumber = [&] {
-        const QByteArray name = qgetenv("DISPLAY");
-        const auto dot = name.lastIndexOf('.');
-        const auto colon = name.lastIndexOf(':');
-        return dot > colon ? name.mid(dot + 1).toInt() : 0;
-    }();
+    const int screenNumber = toolkitScreenNumber();
+    xcb_screen_t* screen = screenNumbered(connection_, screenNumber);
+    if (screen) root_ = screen->root;
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
     XcbReply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(
@@ -44,8 +54,8 @@ CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std
     if (!atom) return;
     selection_ = atom->atom;
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
-    xcb_screen_t* screen = defaultScreen(connection_, screenNumber);
-    if (xfixes && xfixes->present && screen) {
+    if (!screen) return;
+    if (xfixes && xfixes->present) {
         // Qt has negotiated the extension's version on its connection already (its clipboard
         // uses it); asking again is harmless and makes the request valid on any toolkit version.
         XcbReply<xcb_xfixes_query_version_reply_t> version(
@@ -56,20 +66,21 @@ CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std
                 nullptr),
             &std::free);
         firstXFixesEvent_ = xfixes->first_event;
+        watchingOwner_ = true;
         xcb_xfixes_select_selection_input(
-            connection_, screen->root, selection_,
+            connection_, root_, selection_,
             XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
                 XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
                 XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
         xcb_flush(connection_);
-        QCoreApplication::instance()->installNativeEventFilter(this);
-        watching_ = true;
     }
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    filtering_ = true;
     active_ = askOwner();
 }
 
 CompositingWatch::~CompositingWatch() {
-    if (watching_ && QCoreApplication::instance()) {
+    if (filtering_ && QCoreApplication::instance()) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     }
 }
@@ -85,7 +96,9 @@ bool CompositingWatch::askOwner() const {
 bool CompositingWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != firstXFixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+    if (!watchingOwner_ ||
+        (event->response_type & 0x7F) != firstXFixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+        if (otherEvent_) otherEvent_(*event);
         return false;
     }
     const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);

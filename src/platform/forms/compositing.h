@@ -1,25 +1,31 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
 #include <functional>
-
-struct xcb_connection_t;
 
 namespace forms {
 
 // Whether a compositing manager draws the screen: EWMH has it own the selection
 // _NET_WM_CM_S<screen>. A manager can start and stop while the program runs, so the owner is
 // watched (XFixes tells of every change of the selection's owner) and `changed` runs each
-// time the answer changes. Only on X11; elsewhere there is nothing to watch and no manager.
+// time the answer changes. The screen is the one Qt's own connection opened (a -display
+// argument, a host part in DISPLAY), never one read again from the environment. Every other
+// event of that connection goes to `otherEvent` (the root's structure, say) before Qt handles
+// it. Only on X11; elsewhere there is nothing to watch and no manager.
 class CompositingWatch final : public QAbstractNativeEventFilter {
   public:
-    explicit CompositingWatch(std::function<void()> changed);
+    explicit CompositingWatch(std::function<void()> changed,
+                              std::function<void(const xcb_generic_event_t&)> otherEvent = {});
     ~CompositingWatch() override;
     CompositingWatch(const CompositingWatch&) = delete;
     CompositingWatch& operator=(const CompositingWatch&) = delete;
 
     bool active() const { return active_; }
+    // The root window of that screen; 0 off X11.
+    std::uint32_t root() const { return root_; }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override;
 
@@ -27,10 +33,13 @@ class CompositingWatch final : public QAbstractNativeEventFilter {
     bool askOwner() const;
 
     std::function<void()> changed_;
+    std::function<void(const xcb_generic_event_t&)> otherEvent_;
     xcb_connection_t* connection_ = nullptr;
+    std::uint32_t root_ = 0;
     std::uint32_t selection_ = 0;
     std::uint8_t firstXFixesEvent_ = 0;
-    bool watching_ = false;
+    bool watchingOwner_ = false;
+    bool filtering_ = false;
     bool active_ = false;
 };
 

@@ -403,7 +403,10 @@ void FormView::changeEvent(QEvent* event) {
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (onScreen_) onScreen_->placeChanged();
-    if (!syncing_ && followVisibility_ && isVisible()) form_.movedByUser(QPointF(pos()));
+    if (!syncing_ && followVisibility_ && isVisible()) {
+        if (onScreen_) onScreen_->movedByWindowSystem();
+        form_.movedByUser(QPointF(pos()));
+    }
 }
 
 void FormView::retire(std::unique_ptr<FormObserver> self) {

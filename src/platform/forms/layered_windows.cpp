@@ -13,14 +13,17 @@
 #include "platform/forms/layered_backdrop.h"
 #include "platform/forms/screen_stack.h"
 #include "platform/forms/units.h"
+#include "platform/forms/x11_connection.h"
 
 namespace forms {
 
-// Our windows on the screen, and whether a compositing manager blends them: one for all the
-// windows of the program, there while any of them is.
+// Our windows on the screen, whether a compositing manager blends them, and the screen's
+// stacking: one for all the windows of the program, there while any of them is.
 struct LayeredScreen {
     std::vector<WindowOnScreen*> windows;
     std::unique_ptr<CompositingWatch> compositing;
+    std::unique_ptr<ScreenStack> stacking;
+    bool remembering = true;
 
     bool compositingActive() const { return compositing && compositing->active(); }
 
@@ -29,34 +32,54 @@ struct LayeredScreen {
         for (WindowOnScreen* window : std::vector(windows)) window->view_.formChanged();
     }
 
-    std::vector<const QWidget*> widgets() const {
+    // Windows over `area` (screen pixels) that blend themselves draw that part again.
+    void blendAgain(const QRegion& area, const WindowOnScreen* except = nullptr) const {
+        for (WindowOnScreen* window : windows) {
+            if (window != except && window->blendsItself() &&
+                area.intersects(window->screenPlace())) {
+                window->view_.update(area.translated(-window->screenPlace().topLeft()));
+            }
+        }
+    }
+
+    std::vector<StackedWindow> stack() const {
+        if (!stacking) return {};
         std::vector<const QWidget*> all;
         all.reserve(windows.size());
         for (const WindowOnScreen* window : windows) all.push_back(&window->view_);
-        return all;
+        return stacking->stackOf(all);
     }
 
-    // Our window `index` as the screen shows it within `area` (screen pixels), blended over
-    // our windows beneath it where it blends itself.
-    QImage picture(const std::vector<StackedWindow>& stack, int index, const QRect& area) const {
-        const WindowOnScreen& window = *windows[std::size_t(index)];
+    static std::vector<StackedWindow>::const_iterator placeOf(
+        const std::vector<StackedWindow>& stack, int index) {
+        return std::find_if(stack.begin(), stack.end(),
+                            [&](const StackedWindow& w) { return w.view == index; });
+    }
+
+    int indexOf(const WindowOnScreen* window) const {
+        return int(std::find(windows.begin(), windows.end(), window) - windows.begin());
+    }
+
+    // Our window `index` as the screen shows it, blended over our windows beneath it where it
+    // blends itself: a picture holding `area` (screen pixels), and where its corner lies.
+    std::pair<QImage, QPoint> picture(const std::vector<StackedWindow>& stack, int index,
+                                      const QRect& area) const {
+        WindowOnScreen& window = *windows[std::size_t(index)];
         const QPoint corner = window.screenPlace().topLeft();
-        QImage own(area.size(), QImage::Format_ARGB32_Premultiplied);
-        own.fill(Qt::black);
-        {
-            QPainter painter(&own);
-            painter.translate(corner - area.topLeft());
-            window.view_.paintContent(painter, QRegion(area.translated(-corner)));
-        }
-        if (!window.blendsItself()) return own;
-        const auto self = std::find_if(stack.begin(), stack.end(),
-                                       [&](const StackedWindow& w) { return w.view == index; });
-        if (self == stack.end()) return own;
+        const QImage& own = window.ownDrawing(QRegion(area.translated(-corner)), false);
+        const auto self = placeOf(stack, index);
+        if (!window.blendsItself() || self == stack.end()) return {own, corner};
         QImage blended(area.size(), QImage::Format_ARGB32_Premultiplied);
         QPainter painter(&blended);
-        paintLayered(painter, own, *window.view_.form().alpha(),
-                     layersBeneath(stack, std::size_t(self - stack.begin()), area));
-        return blended;
+        painter.translate(corner - area.topLeft());
+        auto layers = layersBeneath(stack, std::size_t(self - stack.begin()), area);
+        for (BackdropLayer& layer : layers) {
+            // From the area's pixels to the window's.
+            layer.at += area.topLeft() - corner;
+            layer.area.translate(area.topLeft() - corner);
+        }
+        paintLayered(painter, own, *window.view_.form().alpha(), layers);
+        return {blended, area.topLeft()};
     }
 
     // What our windows show beneath stack[self] within `area`, as layers in `area`'s pixels.
@@ -66,9 +89,9 @@ struct LayeredScreen {
         for (const BackdropPiece& piece : piecesBeneath(stack, self)) {
             const QRegion part = piece.area & area;
             if (part.isEmpty()) continue;
-            const QRect bounds = part.boundingRect();
-            layers.push_back({picture(stack, piece.view, bounds), bounds.topLeft() - area.topLeft(),
-                              part.translated(-area.topLeft())});
+            auto [image, corner] = picture(stack, piece.view, part.boundingRect());
+            layers.push_back(
+                {std::move(image), corner - area.topLeft(), part.translated(-area.topLeft())});
         }
         return layers;
     }
@@ -85,6 +108,12 @@ int rounded(float pixels) {
     return int(std::lround(pixels));
 }
 
+std::vector<QRect> screenPlaces() {
+    std::vector<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
+    return screens;
+}
+
 }  // namespace
 
 WindowOnScreen::WindowOnScreen(FormView& view) : view_(view), screen_(sharedScreen().lock()) {
@@ -92,7 +121,17 @@ WindowOnScreen::WindowOnScreen(FormView& view) : view_(view), screen_(sharedScre
         screen_ = std::make_shared<LayeredScreen>();
         LayeredScreen* screen = screen_.get();
         screen_->compositing =
-            std::make_unique<CompositingWatch>([screen] { screen->compositingChanged(); });
+            std::make_unique<CompositingWatch>([screen] { screen->compositingChanged(); },
+                                               [screen](const xcb_generic_event_t& event) {
+                                                   if (screen->stacking)
+                                                       screen->stacking->handle(event);
+                                               });
+        if (xcb_connection_t* connection = toolkitXConnection();
+            connection && screen_->compositing->root() != 0) {
+            screen_->stacking = std::make_unique<ScreenStack>(
+                connection, screen_->compositing->root(),
+                [screen](const QRegion& area) { screen->blendAgain(area); });
+        }
         sharedScreen() = screen_;
     }
     screen_->windows.push_back(this);
@@ -100,6 +139,18 @@ WindowOnScreen::WindowOnScreen(FormView& view) : view_(view), screen_(sharedScre
 
 WindowOnScreen::~WindowOnScreen() {
     std::erase(screen_->windows, this);
+}
+
+std::uint64_t WindowOnScreen::stackingAnswers() {
+    const auto screen = sharedScreen().lock();
+    return screen && screen->stacking ? screen->stacking->answersWaited() : 0;
+}
+
+void WindowOnScreen::rememberScreen(bool remember) {
+    const auto screen = sharedScreen().lock();
+    if (!screen) return;
+    screen->remembering = remember;
+    if (screen->stacking) screen->stacking->setFollowingEvents(remember);
 }
 
 QRect WindowOnScreen::modelPlace() const {
@@ -112,12 +163,21 @@ QRect WindowOnScreen::screenPlace() const {
     return QRect(view_.mapToGlobal(QPoint(0, 0)), view_.size());
 }
 
-bool WindowOnScreen::mapped() const {
+bool WindowOnScreen::mapped() {
     const Form& form = view_.form();
+    const QRect place = modelPlace();
+    const std::vector<QRect> screens = screenPlaces();
+    if (place != placed_) {
+        placed_ = place;
+        parked_ = whollyOffScreen(place, screens);
+    }
     if (!form.visible() || !seenAtAlpha(form.alpha())) return false;
-    std::vector<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
-    return !whollyOffScreen(modelPlace(), screens);
+    return !parked_ || !whollyOffScreen(place, screens);
+}
+
+void WindowOnScreen::movedByWindowSystem() {
+    placed_ = QRect(view_.pos(), modelPlace().size());
+    parked_ = false;
 }
 
 double WindowOnScreen::nativeOpacity() const {
@@ -130,22 +190,48 @@ bool WindowOnScreen::blendsItself() const {
     return alpha && *alpha < 255 && !screen_->compositingActive() && view_.isVisible();
 }
 
+bool WindowOnScreen::keepsDrawing() const {
+    if (!view_.isVisible() || !screen_->remembering) return false;
+    const QRect place = screenPlace();
+    return std::any_of(screen_->windows.begin(), screen_->windows.end(),
+                       [&](const WindowOnScreen* window) {
+                           return window != this && window->blendsItself() &&
+                                  place.intersects(window->screenPlace());
+                       });
+}
+
+const QImage& WindowOnScreen::ownDrawing(const QRegion& area, bool afresh) {
+    afresh = afresh || !screen_->remembering;
+    if (own_.size() != view_.size()) {
+        own_ = QImage(view_.size(), QImage::Format_ARGB32_Premultiplied);
+        own_.fill(Qt::black);
+        ownDrawn_ = QRegion();
+    }
+    const QRegion missing = (afresh ? area : area - ownDrawn_) & QRect(QPoint(0, 0), own_.size());
+    if (!missing.isEmpty()) {
+        QPainter painter(&own_);
+        painter.setClipRegion(missing);
+        view_.paintContent(painter, missing);
+        ownDrawn_ |= missing;
+    }
+    return own_;
+}
+
 bool WindowOnScreen::paint(QPainter& painter, const QRegion& dirty) {
-    if (!blendsItself()) return false;
-    const auto stack = stackOnScreen(screen_->widgets());
-    const auto index = int(std::find(screen_->windows.begin(), screen_->windows.end(), this) -
-                           screen_->windows.begin());
-    const auto self = std::find_if(stack.begin(), stack.end(),
-                                   [&](const StackedWindow& w) { return w.view == index; });
+    if (!blendsItself()) {
+        if (!keepsDrawing()) {
+            own_ = QImage();
+            return false;
+        }
+        painter.drawImage(0, 0, ownDrawing(dirty, true));
+        return true;
+    }
+    const auto stack = screen_->stack();
+    const auto self = LayeredScreen::placeOf(stack, screen_->indexOf(this));
     if (self == stack.end()) return false;
     const QPoint corner = screenPlace().topLeft();
     const QRect area = dirty.boundingRect().translated(corner);
-    QImage own(view_.size(), QImage::Format_ARGB32_Premultiplied);
-    own.fill(Qt::black);
-    {
-        QPainter ownPainter(&own);
-        view_.paintContent(ownPainter, dirty);
-    }
+    const QImage& own = ownDrawing(dirty, true);
     auto layers = screen_->layersBeneath(stack, std::size_t(self - stack.begin()), area);
     for (BackdropLayer& layer : layers) {
         // From the area's pixels to the window's.
@@ -165,18 +251,11 @@ void WindowOnScreen::drew(const QRegion& dirty) {
         }
     }
     if (over.empty()) return;
-    const auto stack = stackOnScreen(screen_->widgets());
-    const auto placeOf = [&](const WindowOnScreen* window) {
-        const auto index = int(std::find(screen_->windows.begin(), screen_->windows.end(), window) -
-                               screen_->windows.begin());
-        return std::find_if(stack.begin(), stack.end(),
-                            [&](const StackedWindow& w) { return w.view == index; }) -
-               stack.begin();
-    };
-    const auto mine = placeOf(this);
+    const auto stack = screen_->stack();
+    const auto mine = LayeredScreen::placeOf(stack, screen_->indexOf(this));
     for (WindowOnScreen* window : over) {
-        const auto theirs = placeOf(window);
-        if (mine < theirs && theirs < std::ptrdiff_t(stack.size())) {
+        const auto theirs = LayeredScreen::placeOf(stack, screen_->indexOf(window));
+        if (mine < theirs && theirs != stack.end()) {
             window->view_.update(area.translated(-window->screenPlace().topLeft()));
         }
     }
@@ -184,14 +263,12 @@ void WindowOnScreen::drew(const QRegion& dirty) {
 
 void WindowOnScreen::placeChanged() {
     const QRegion seen = view_.isVisible() ? QRegion(screenPlace()) : QRegion();
+    // Hidden, its drawing is not followed: it is drawn afresh when needed again.
+    if (seen.isEmpty()) own_ = QImage();
     if (seen == lastSeen_ && !blendsItself()) return;
     const QRegion area = seen | lastSeen_;
     lastSeen_ = seen;
-    for (WindowOnScreen* window : screen_->windows) {
-        if (window != this && window->blendsItself() && area.intersects(window->screenPlace())) {
-            window->view_.update(area.translated(-window->screenPlace().topLeft()));
-        }
-    }
+    screen_->blendAgain(area, this);
 }
 
 }  // namespace forms

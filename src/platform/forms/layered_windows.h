@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <cstdint>
 #include <memory>
 
 class QPainter;
@@ -14,12 +16,17 @@ struct LayeredScreen;
 // One of our windows on an X11 screen, as the original's window system showed it rather than
 // as the X server would by itself:
 // - the screen shows the window only while it is shown in the model, seen at its alpha (above
-//   the last fade step) and not wholly off every screen (a window manager keeps part of any
-//   window in view, so a window parked off the screen is unmapped there and mapped again when
-//   it comes back); the model's Visible, Left and Top stay as set;
+//   the last fade step) and not parked off the screen: a window the program's own code places
+//   wholly outside every screen (a faded speech bubble moved off) is unmapped there, since a
+//   window manager would keep part of it in view, and mapped again when the program brings it
+//   back. A window the window manager or the player moves off, or that a change of the screens
+//   leaves outside, stays mapped: it is the desktop's to place. The model's Visible, Left and
+//   Top stay as set;
 // - a see-through window is blended by the compositing manager when one runs; without one the
 //   window blends itself over what our own windows show beneath it (another program's windows
-//   it cannot read, so over them it stays opaque), and draws again when that changes.
+//   it cannot read, so over them it stays opaque), and draws again when that changes. The
+//   stacking is followed from the X server's events, and a window under a see-through one keeps
+//   its last drawing, so a blend asks the server nothing and draws no window again.
 class WindowOnScreen {
   public:
     explicit WindowOnScreen(FormView& view);
@@ -27,11 +34,16 @@ class WindowOnScreen {
     WindowOnScreen(const WindowOnScreen&) = delete;
     WindowOnScreen& operator=(const WindowOnScreen&) = delete;
 
-    // Whether the native window should be mapped now.
-    bool mapped() const;
+    // Whether the native window should be mapped now; takes note of a new place the program
+    // gave the window.
+    bool mapped();
+    // The window system moved the window (the model follows it next): wherever that is, the
+    // window is not parked.
+    void movedByWindowSystem();
     // The opacity to ask of the window system: only a compositing manager applies it.
     double nativeOpacity() const;
-    // Paints the window blended over our windows beneath it; false when it draws as it is.
+    // Paints the window blended over our windows beneath it, or from the drawing it keeps for a
+    // see-through window over it; false when it is to draw itself as it is.
     bool paint(QPainter& painter, const QRegion& dirty);
     // The window drew `dirty` (its own pixels) afresh: see-through windows above it follow.
     void drew(const QRegion& dirty);
@@ -39,10 +51,22 @@ class WindowOnScreen {
     // where it was and where it is now draw that part again.
     void placeChanged();
 
+    // The X server's answers the screen's stacking has waited for.
+    static std::uint64_t stackingAnswers();
+    // Whether the stacking is followed from events and the windows under see-through ones keep
+    // their drawing (the default), or the stacking is asked at every use and each window beneath
+    // is drawn again for each blend, as before: a benchmark compares the two.
+    static void rememberScreen(bool remember);
+
   private:
     friend struct LayeredScreen;
     // Drawn by blending here (a see-through window, no compositing manager).
     bool blendsItself() const;
+    // A see-through window that blends itself lies over it: its drawing is kept.
+    bool keepsDrawing() const;
+    // Its own drawing (no blending) with `area` (its pixels) drawn afresh, or only where not
+    // kept yet.
+    const QImage& ownDrawing(const QRegion& area, bool afresh);
     // Where the window lies on the screen, as the model places it.
     QRect modelPlace() const;
     QRect screenPlace() const;
@@ -50,6 +74,10 @@ class WindowOnScreen {
     FormView& view_;
     std::shared_ptr<LayeredScreen> screen_;
     QRegion lastSeen_;  // what it covered on the screen when last told of a change
+    QRect placed_;      // the model's place when last mapped or moved by the window system
+    bool parked_ = false;
+    QImage own_;  // its own drawing, while a see-through window over it needs it
+    QRegion ownDrawn_;
 };
 
 }  // namespace forms
