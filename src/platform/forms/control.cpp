@@ -145,10 +145,6 @@ bool Control::canTakeFocus() const {
     return true;
 }
 
-bool Control::pressCharacter(int& keyAscii) {
-    return form_->raiseKeyPress(*this, keyAscii);
-}
-
 void Control::openPopupMenu(std::vector<MenuEntry> entries, QPointF at) {
     form_->openPopupMenu(*this, std::move(entries), at + rectInForm().topLeft());
 }

@@ -129,6 +129,9 @@ class Control {
     // An input method composes text (empty: the composition ended) while the control has the
     // focus; `caret` is where its cursor stands within that text.
     virtual void compositionAction(const QString& text, int caret) {}
+    // An input method replaces `length` units from `from` units after the caret with what it
+    // commits next (which comes as typed characters); a length of 0 replaces nothing.
+    virtual void replacementAction(int from, int length) {}
     // The control gained or lost the keyboard focus.
     virtual void focusAction(bool gained) {}
     // Whether a press and release of this button inside the control raise Click.
@@ -146,9 +149,6 @@ class Control {
     // positive away from the player).
     virtual void wheelAction(int delta) {}
 
-    // A character that no key made (a pasted one) as a key would deliver it: the window's key
-    // preview, then KeyPress. False when a handler destroyed the control.
-    bool pressCharacter(int& keyAscii);
     // Opens a pop-up menu at a point of the control's pixels; the pick comes to menuAction.
     void openPopupMenu(std::vector<MenuEntry> entries, QPointF at);
 

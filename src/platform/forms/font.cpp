@@ -16,10 +16,6 @@ namespace {
 
 constexpr auto kChineseFallback = "WenQuanYi Micro Hei";
 
-bool haveGui() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
-
 float pixelSize(const FontSpec& font) {
     return std::round(font.size * 96.0f / 72.0f);
 }
@@ -30,8 +26,12 @@ void PrepareFontConfiguration() {
     FcInit();
 }
 
+bool measuresWithRealFonts() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
 QString resolveFontFamily(const QString& name) {
-    if (!haveGui() || name.isEmpty()) return QString::fromLatin1(kChineseFallback);
+    if (!measuresWithRealFonts() || name.isEmpty()) return QString::fromLatin1(kChineseFallback);
     // Asking the font database costs a font-configuration substitution and a list of every
     // installed family, and each control's font is resolved whenever it is measured or drawn:
     // the installed fonts do not change under a running table, so each name is asked once.
@@ -57,7 +57,7 @@ QFont toQFont(const FontSpec& font) {
 
 QSizeF measureText(const QString& text, const FontSpec& font) {
     const QStringList lines = QString(text).replace("\r\n", "\n").split('\n');
-    if (haveGui()) {
+    if (measuresWithRealFonts()) {
         const QFontMetricsF metrics(toQFont(font));
         qreal width = 0;
         for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
@@ -70,7 +70,7 @@ QSizeF measureText(const QString& text, const FontSpec& font) {
 }
 
 qreal textAdvance(const QString& text, const FontSpec& font) {
-    if (haveGui()) return QFontMetricsF(toQFont(font)).horizontalAdvance(text);
+    if (measuresWithRealFonts()) return QFontMetricsF(toQFont(font)).horizontalAdvance(text);
     return platform::displayWidth(text) * pixelSize(font) / 2.0;
 }
 

@@ -20,6 +20,10 @@ struct FontSpec {
 // the GUI application exists; whatever draws text first reads it otherwise.
 void PrepareFontConfiguration();
 
+// Whether text is measured in the real fonts (a GUI application exists) rather than estimated
+// from its display width.
+bool measuresWithRealFonts();
+
 // The family that draws a font name here: the name itself when installed, else the CJK font
 // that stands in for the original's Chinese fonts.
 QString resolveFontFamily(const QString& name);

@@ -47,6 +47,7 @@ void Form::hide() {
     if (!visible_) return;
     visible_ = false;
     endCapture();  // a window dragged by its body stops following the pointer too
+    closePopupMenu();
     changed();
     Control::viewChangedBelow(*this, false);
     if (forms_->active_ == this) {

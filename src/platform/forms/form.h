@@ -145,13 +145,18 @@ class Form : public Container {
     void windowStateChangedByUser(WindowState state);
     void movedByUser(QPointF topLeftPixels);
     // An input method's text being composed (empty when it ended), for the focused control;
-    // what it commits comes as keyPress, one character at a time.
+    // what it commits comes as keyPress, one character at a time, after any text it replaces
+    // around the caret (units from the caret, length) went.
     void compositionByUser(const QString& text, int caret);
+    void replacementByUser(int from, int length);
+    // A control dropped the composition it showed (it lost the focus): the view tells the
+    // input method.
+    void compositionDropped();
     // The pop-up menu a control opened, until the player picks an entry or closes it (the view
-    // shows it; tests read it).
+    // shows it; tests read it). A pick or a closing names the menu it comes from.
     const std::optional<PopupMenu>& popupMenu() const { return popupMenu_; }
-    void menuChosenByUser(int entry);
-    void menuClosedByUser();
+    void menuChosenByUser(int menu, int entry);
+    void menuClosedByUser(int menu);
 
     // The view: attached by the program (or a test that renders), owned by the window.
     FormObserver* view() const { return view_.get(); }
@@ -219,6 +224,9 @@ class Form : public Container {
     // The window's key preview, then the control's KeyPress; false when the control is gone.
     bool raiseKeyPress(Control& target, int& keyAscii);
     void openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at);
+    // The window closes the open pop-up menu itself (hidden, or the menu's control gone): no
+    // pick can reach it any more, and the view takes it off the screen.
+    void closePopupMenu();
     void adoptTimer(Timer& timer);
     void releaseTimer(Timer& timer);
 
@@ -264,6 +272,7 @@ class Form : public Container {
     Control* activeControl_ = nullptr;
     int nextCreationOrder_ = 0;
     std::optional<PopupMenu> popupMenu_;
+    int menusOpened_ = 0;
 };
 
 }  // namespace forms

@@ -246,14 +246,30 @@ void Form::compositionByUser(const QString& text, int caret) {
     });
 }
 
+void Form::replacementByUser(int from, int length) {
+    enter([&] {
+        if (activeControl_) activeControl_->replacementAction(from, length);
+    });
+}
+
+void Form::compositionDropped() {
+    if (view_) view_->compositionDropped();
+}
+
 void Form::openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at) {
-    popupMenu_ = PopupMenu{&owner, std::move(entries), at};
+    popupMenu_ = PopupMenu{++menusOpened_, &owner, std::move(entries), at};
     if (view_) view_->popupMenuOpened();
 }
 
-void Form::menuChosenByUser(int entry) {
+void Form::closePopupMenu() {
+    if (!popupMenu_) return;
+    popupMenu_.reset();
+    if (view_) view_->popupMenuClosed();
+}
+
+void Form::menuChosenByUser(int menu, int entry) {
     enter([&] {
-        if (!popupMenu_) return;
+        if (!popupMenu_ || popupMenu_->id != menu) return;
         Control* owner = popupMenu_->owner;
         const bool enabled = entry >= 0 && entry < int(popupMenu_->entries.size()) &&
                              popupMenu_->entries[std::size_t(entry)].enabled;
@@ -262,8 +278,8 @@ void Form::menuChosenByUser(int entry) {
     });
 }
 
-void Form::menuClosedByUser() {
-    popupMenu_.reset();
+void Form::menuClosedByUser(int menu) {
+    if (popupMenu_ && popupMenu_->id == menu) popupMenu_.reset();
 }
 
 void Form::keyUp(int keyCode, int shift) {
@@ -313,7 +329,7 @@ void Form::beginMoveByMouse() {
 
 void Form::forget(Control& control) {
     if (activeControl_ == &control) activeControl_ = nullptr;
-    if (popupMenu_ && popupMenu_->owner == &control) popupMenu_.reset();
+    if (popupMenu_ && popupMenu_->owner == &control) closePopupMenu();
     if (captureHolder() == &control) endCapture(CaptureEnd::ControlGone);
 }
 

@@ -33,8 +33,13 @@ class FormObserver {
     // once that delivery is over.
     virtual void retire(std::unique_ptr<FormObserver> self) { self.reset(); }
     // A control opened a pop-up menu (Form::popupMenu): the view shows it and reports the pick
-    // or the closing through the window's entry points.
+    // or the closing through the window's entry points, naming the menu.
     virtual void popupMenuOpened() {}
+    // The window closed its pop-up menu itself: the view takes it off the screen.
+    virtual void popupMenuClosed() {}
+    // The focused control dropped an input method's composition: the view tells the input
+    // method to drop it too.
+    virtual void compositionDropped() {}
 };
 
 }  // namespace forms

@@ -147,9 +147,12 @@ void FormView::controlChanged(Control& control) {
     const QRect now = displayRect(control.rectInContainer());
     drawn_[&control] = now;
     update(now.translated(origin));
-    // The input method follows the focused control's caret (and the focus itself).
-    if (&control == form_.activeControl() && QGuiApplication::focusObject() == this) {
-        QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+    // The input method follows the focused control's caret, and the focus itself: also where
+    // the control it last heard of lost the focus to none.
+    const Control* focused = form_.activeControl();
+    if ((&control == focused || &control == toldFocus_) && servesInputMethod()) {
+        toldFocus_ = focused;
+        inputMethod_->update(Qt::ImQueryAll);
     }
 }
 
@@ -350,15 +353,27 @@ void FormView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void FormView::inputMethodEvent(QInputMethodEvent* event) {
-    // The composition shows at the caret until the input method commits; what it commits is
-    // typed, one character at a time.
+    // The composition shows at the caret, with the caret where the input method's cursor
+    // stands, until it commits; what it commits replaces the range it names around the caret
+    // and is typed, one character at a time.
     int caret = int(event->preeditString().size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) caret = attribute.start;
     }
     form_.compositionByUser(event->preeditString(), caret);
+    if (event->replacementStart() != 0 || event->replacementLength() != 0) {
+        form_.replacementByUser(event->replacementStart(), event->replacementLength());
+    }
     for (char32_t code : event->commitString().toUcs4()) form_.keyPress(int(code));
     event->accept();
+}
+
+bool FormView::servesInputMethod() const {
+    return QGuiApplication::focusObject() == this;
+}
+
+void FormView::compositionDropped() {
+    if (servesInputMethod()) inputMethod_->reset();
 }
 
 QVariant FormView::inputMethodQuery(Qt::InputMethodQuery query) const {
@@ -370,19 +385,31 @@ QVariant FormView::inputMethodQuery(Qt::InputMethodQuery query) const {
 void FormView::popupMenuOpened() {
     const auto& menu = form_.popupMenu();
     if (!menu) return;
+    closeMenu();
     // The pick and the closing come later, from the event loop: a window gone by then hears
-    // neither.
-    menu_ = makePopupMenu(*this, *menu, [this](int entry) {
-        if (!retired_) form_.menuChosenByUser(entry);
+    // neither, and they name their menu, so a later one opened meanwhile is left alone.
+    menu_ = makePopupMenu(*this, *menu, [this, id = menu->id](int entry) {
+        if (!retired_) form_.menuChosenByUser(id, entry);
     });
     // A pick comes after the menu hides: the closing is told once the pick had its turn.
     connect(
         menu_.get(), &QMenu::aboutToHide, this,
-        [this] {
-            if (!retired_) form_.menuClosedByUser();
+        [this, id = menu->id] {
+            if (!retired_) form_.menuClosedByUser(id);
         },
         Qt::QueuedConnection);
     menu_->popup(mapToGlobal(menu->at.toPoint()));
+}
+
+void FormView::popupMenuClosed() {
+    closeMenu();
+}
+
+// The menu may be the one whose pick runs now: it goes once that event is over.
+void FormView::closeMenu() {
+    if (!menu_) return;
+    menu_->hide();
+    menu_.release()->deleteLater();
 }
 
 void FormView::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/form_observer.h"
+#include "platform/forms/text_box_input_method.h"
 
 class QPainter;
 
@@ -47,7 +48,13 @@ class FormView final : public QWidget, public FormObserver {
     // The window's own drawing (its surface and controls) within `dirty`, in window pixels.
     void paintContent(QPainter& painter, const QRegion& dirty) const;
     void popupMenuOpened() override;
+    void popupMenuClosed() override;
+    void compositionDropped() override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // Where the view tells the input method what changes (tests listen in).
+    void setInputMethodLink(std::unique_ptr<InputMethodLink> link) {
+        inputMethod_ = std::move(link);
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +88,10 @@ class FormView final : public QWidget, public FormObserver {
     void applyFlags();
     // Topmost through the window manager's state: before a map always, else when it changed.
     void applyStacking(bool beforeMap);
+    // Whether Qt's input method serves this view now (it holds the keyboard focus).
+    bool servesInputMethod() const;
+    // Takes the pop-up menu off the screen; Qt deletes it once the event under way is over.
+    void closeMenu();
 
     Form& form_;  // not to be touched once retired
     bool retired_ = false;
@@ -99,6 +110,9 @@ class FormView final : public QWidget, public FormObserver {
     std::unordered_map<const Control*, QRect> drawn_;
     // The pop-up menu a control opened, while it shows.
     std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<InputMethodLink> inputMethod_ = std::make_unique<InputMethodLink>();
+    // The focused control the input method was last told of (compared, never followed).
+    const Control* toldFocus_ = nullptr;
 };
 
 // Gives a window a view of its own (the program does this for every window as it loads).

@@ -32,7 +32,9 @@ inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 inline constexpr int Insert = 45;
 inline constexpr int Delete = 46;
+inline constexpr int Apps = 93;  // the Menu key
 inline constexpr int F1 = 112;
+inline constexpr int F10 = 121;
 inline constexpr int F12 = 123;
 }  // namespace key
 

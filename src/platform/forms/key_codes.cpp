@@ -49,6 +49,8 @@ int toolkitKeyCode(const QKeyEvent& event) {
             return key::Insert;
         case Qt::Key_Delete:
             return key::Delete;
+        case Qt::Key_Menu:
+            return key::Apps;
         default:
             return 0;
     }

@@ -17,8 +17,11 @@ struct MenuEntry {
 };
 
 // A pop-up menu a control opened (a text box's edit menu), until the player picks an entry or
-// closes it. `at` is where it opened, in the window's client pixels.
+// closes it. `at` is where it opened, in the window's client pixels. `id` tells this opening
+// from every other of the window, so a pick or a closing reported late for an earlier menu
+// leaves a later one alone.
 struct PopupMenu {
+    int id = 0;
     Control* owner = nullptr;
     std::vector<MenuEntry> entries;
     QPointF at;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/forms/form.h"
 #include "platform/forms/input.h"
 #include "platform/runtime/failure.h"
 
@@ -28,11 +29,13 @@ QClipboard* clipboard() {
     return qGuiApp ? QGuiApplication::clipboard() : nullptr;
 }
 
-// What a one-line edit takes of a pasted text: everything up to the first line break.
+// What a one-line edit takes of a pasted text: everything up to the first line break, without
+// the control characters no key could type into it.
 QString pastedLine(QString text) {
     const auto end =
         std::find_if(text.begin(), text.end(), [](QChar ch) { return ch == u'\r' || ch == u'\n'; });
     text.truncate(end - text.begin());
+    text.removeIf([](QChar ch) { return ch.unicode() < 32 || ch.unicode() == 127; });
     return text;
 }
 
@@ -84,16 +87,11 @@ void TextBox::moveCaret(int position, bool extend) {
     edited(false);
 }
 
-bool TextBox::fits(const QString& inserted) const {
-    return maxLength_ == 0 ||
-           editing_.text().size() - editing_.selLength() + inserted.size() <= maxLength_;
-}
-
 void TextBox::insertTyped(int keyAscii) {
     if (keyAscii < 32 || keyAscii > 0x10FFFF) return;  // Enter, Esc, Tab: a one-line box ignores
     const char32_t code = char32_t(keyAscii);
-    const QString inserted = QString::fromUcs4(&code, 1);
-    if (!fits(inserted)) return;
+    const QString inserted = editing_.fitting(QString::fromUcs4(&code, 1), maxLength_);
+    if (inserted.isEmpty()) return;
     edited(editing_.replaceSelection(inserted, true));
 }
 
@@ -148,6 +146,11 @@ void TextBox::keyDownAction(int keyCode, int shift) {
             return moveCaret(0, extend);
         case key::End:
             return moveCaret(int(editing_.text().size()), extend);
+        case key::Apps:
+            return openEditMenu(caretRect().bottomLeft());
+        case key::F10:
+            if (extend) openEditMenu(caretRect().bottomLeft());
+            return;
         default:
             return;
     }
@@ -169,16 +172,13 @@ void TextBox::deleteSelection() {
     if (!locked_) edited(editing_.replaceSelection({}));
 }
 
-// Every pasted character is a character typed: the window's key preview and KeyPress see it
-// first and may change or swallow it, and MaxLength bounds what the paste adds.
+// The clipboard's line goes in at once, as much of it as MaxLength lets, as one step of undo
+// with one Change. KeyPress saw only the key that pasted (Ctrl+V), never the pasted text.
 void TextBox::paste() {
     QClipboard* board = clipboard();
     if (locked_ || !board) return;
-    for (char32_t code : pastedLine(board->text()).toUcs4()) {
-        int keyAscii = int(code);
-        if (!pressCharacter(keyAscii)) return;  // a handler destroyed the box
-        if (keyAscii != 0) insertTyped(keyAscii);
-    }
+    const QString inserted = editing_.fitting(pastedLine(board->text()), maxLength_);
+    if (!inserted.isEmpty()) edited(editing_.replaceSelection(inserted));
 }
 
 void TextBox::undo() {
@@ -204,7 +204,10 @@ void TextBox::doubleClickAction(QPointF at, int button) {
 
 void TextBox::releaseAction(QPointF at, int button) {
     selectingByMouse_ = false;
-    if (button != kRightButton) return;
+    if (button == kRightButton) openEditMenu(at);
+}
+
+void TextBox::openEditMenu(QPointF at) {
     const bool selection = editing_.hasSelection();
     const bool editable = !locked_;
     const QClipboard* board = clipboard();
@@ -245,10 +248,26 @@ void TextBox::compositionAction(const QString& text, int caret) {
     edited(false);
 }
 
+// The range goes at once; what the input method commits then comes in where it was.
+void TextBox::replacementAction(int from, int length) {
+    if (locked_) return;
+    const int start = std::clamp(editing_.caret() + from, 0, int(editing_.text().size()));
+    editing_.select(start, std::max(0, length));
+    if (length > 0) {
+        edited(editing_.replaceSelection({}));
+    } else {
+        edited(false);
+    }
+}
+
 void TextBox::focusAction(bool gained) {
     selectingByMouse_ = false;
-    // What an input method was composing here is dropped with the focus.
-    if (!gained && !composition_.isEmpty()) compositionAction({}, 0);
+    // What an input method was composing here is dropped with the focus (moved on, or the box
+    // hidden or disabled), and the input method is told to drop it too.
+    if (!gained && !composition_.isEmpty()) {
+        compositionAction({}, 0);
+        form().compositionDropped();
+    }
 }
 
 QRectF TextBox::textArea() const {
@@ -257,24 +276,43 @@ QRectF TextBox::textArea() const {
                   size.height());
 }
 
+const TextLineLayout& TextBox::line() const {
+    const QString& text = editing_.text();
+    const int caret = editing_.caret();
+    const int composing = int(composition_.size());
+    const QString shown = composing == 0 ? text : text.left(caret) + composition_ + text.mid(caret);
+    if (!line_ || !line_->lays(shown, font(), caret, composing)) {
+        line_ = std::make_unique<TextLineLayout>(shown, font(), caret, composing);
+    }
+    return *line_;
+}
+
+int TextBox::linePosition(int position) const {
+    return position <= editing_.caret() ? position : position + int(composition_.size());
+}
+
 qreal TextBox::advanceTo(int position) const {
-    return textAdvance(editing_.text().left(position), font());
+    return line().x(linePosition(position));
 }
 
 qreal TextBox::caretAdvance() const {
-    const QString& text = editing_.text();
-    const int caret = editing_.caret();
-    if (composition_.isEmpty()) return advanceTo(caret);
-    return textAdvance(text.left(caret) + composition_.left(compositionCaret_), font());
+    return line().x(editing_.caret() + compositionCaret_);
 }
 
 // The edit control scrolls only as far as it must: the caret stays in view, and no room is left
-// empty at the right while text is scrolled out at the left.
+// empty at the right while text is scrolled out at the left. A composition is kept in view as
+// typing it would be: its end, then its start where it fits, then the caret within it.
 qreal TextBox::scrollOffset() const {
     const qreal room = std::max<qreal>(0, textArea().width() - 1);  // the caret's own pixel
+    const TextLineLayout& shown = line();
+    qreal scroll = std::min(scroll_, std::max<qreal>(0, shown.width() - room));
+    if (!composition_.isEmpty()) {
+        const int start = editing_.caret();
+        const qreal end = shown.x(start + int(composition_.size()));
+        if (end - scroll > room) scroll = end - room;
+        scroll = std::min(scroll, shown.x(start));
+    }
     const qreal caret = caretAdvance();
-    const qreal end = textAdvance(editing_.text() + composition_, font());
-    qreal scroll = std::min(scroll_, std::max<qreal>(0, end - room));
     if (caret - scroll > room) scroll = caret - room;
     if (caret < scroll) scroll = caret;
     return std::max<qreal>(0, scroll);
@@ -292,19 +330,11 @@ QRectF TextBox::caretRect() const {
 }
 
 int TextBox::positionAt(QPointF at) const {
-    const qreal x = at.x() - textArea().left() + scrollOffset();
-    const QString& text = editing_.text();
-    int best = 0;
-    qreal bestDistance = std::abs(x);
-    for (int position = editing_.nextPosition(0); position > best;
-         position = editing_.nextPosition(position)) {
-        const qreal distance = std::abs(advanceTo(position) - x);
-        if (distance >= bestDistance) break;  // advances only grow from here
-        best = position;
-        bestDistance = distance;
-        if (position >= text.size()) break;
-    }
-    return best;
+    const int shown = line().positionAt(at.x() - textArea().left() + scrollOffset());
+    // Within the composition: the caret, where it stands.
+    const int caret = editing_.caret();
+    if (shown <= caret) return shown;
+    return std::max(caret, shown - int(composition_.size()));
 }
 
 void TextBox::copyPropertiesFrom(const Control& source) {

@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QRectF>
+#include <memory>
 
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/text_control.h"
 #include "platform/forms/text_editing.h"
+#include "platform/forms/text_line_layout.h"
 
 namespace forms {
 
 // A one-line text box: the system's edit control. Change is raised after every change of Text,
-// whether typed, pasted, cut, undone or set by code. KeyPress runs before every character acts,
-// typed, pasted (one character at a time) or committed by an input method, and may change or
-// swallow it. The player edits it as the edit control lets: the caret and a selection by keys
-// (Shift with the arrows, Home and End; Ctrl by words), by a click, a drag or a double click on a
-// word; the clipboard (Ctrl+C/X/V, Ctrl+Insert, Shift+Insert, Shift+Delete); Ctrl+Z and the
-// right-click menu. The text scrolls sideways to keep the caret in view.
+// whether typed, pasted, cut, undone or set by code. KeyPress runs before every character that
+// is typed or committed by an input method acts, and may change or swallow it; a paste raises
+// it once, for Ctrl+V (22), and puts the clipboard's line in at once. The player edits it as the
+// edit control lets: the caret and a selection by keys (Shift with the arrows, Home and End;
+// Ctrl by words), by a click, a drag or a double click on a word, always by whole characters as
+// the player sees them; the clipboard (Ctrl+C/X/V, Ctrl+Insert, Shift+Insert, Shift+Delete);
+// Ctrl+Z and the edit menu (a right click, the Menu key or Shift+F10). The text scrolls
+// sideways to keep the caret, and an input method's composition, in view.
 class TextBox : public TextControl {
   public:
     TextBox(Container& container, QString name);
@@ -43,12 +47,15 @@ class TextBox : public TextControl {
     // the text are scrolled out at its left.
     QRectF textArea() const;
     qreal scrollOffset() const;
-    // How far from the text's start a position lies (the composition not counted), in pixels.
+    // How far from the text's start a position lies as the line is drawn (a composition at
+    // the caret pushes the positions after it along), in pixels.
     qreal advanceTo(int position) const;
     // The caret as drawn (within the composition while one shows), in the box's pixels.
     QRectF caretRect() const;
     // The character boundary nearest a point of the box (its pixels).
     int positionAt(QPointF at) const;
+    // The line as drawn: the text with the composition at the caret, underlined.
+    const TextLineLayout& line() const;
 
     Event<> onChange;
 
@@ -62,6 +69,7 @@ class TextBox : public TextControl {
     void releaseAction(QPointF at, int button) override;
     void menuAction(int entry) override;
     void compositionAction(const QString& text, int caret) override;
+    void replacementAction(int from, int length) override;
     void focusAction(bool gained) override;
     bool clicksOnRelease(int button) const override { return button == 1; }
     bool doubleClicks(int button) const override { return button == 1; }
@@ -71,7 +79,7 @@ class TextBox : public TextControl {
     void edited(bool textChanged);
     void moveCaret(int position, bool extend);
     void insertTyped(int keyAscii);
-    bool fits(const QString& inserted) const;
+    void openEditMenu(QPointF at);
     void copy() const;
     void cut();
     void paste();
@@ -79,6 +87,8 @@ class TextBox : public TextControl {
     void deleteSelection();
     void keepCaretInView();
     qreal caretAdvance() const;  // the caret's distance from the text's start, composition in
+    // Where a position of the text stands in the line as drawn.
+    int linePosition(int position) const;
 
     TextEditing editing_;
     int maxLength_ = 0;
@@ -87,6 +97,7 @@ class TextBox : public TextControl {
     qreal scroll_ = 0;
     QString composition_;
     int compositionCaret_ = 0;
+    mutable std::unique_ptr<TextLineLayout> line_;  // the last line measured, kept while it holds
 };
 
 }  // namespace forms

@@ -1,5 +1,7 @@
 #include "platform/forms/text_box_input_method.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QRect>
 
 #include "platform/forms/text_box.h"
@@ -23,6 +25,7 @@ QVariant textBoxInputMethodQuery(const TextBox& box, QPointF boxInView,
         case Qt::ImAnchorPosition:
             return box.caret() == box.selStart() ? box.selStart() + box.selLength()
                                                  : box.selStart();
+        // The text an input method may replace around the caret (replacementByUser).
         case Qt::ImSurroundingText:
             return box.text();
         case Qt::ImCurrentSelection:
@@ -36,6 +39,14 @@ QVariant textBoxInputMethodQuery(const TextBox& box, QPointF boxInView,
         default:
             return {};
     }
+}
+
+void InputMethodLink::update(Qt::InputMethodQueries queries) {
+    QGuiApplication::inputMethod()->update(queries);
+}
+
+void InputMethodLink::reset() {
+    QGuiApplication::inputMethod()->reset();
 }
 
 }  // namespace forms

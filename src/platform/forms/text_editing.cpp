@@ -1,5 +1,6 @@
 #include "platform/forms/text_editing.h"
 
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace forms {
@@ -10,22 +11,48 @@ namespace {
 // character reads as a letter), blanks separate words, anything else stands alone.
 enum class CharClass { Blank, Word, Other };
 
+// A character as the player sees it takes the class of its first unit.
 CharClass classOf(QChar ch) {
     if (ch.isSpace()) return CharClass::Blank;
     if (ch.isLetterOrNumber() || ch.isSurrogate() || ch == u'_') return CharClass::Word;
     return CharClass::Other;
 }
 
+// The boundaries of the characters a player sees (grapheme clusters) in one text. Made once
+// per question, so walking a word costs one pass over the text.
+class Graphemes {
+  public:
+    explicit Graphemes(const QString& text)
+        : size_(int(text.size())), finder_(QTextBoundaryFinder::Grapheme, text) {}
+
+    // The boundary at or before a position, within the text.
+    int snap(int position) {
+        position = std::clamp(position, 0, size_);
+        if (position == 0 || position == size_) return position;
+        finder_.setPosition(position);
+        return finder_.isAtBoundary() ? position : std::max(0, int(finder_.toPreviousBoundary()));
+    }
+    int before(int position) {
+        if (position <= 0) return 0;
+        finder_.setPosition(std::min(position, size_));
+        return std::max(0, int(finder_.toPreviousBoundary()));
+    }
+    int after(int position) {
+        if (position >= size_) return size_;
+        finder_.setPosition(std::max(position, 0));
+        const auto next = finder_.toNextBoundary();
+        return next < 0 ? size_ : int(next);
+    }
+
+  private:
+    int size_;
+    QTextBoundaryFinder finder_;
+};
+
 }  // namespace
 
 int TextEditing::clip(int position) const {
-    position = std::clamp(position, 0, int(text_.size()));
-    // Never between the halves of a surrogate pair.
-    if (position > 0 && position < text_.size() && text_[position].isLowSurrogate() &&
-        text_[position - 1].isHighSurrogate()) {
-        --position;
-    }
-    return position;
+    return Graphemes(text_).snap(position);
 }
 
 void TextEditing::setText(const QString& text, int caret) {
@@ -48,57 +75,71 @@ void TextEditing::moveCaret(int position, bool extend) {
 }
 
 int TextEditing::previousPosition(int position) const {
-    return clip(position - 1);
+    Graphemes graphemes(text_);
+    return graphemes.before(graphemes.snap(position));
 }
 
 int TextEditing::nextPosition(int position) const {
-    if (position >= text_.size()) return int(text_.size());
-    const bool pair = text_[position].isHighSurrogate() && position + 1 < text_.size() &&
-                      text_[position + 1].isLowSurrogate();
-    return position + (pair ? 2 : 1);
+    Graphemes graphemes(text_);
+    return graphemes.after(graphemes.snap(position));
 }
 
 int TextEditing::previousWordStart(int position) const {
-    int at = clip(position);
-    while (at > 0 && classOf(text_[at - 1]) == CharClass::Blank) --at;
+    Graphemes graphemes(text_);
+    const auto classBefore = [&](int at) { return classOf(text_[graphemes.before(at)]); };
+    int at = graphemes.snap(position);
+    while (at > 0 && classBefore(at) == CharClass::Blank) at = graphemes.before(at);
     if (at == 0) return 0;
-    const CharClass kind = classOf(text_[at - 1]);
-    if (kind == CharClass::Other) return previousPosition(at);
-    while (at > 0 && classOf(text_[at - 1]) == kind) --at;
+    const CharClass kind = classBefore(at);
+    if (kind == CharClass::Other) return graphemes.before(at);
+    while (at > 0 && classBefore(at) == kind) at = graphemes.before(at);
     return at;
 }
 
 int TextEditing::nextWordStart(int position) const {
-    int at = clip(position);
+    Graphemes graphemes(text_);
+    int at = graphemes.snap(position);
     const int end = int(text_.size());
     if (at < end) {
         const CharClass kind = classOf(text_[at]);
         if (kind == CharClass::Other) {
-            at = nextPosition(at);
+            at = graphemes.after(at);
         } else if (kind == CharClass::Word) {
-            while (at < end && classOf(text_[at]) == kind) ++at;
+            while (at < end && classOf(text_[at]) == kind) at = graphemes.after(at);
         }
     }
-    while (at < end && classOf(text_[at]) == CharClass::Blank) ++at;
+    while (at < end && classOf(text_[at]) == CharClass::Blank) at = graphemes.after(at);
     return at;
 }
 
 std::pair<int, int> TextEditing::wordAt(int position) const {
     const int end = int(text_.size());
     if (end == 0) return {0, 0};
-    int at = clip(position);
-    if (at == end) at = previousPosition(at);
+    Graphemes graphemes(text_);
+    int at = graphemes.snap(position);
+    if (at == end) at = graphemes.before(at);
     const CharClass kind = classOf(text_[at]);
-    if (kind == CharClass::Other) return {at, nextPosition(at)};
+    if (kind == CharClass::Other) return {at, graphemes.after(at)};
     int first = at;
-    while (first > 0 && classOf(text_[first - 1]) == kind) --first;
+    while (first > 0 && classOf(text_[graphemes.before(first)]) == kind) {
+        first = graphemes.before(first);
+    }
     int last = at;
-    while (last < end && classOf(text_[last]) == kind) ++last;
+    while (last < end && classOf(text_[last]) == kind) last = graphemes.after(last);
     // A word takes the blanks after it, as a double click in the edit control does.
     if (kind == CharClass::Word) {
-        while (last < end && classOf(text_[last]) == CharClass::Blank) ++last;
+        while (last < end && classOf(text_[last]) == CharClass::Blank) {
+            last = graphemes.after(last);
+        }
     }
-    return {first, clip(last)};
+    return {first, last};
+}
+
+QString TextEditing::fitting(const QString& inserted, int maxLength) const {
+    const int room = maxLength - int(text_.size()) + selLength();
+    if (maxLength == 0 || inserted.size() <= room) return inserted;
+    if (room <= 0) return {};
+    return inserted.left(Graphemes(inserted).snap(room));
 }
 
 bool TextEditing::replaceSelection(const QString& inserted, bool typing) {

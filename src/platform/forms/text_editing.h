@@ -10,8 +10,9 @@ namespace forms {
 
 // The editing state of a one-line edit field, as the system's edit control keeps it: the
 // text, the caret and the anchor of the selection (the selection lies between them), and one
-// step of undo. Positions count UTF-16 units, as the original's do, and never fall between the
-// two halves of a surrogate pair. Nothing here knows fonts, widgets or events.
+// step of undo. Positions count UTF-16 units, as the original's do, and never fall inside a
+// character as the player sees it (a letter with its combining marks, an emoji with its
+// modifiers and joiners). Nothing here knows fonts, widgets or events.
 class TextEditing {
   public:
     const QString& text() const { return text_; }
@@ -30,7 +31,7 @@ class TextEditing {
     void moveCaret(int position, bool extend);
     void selectAll() { select(0, int(text_.size())); }
 
-    // Where the caret goes with Left or Right (one character; with Ctrl one word).
+    // Where the caret goes with Left or Right (one whole character; with Ctrl one word).
     int previousPosition(int position) const;
     int nextPosition(int position) const;
     int previousWordStart(int position) const;
@@ -41,6 +42,9 @@ class TextEditing {
     // Replaces the selection with `inserted`, the caret after it. Consecutive typing is one
     // step of undo, as in the edit control. Returns whether the text changed.
     bool replaceSelection(const QString& inserted, bool typing = false);
+    // The longest start of `inserted` that ends on a whole character and leaves the text at
+    // most `maxLength` units long once it replaces the selection (0: no limit).
+    QString fitting(const QString& inserted, int maxLength) const;
     // Delete and Backspace: the selection, else the character after or before the caret.
     bool deleteForward();
     bool deleteBackward();
@@ -56,6 +60,7 @@ class TextEditing {
         int caret = 0;
         int anchor = 0;
     };
+    // Within the text and on a character's boundary (the one before, inside a character).
     int clip(int position) const;
     // Replaces `length` units from `start`; the caret lands after the inserted text.
     bool replaceRange(int start, int length, const QString& inserted, bool typing);

@@ -183,17 +183,20 @@ TEST_F(TextBoxTest, ALineLongerThanTheBoxKeepsTheCaretInView) {
     EXPECT_EQ(box.scrollOffset(), 0);
 }
 
-TEST_F(TextBoxTest, PastedCharactersGoThroughKeyPressOneByOne) {
+// KeyPress hears the Ctrl+V key alone: the pasted text (whose x the handler would swallow and
+// whose Backspace would reach it) goes in at once without its control characters, with one
+// Change, and Ctrl+Z takes back the paste alone, not the typing before it.
+TEST_F(TextBoxTest, APasteRaisesKeyPressForCtrlVAloneAndIsUndoneOnItsOwn) {
     start("ab", 2);
-    drive::setClipboardText("cqxd");
+    drive::typeText(box, "c");
+    drive::setClipboardText(QStringLiteral("x\bq\td\r\nnext line"));
+    log.clear();
     drive::pressCtrlLetter(table, 'V');
-    // x swallowed and q replaced by the handler, as if typed; Change after each.
-    EXPECT_EQ(box.text(), "abcQd");
-    EXPECT_THAT(chatEvents(log),
-                ElementsAre("Chat_KeyDown(86)", "Chat_KeyPress(22)", "Chat_KeyPress(99)",
-                            "Chat_Change(abc)", "Chat_KeyPress(113)", "Chat_Change(abcQ)",
-                            "Chat_KeyPress(120)", "Chat_KeyPress(100)", "Chat_Change(abcQd)",
-                            "Chat_KeyUp(86)"));
+    EXPECT_EQ(box.text(), "abcxqd");
+    EXPECT_THAT(chatEvents(log), ElementsAre("Chat_KeyDown(86)", "Chat_KeyPress(22)",
+                                             "Chat_Change(abcxqd)", "Chat_KeyUp(86)"));
+    drive::pressCtrlLetter(table, 'Z');
+    EXPECT_EQ(box.text(), "abc");
 }
 
 TEST_F(TextBoxTest, APasteIsBoundedByMaxLengthAndEndsAtALineBreak) {
@@ -218,6 +221,74 @@ TEST_F(TextBoxTest, AKeyPressHandlerThatSwallowsCtrlVStopsThePaste) {
     drive::pressCtrlLetter(table, 'V');
     EXPECT_EQ(box.text(), "ab");
 }
+
+// The caret moves, deletes and lands by whole characters as the player sees them: an emoji
+// (with a skin-tone modifier, or people joined into a family), a letter with a combining
+// accent, Chinese characters.
+enum class Act { Left, Right, Backspace, Delete, ClickAt };
+struct CharacterCase {
+    const char* name;
+    QString text;
+    int caret;
+    Act act;
+    QString textAfter;
+    int caretAfter;  // ClickAt: clicks 60% of the way from `caret` to here
+};
+void PrintTo(const CharacterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WholeCharacters : public TextBoxTest, public ::testing::WithParamInterface<CharacterCase> {};
+
+TEST_P(WholeCharacters, TheCaretStepsDeletesAndLandsByThem) {
+    const CharacterCase& c = GetParam();
+    start(c.text, c.act == Act::ClickAt ? 0 : c.caret);
+    switch (c.act) {
+        case Act::Left:
+            drive::pressKey(table, key::Left);
+            break;
+        case Act::Right:
+            drive::pressKey(table, key::Right);
+            break;
+        case Act::Backspace:
+            drive::pressBackspace(table);
+            break;
+        case Act::Delete:
+            drive::pressKey(table, key::Delete);
+            break;
+        case Act::ClickAt: {
+            const QPointF from = drive::pointBefore(box, c.caret);
+            drive::click(table, from + (drive::pointBefore(box, c.caretAfter) - from) * 0.6);
+            break;
+        }
+    }
+    EXPECT_EQ(box.text(), c.textAfter);
+    EXPECT_EQ(box.selStart(), c.caretAfter);
+}
+
+const QString kMixed = QStringLiteral("a😀b中文");
+const QString kAccented = QStringLiteral("e\u0301x");             // é as e and a combining acute
+const QString kThumb = QStringLiteral("a\U0001F44D\U0001F3FDb");  // 👍 with a skin tone
+const QString kFamily = QStringLiteral("a\U0001F468\u200D\U0001F469\u200D\U0001F467b");
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBox, WholeCharacters,
+    ::testing::Values(
+        CharacterCase{"LeftOverAnEmoji", kMixed, 3, Act::Left, kMixed, 1},
+        CharacterCase{"RightOverAChineseCharacter", kMixed, 4, Act::Right, kMixed, 5},
+        CharacterCase{"BackspaceTakesAChineseCharacter", kMixed, 6, Act::Backspace,
+                      QStringLiteral("a😀b中"), 5},
+        CharacterCase{"ClickPastTheMiddleOfAnEmoji", kMixed, 1, Act::ClickAt, kMixed, 3},
+        CharacterCase{"RightOverAnAccentedLetter", kAccented, 0, Act::Right, kAccented, 2},
+        CharacterCase{"LeftOverAnAccentedLetter", kAccented, 2, Act::Left, kAccented, 0},
+        CharacterCase{"BackspaceTakesTheAccentedLetter", kAccented, 2, Act::Backspace, "x", 0},
+        CharacterCase{"DeleteTakesTheAccentedLetter", kAccented, 0, Act::Delete, "x", 0},
+        CharacterCase{"AClickAfterTheAccentedLetter", kAccented, 2, Act::ClickAt, kAccented, 2},
+        CharacterCase{"LeftOverAToneModifiedEmoji", kThumb, 5, Act::Left, kThumb, 1},
+        CharacterCase{"BackspaceTakesAToneModifiedEmoji", kThumb, 5, Act::Backspace, "ab", 1},
+        CharacterCase{"DeleteTakesAJoinedFamily", kFamily, 1, Act::Delete, "ab", 1},
+        CharacterCase{"RightOverAJoinedFamily", kFamily, 1, Act::Right, kFamily, 9}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Copy and cut by every key the edit control knows; a locked box copies but changes nothing.
 struct ClipboardCase {
@@ -301,8 +372,34 @@ TEST_F(TextBoxTest, TheRightClickMenuOffersTheEditCommands) {
     ASSERT_TRUE(drive::chooseMenuEntry(table, "粘贴(P)"));
     EXPECT_EQ(box.text(), "hello worldhello world");
     drive::rightClick(box);
-    table.menuClosedByUser();
+    table.menuClosedByUser(table.popupMenu()->id);
     EXPECT_FALSE(table.popupMenu().has_value());
+}
+
+// The keyboard's ways to the edit menu: the Menu key and Shift+F10 open it at the caret.
+TEST_F(TextBoxTest, TheMenuKeyAndShiftF10OpenTheEditMenuAtTheCaret) {
+    start("hello", 2);
+    drive::pressKey(table, key::F10);
+    EXPECT_FALSE(table.popupMenu().has_value());
+    for (const auto& [code, shift] : {std::pair{key::Apps, 0}, std::pair{key::F10, kShiftMask}}) {
+        drive::pressKey(table, code, shift);
+        ASSERT_TRUE(table.popupMenu().has_value()) << "key " << code;
+        EXPECT_EQ(table.popupMenu()->owner, &box);
+        EXPECT_EQ(table.popupMenu()->at, box.caretRect().bottomLeft() + box.rectInForm().topLeft());
+        table.menuClosedByUser(table.popupMenu()->id);
+    }
+}
+
+// A window that hides closes its edit menu: a pick that comes after edits nothing.
+TEST_F(TextBoxTest, AWindowThatHidesClosesItsEditMenu) {
+    start("hello", 0);
+    drive::pressKey(table, key::End, kShiftMask);
+    drive::rightClick(box);
+    const int menu = table.popupMenu()->id;
+    table.hide();
+    EXPECT_FALSE(table.popupMenu().has_value());
+    table.menuChosenByUser(menu, 4);  // 删除(D), picked as the window hid
+    EXPECT_EQ(box.text(), "hello");
 }
 
 }  // namespace

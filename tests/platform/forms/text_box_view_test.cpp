@@ -1,13 +1,19 @@
-// The text box behind its window's Qt view: an input method's composition at the caret, its
-// commit typed, the caret's rectangle it asks for, the keys Qt delivers, and how it looks.
+// The text box behind its window's Qt view: an input method's composition at the caret and in
+// view, its commit typed, the text it replaces, the caret's rectangle it asks for, what the view
+// tells it, the keys Qt delivers, the edit menu, and how it looks.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "platform/forms/form_view.h"
 #include "platform/forms/render.h"
@@ -37,21 +43,54 @@ QRect caretInView(const forms::TextBox& box) {
     return box.caretRect().translated(box.rectInForm().topLeft()).toAlignedRect();
 }
 
+// What the view tells the input method, each update with whether a text box then takes it.
+class ToldInputMethod : public forms::InputMethodLink {
+  public:
+    ToldInputMethod(const forms::FormView& view, std::vector<std::string>& told)
+        : view_(view), told_(told) {}
+    void update(Qt::InputMethodQueries) override {
+        told_.push_back(view_.inputMethodQuery(Qt::ImEnabled).toBool() ? "update(on)"
+                                                                       : "update(off)");
+    }
+    void reset() override { told_.push_back("reset"); }
+
+  private:
+    const forms::FormView& view_;
+    std::vector<std::string>& told_;
+};
+
+QAction* menuEntry(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
 class TextBoxViewTest : public ::testing::Test {
   protected:
     TextBoxViewTest() {
         forms::attachView(table);
         view = dynamic_cast<forms::FormView*>(table.view());
+        if (view) view->setInputMethodLink(std::make_unique<ToldInputMethod>(*view, told));
         table.show();
+        // The window takes the keys, so Qt's input method serves it.
+        if (view) view->activateWindow();
+        QCoreApplication::processEvents();
         drive::click(table.Chat);
         log.clear();
+        told.clear();
     }
 
     void send(QEvent& event) { QApplication::sendEvent(view, &event); }
+    void compose(const QString& text, int cursor) {
+        QInputMethodEvent composing(text, {{QInputMethodEvent::Cursor, cursor, 1, QVariant()}});
+        send(composing);
+    }
 
     platform::Scheduler scheduler{platform::Scheduler::Mode::Virtual};
     forms::Forms forms{scheduler};
     EventLog log;
+    std::vector<std::string> told;
     TableWindow& table = forms.create<TableWindow>(log);
     forms::FormView* view = nullptr;
 };
@@ -86,12 +125,135 @@ TEST_F(TextBoxViewTest, ACompositionShowsAtTheCaretAndItsCommitIsTypedCharacterB
                             "Chat_Change(ab你好)", "Chat_KeyPress(120)"));
 }
 
+// Qt asks again as the focus moves, so its input method goes off with the text box's focus
+// and comes back with it.
 TEST_F(TextBoxViewTest, TheInputMethodIsOnOnlyWhileATextBoxHasTheFocus) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->inputMethodQuery(Qt::ImEnabled).toBool());
     drive::click(table, QPointF(300, 150));  // the table picture
     EXPECT_FALSE(view->inputMethodQuery(Qt::ImEnabled).toBool());
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), "update(off)");
+    drive::click(table.Chat);
+    EXPECT_EQ(told.back(), "update(on)");
 }
+
+// The composition goes with the box's focus, in the model and in the input method alike, so
+// no candidate window or pinyin stays up for a box that no longer shows them.
+struct FocusLoss {
+    const char* name;
+    std::function<void(TableWindow&)> act;
+};
+void PrintTo(const FocusLoss& loss, std::ostream* out) {
+    *out << loss.name;
+}
+
+class ACompositionLosingItsBox : public TextBoxViewTest,
+                                 public ::testing::WithParamInterface<FocusLoss> {};
+
+TEST_P(ACompositionLosingItsBox, IsDroppedInTheInputMethodToo) {
+    ASSERT_NE(view, nullptr);
+    compose(QStringLiteral("ni"), 2);
+    ASSERT_EQ(table.Chat.composition(), "ni");
+    told.clear();
+    GetParam().act(table);
+    EXPECT_EQ(table.Chat.composition(), "");
+    EXPECT_THAT(told, Contains("reset"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBoxView, ACompositionLosingItsBox,
+    ::testing::Values(
+        FocusLoss{"FocusMovesToAnotherControl",
+                  [](TableWindow& table) { drive::click(table, QPointF(300, 150)); }},
+        FocusLoss{"BoxHidden", [](TableWindow& table) { table.Chat.setVisible(false); }},
+        FocusLoss{"BoxDisabled", [](TableWindow& table) { table.Chat.setEnabled(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An input method that offers a correction replaces the text it names around the caret.
+TEST_F(TextBoxViewTest, AnInputMethodReplacesTheTextItNamesAroundTheCaret) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setText("hello wrold");
+    table.Chat.setSelStart(11);
+    EXPECT_EQ(view->inputMethodQuery(Qt::ImSurroundingText).toString(), "hello wrold");
+    QInputMethodEvent correction;
+    correction.setCommitString(QStringLiteral("world"), -5, 5);
+    send(correction);
+    EXPECT_EQ(table.Chat.text(), "hello world");
+    EXPECT_EQ(table.Chat.selStart(), 11);
+}
+
+// Pixels of the rendered window that are drawn in the text's colour.
+bool inked(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 100;
+}
+
+// The longest run of inked pixels along one row of `area`: the composition's underline.
+QRect longestInkedRow(const QImage& image, const QRect& area) {
+    QRect best;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int start = -1;
+        for (int x = area.left(); x <= area.right() + 1; ++x) {
+            const bool ink = x <= area.right() && inked(image, x, y);
+            if (ink && start < 0) start = x;
+            if (!ink && start >= 0) {
+                if (x - start > best.width()) best = QRect(start, y, x - start, 1);
+                start = -1;
+            }
+        }
+    }
+    return best;
+}
+
+// The columns of `area` inked over all of the rows from `top` to `bottom`: the caret.
+std::vector<int> inkedColumns(const QImage& image, const QRect& area, int top, int bottom) {
+    std::vector<int> columns;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool whole = true;
+        for (int y = top; y <= bottom && whole; ++y) whole = inked(image, x, y);
+        if (whole) columns.push_back(x);
+    }
+    return columns;
+}
+
+// Pinyin typed at the end of a line that already fills the box: the line scrolls to show the
+// whole underlined composition, as typing it would, and the caret stands where the input
+// method's cursor says, at the composition's start or end.
+class ACompositionAtTheEndOfAFullLine : public TextBoxViewTest,
+                                        public ::testing::WithParamInterface<int> {};
+
+TEST_P(ACompositionAtTheEndOfAFullLine, IsDrawnInsideTheBoxWithTheCaretAtItsCursor) {
+    ASSERT_NE(view, nullptr);
+    const QString line = QStringLiteral("Korvash 牌局开始了，大家好！The line is full");
+    table.Chat.setText(line);
+    table.Chat.setSelStart(int(line.size()));
+    ASSERT_GT(table.Chat.advanceTo(int(line.size())), table.Chat.textArea().width());
+    const QString pinyin = QStringLiteral("ni hao");
+    const int cursor = GetParam();
+    compose(pinyin, cursor);
+
+    const QImage image = forms::renderWindow(table);
+    const QPointF box = table.Chat.rectInForm().topLeft();
+    const QRect area = table.Chat.textArea().translated(box).toAlignedRect();
+    const QRect underline = longestInkedRow(image, area);
+    const qreal width = QFontMetricsF(forms::toQFont(table.Chat.font())).horizontalAdvance(pinyin);
+    EXPECT_GE(underline.width(), width - 2)
+        << "underline " << underline.left() << ".." << underline.right() << " in " << area.left()
+        << ".." << area.right();
+    const QRect caret = caretInView(table.Chat);
+    const std::vector<int> columns = inkedColumns(image, area, caret.top() + 1, caret.bottom() - 1);
+    ASSERT_EQ(columns.size(), 1u);
+    const int expected = cursor == 0 ? underline.left() : underline.right() + 1;
+    EXPECT_NEAR(columns.front(), expected, 1);
+    // The candidate window is asked to stand by that caret.
+    EXPECT_EQ(view->inputMethodQuery(Qt::ImCursorRectangle).toRect(), caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextBoxView, ACompositionAtTheEndOfAFullLine, ::testing::Values(0, 6),
+                         [](const auto& info) {
+                             return std::string(info.param == 0 ? "CursorAtItsStart"
+                                                                : "CursorAtItsEnd");
+                         });
 
 TEST_F(TextBoxViewTest, CtrlVFromTheKeyboardPastesAndAltCTypesNothing) {
     ASSERT_NE(view, nullptr);
@@ -128,6 +290,36 @@ TEST_F(TextBoxViewTest, ARightClickPopsUpTheEditMenuWhosePickActs) {
     QCoreApplication::processEvents();
     EXPECT_EQ(table.Chat.selLength(), 5);
     EXPECT_FALSE(table.popupMenu().has_value());
+}
+
+// A pick in a later menu stands although the earlier menu's closing reaches the window after
+// the later one opened; a window that hides takes its menu off the screen, and a pick there
+// edits nothing.
+TEST_F(TextBoxViewTest, AnEditMenuKeepsItsPickAfterAnEarlierOnesLateClosing) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setText("hello");
+    drive::rightClick(table.Chat);
+    auto* first = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(first, nullptr);
+    first->hide();  // a press beside it closes it; the window hears of it from the event loop
+    drive::rightClick(table.Chat);
+    QPointer<QMenu> second = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(second);
+    QCoreApplication::processEvents();
+    QAction* selectAll = menuEntry(*second, QStringLiteral("全选(&A)"));
+    ASSERT_NE(selectAll, nullptr);
+    selectAll->trigger();
+    EXPECT_EQ(table.Chat.selLength(), 5);
+    second->hide();
+    QCoreApplication::processEvents();
+
+    drive::rightClick(table.Chat);
+    QPointer<QMenu> third = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(third);
+    table.hide();
+    EXPECT_TRUE(!third || !third->isVisible());
+    if (third) menuEntry(*third, QStringLiteral("删除(&D)"))->trigger();
+    EXPECT_EQ(table.Chat.text(), "hello");
 }
 
 // The chat line's three looks, saved for a person to see (screenshots/ in the build folder):

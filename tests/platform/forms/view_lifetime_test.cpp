@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPointer>
@@ -105,9 +106,13 @@ TEST_F(ViewLifetime, AnEditMenuOpenWhenItsWindowGoesReachesNoWindowAsItCloses) {
     dialog.mouseDown(onLine, forms::kRightButton);
     dialog.mouseUp(onLine, forms::kRightButton);
     ASSERT_TRUE(dialog.popupMenu().has_value());
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
     dialog.unload();
+    // The player closes the menu as the window goes; the closing is told through the event
+    // loop, after the window has been collected.
+    if (menu) menu->hide();
     forms.collectUnloaded();
-    // The menu's closing is told through the event loop, after the window has gone.
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(forms.openForms(), std::vector<forms::Form*>{&table});
 }

@@ -156,7 +156,7 @@ inline bool chooseMenuEntry(Form& form, const QString& text) {
     if (!menu) return false;
     for (std::size_t i = 0; i < menu->entries.size(); ++i) {
         if (menu->entries[i].text == text) {
-            form.menuChosenByUser(int(i));
+            form.menuChosenByUser(menu->id, int(i));
             return true;
         }
     }
