@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,9 +26,7 @@ constexpr std::chrono::seconds kStartLimit{15};
 
 // Whether a window manager has named itself on the root window: _NET_SUPPORTING_WM_CHECK
 // names a child window that carries the same property.
-bool managerAnnounced(const std::string& displayName) {
-    Display* display = XOpenDisplay(displayName.c_str());
-    if (!display) return false;
+bool managerAnnounced(Display* display) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = 0;
     int format = 0;
@@ -40,7 +39,6 @@ bool managerAnnounced(const std::string& displayName) {
         announced = count == 1;
         XFree(data);
     }
-    XCloseDisplay(display);
     return announced;
 }
 
@@ -65,13 +63,24 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display) {
         }
         variables.push_back(variable);
     }
+    // The wait watches the screen through one connection, opened before the manager starts and
+    // kept to the end. An X server resets when its last client leaves, and drops every
+    // connection still being set up as it does: a probe that connected and left again and
+    // again, the screen's only client until the manager is in, cut the manager's own connection
+    // now and then, and openbox ended with "Failed to open the display".
+    const std::unique_ptr<Display, int (*)(Display*)> watcher(XOpenDisplay(display.c_str()),
+                                                              &XCloseDisplay);
+    if (!watcher) {
+        problem_ = "cannot open the display " + display + " to watch openbox start";
+        return;
+    }
     // Everything it says, on either output (openbox says why it fails on standard output), is
     // kept for the failure message.
     OutputCapture output;
     pid_ = SpawnHelper({*program, "--sm-disable"}, output, problem_, variables);
     if (pid_ < 0) return;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!managerAnnounced(display)) {
+    while (!managerAnnounced(watcher.get())) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;

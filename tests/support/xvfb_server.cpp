@@ -39,8 +39,12 @@ XvfbServer::XvfbServer(int screens) {
     UniqueFd writeEnd(::fcntl(fds[1], F_DUPFD_CLOEXEC, 10));
     ::close(fds[1]);
 
-    // Xvfb writes the display number it chose to descriptor 3 once it is ready.
-    std::vector<std::string> arguments = {*program, "-displayfd", "3", "-nolisten", "tcp"};
+    // Xvfb writes the display number it chose to descriptor 3 once it is ready. It never resets:
+    // a server resets when its last client leaves, dropping every connection still being set
+    // up, and a test's helpers come and go (a probe leaves just as a window manager or the
+    // client connects).
+    std::vector<std::string> arguments = {*program,    "-displayfd", "3",
+                                          "-nolisten", "tcp",        "-noreset"};
     for (int screen = 0; screen < screens; ++screen) {
         arguments.insert(arguments.end(), {"-screen", std::to_string(screen), "1280x1024x24"});
     }
