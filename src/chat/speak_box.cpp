@@ -34,6 +34,8 @@ float SideSeatTop(client::Client& c) {
 frmSpeakBox::frmSpeakBox(forms::Forms& forms, client::Client& client) : Form(forms), c(client) {
     setCaption(QString::fromLatin1(kCaption));
     setBorderless(true);
+    // A bubble comes and goes beside the seat while the player may be typing.
+    setTooltipLike(true);
     for (std::size_t i = 0; i < kBubblePictures.size(); ++i) {
         auto& picture = imgSpeakBox[int(i)];
         picture.setVisible(false);

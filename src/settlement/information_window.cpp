@@ -20,6 +20,8 @@ constexpr float ValueLeft = 1920;
 
 Information::Information(forms::Forms& forms, client::Client& client) : Form(forms), c(client) {
     connection::DressDialog(*this, resources::design::kInformationCard);
+    // The card shows while the pointer rests on a player, whatever the player is typing.
+    setTooltipLike(true);
     setWidth(ClientWidth);
     setHeight(ClientHeight);
     const std::array<forms::Label*, 9> captions = {&Label1, &Label2, &Label3, &Label4, &Label5,

@@ -1,6 +1,8 @@
 // The chat windows of the real program, started by the stand-in hall against the fake game
 // server, used as a person uses them: by clicks on the screen through XTest. What they show is
-// read off the screen, and what they send off the server's frames.
+// read off the screen, and what they send off the server's frames. The chat line also keeps the
+// keys while windows the person did not ask for come up: a speech bubble, the information
+// card, the score sheet.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -41,12 +43,16 @@ using Frame = support::FakeGameServer::Frame;
 
 const QString kHistoryCaption = QStringLiteral("聊天");
 const QString kPhrasesCaption = QStringLiteral("快捷短语");
+const QString kBubbleCaption = QStringLiteral("speakbox");
+const QString kScoreCaption = QStringLiteral("战绩板");
 
 constexpr std::uint8_t kMsgLogin = 18;
 constexpr std::uint8_t kMsgChat = 19;
 constexpr std::uint8_t kMsgKeepAlive = 24;
 constexpr std::uint8_t kOwnSeat = 1;
 constexpr std::uint8_t kLeftSeat = 2;
+constexpr std::uint8_t kOppositeSeat = 4;
+constexpr std::uint8_t kRightSeat = 8;
 constexpr std::uint8_t kList2Marker = 97;
 
 // The client's full layout (a 1280 x 1024 screen): the table picture lies 8 pixels in and 20
@@ -56,6 +62,9 @@ const QRect kChatHistoryLabel(594, 695, 25, 33);
 const QRect kPhrasesList1Button(640, 659, 57, 13);
 const QRect kPhrasesList2Button(640, 675, 57, 13);
 const QRect kChatLine(312, 732, 250, 33);
+const QPoint kLeftAvatar(42, 46);
+// The player information card's size on the screen.
+const QSize kCardSize(220, 331);
 // Both chat windows: a title strip with the close label, and below it the list, which fills the
 // rest within a small margin. Its text is looked at inside its one-pixel border.
 constexpr int kListTop = 21;
@@ -222,6 +231,11 @@ class ChatWindows : public PersonAtScreenTest {
         const auto origin = screen->origin(screen->findWindow(kTableCaption));
         ASSERT_TRUE(origin.has_value()) << "no table window";
         screen->click(*origin + kTableInWindow + control.center());
+    }
+    // A screen point of the table picture, given in its pixels.
+    QPoint onTable(QPoint at) const {
+        const auto origin = screen->origin(screen->findWindow(kTableCaption));
+        return origin.value_or(QPoint()) + kTableInWindow + at;
     }
 
     // A chat window once it is up, and the part of it its list's text shows in.
@@ -509,6 +523,100 @@ TEST_F(ChatWindows, AltThenCInTheOpenedHistoryClosesIt) {
                           std::chrono::seconds(10)))
         << "Alt then C left the history open";
 }
+
+// A window that comes up by itself while the person types into the chat line: what brings it
+// up, how the test finds it on the screen, and whether it passes like a tooltip (no place of its
+// own in a taskbar or pager).
+class WindowWhileTyping;
+struct AppearingWindow {
+    const char* name;
+    std::function<void(WindowWhileTyping&)> bringUp;
+    std::function<unsigned long(WindowWhileTyping&)> find;  // 0 while it is not on the screen
+    bool passes;
+};
+void PrintTo(const AppearingWindow& window, std::ostream* out) {
+    *out << window.name;
+}
+
+class WindowWhileTyping : public ChatWindows,
+                          public ::testing::WithParamInterface<AppearingWindow> {
+  public:
+    void send(const Frame& frame) { server.send(frame); }
+    unsigned long window(const QString& caption) const { return screen->findWindow(caption); }
+    void hover(QPoint onTablePicture) { screen->hover(onTable(onTablePicture)); }
+    // Whether the window lies above the table window, as the window manager stacks them.
+    bool aboveTheTable(unsigned long shown) const {
+        const auto windows = screen->windowsOf(hall.clientPid);
+        const auto at = [&](unsigned long id) {
+            return std::find_if(windows.begin(), windows.end(),
+                                [&](const auto& window) { return window.id == id; });
+        };
+        const auto table = at(screen->findWindow(kTableCaption));
+        return table != windows.end() && at(shown) != windows.end() && at(shown) > table;
+    }
+    // The client's shown window of this size.
+    unsigned long windowSized(QSize size) const {
+        for (const auto& shown : screen->windowsOf(hall.clientPid)) {
+            if (shown.shown && shown.place.size() == size) return shown.id;
+        }
+        return 0;
+    }
+};
+
+// Every key the person types reaches the chat line, before and after the window comes up, and
+// Enter sends the whole line: the window took none of them.
+TEST_P(WindowWhileTyping, LeavesEveryKeyToTheChatLine) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    screen->typeText("keys ");
+    GetParam().bringUp(*this);
+    unsigned long shown = 0;
+    ASSERT_TRUE(waitUntil([&] { return (shown = GetParam().find(*this)) != 0; }))
+        << "no " << GetParam().name << " came up";
+    // A window manager hands a window the keys as it maps it: the rest is typed after that.
+    waitUntil([] { return false; }, std::chrono::seconds(1));
+    // It shows over the table, as a window that comes up does.
+    EXPECT_TRUE(aboveTheTable(shown));
+    const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    screen->grabScreen().save(QString::fromStdString(
+        (shots / ("while-typing-" + std::string(GetParam().name) + ".png")).string()));
+    screen->typeText("stay here");
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(sentLine(1), "阿明说道： keys stay here");
+
+    const auto states = screen->statesOf(shown);
+    for (const char* skip : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+        EXPECT_EQ(std::count(states.begin(), states.end(), skip) == 1, GetParam().passes) << skip;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChatLine, WindowWhileTyping,
+    ::testing::Values(
+        // The right seat's bubble lies on the screen from its making on, the others' off it.
+        AppearingWindow{"SpeechBubble",
+                        [](WindowWhileTyping& t) {
+                            t.send(support::BuildChat(
+                                {.seat = kRightSeat,
+                                 .phraseList = 1,
+                                 .phraseNo = 1,
+                                 .text = support::gbk(QStringLiteral("阿丙说道： ") + kList1[0])}));
+                        },
+                        [](WindowWhileTyping& t) { return t.window(kBubbleCaption); }, true},
+        AppearingWindow{"InformationCard", [](WindowWhileTyping& t) { t.hover(kLeftAvatar); },
+                        [](WindowWhileTyping& t) { return t.windowSized(kCardSize); }, true},
+        AppearingWindow{"ScoreSheet",
+                        [](WindowWhileTyping& t) {
+                            t.send(support::PlainHandResult(kOwnSeat, true, 300));
+                            t.send(support::PlainHandResult(kLeftSeat, false, 200));
+                            t.send(support::PlainHandResult(kOppositeSeat, true, 100));
+                            t.send(support::PlainHandResult(kRightSeat, false, 200));
+                        },
+                        [](WindowWhileTyping& t) { return t.window(kScoreCaption); }, false}),
+    [](const ::testing::TestParamInfo<AppearingWindow>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace app_test

@@ -238,6 +238,12 @@ void XScreen::park() {
     XSync(display_, False);
 }
 
+void XScreen::hover(QPoint at) {
+    if (!ready()) return;
+    XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+    XSync(display_, False);
+}
+
 void XScreen::moveWindow(unsigned long window, QPoint to) {
     if (!display_ || window == 0) return;
     XMoveWindow(display_, window, to.x(), to.y());
@@ -325,6 +331,20 @@ std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {
         }
     }
     return windows;
+}
+
+std::vector<std::string> XScreen::statesOf(unsigned long window) const {
+    std::vector<std::string> states;
+    if (!display_ || window == 0) return states;
+    const Property read =
+        ReadProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 64);
+    if (!read.data || read.format != 32) return states;
+    const auto* atoms = reinterpret_cast<const Atom*>(read.data.get());
+    for (unsigned long i = 0; i < read.count; ++i) {
+        const std::unique_ptr<char, int (*)(void*)> name(XGetAtomName(display_, atoms[i]), XFree);
+        if (name) states.emplace_back(name.get());
+    }
+    return states;
 }
 
 void XScreen::sendToRoot(unsigned long window, const char* messageType, std::vector<long> data) {

@@ -51,6 +51,8 @@ class XScreen {
     void typeText(const std::string& text);
     // Moves the pointer out of the way (a hovered card or button changes its look).
     void park();
+    // Moves the pointer to a screen point and leaves it there, without a click.
+    void hover(QPoint at);
     // Moves a top-level window (a window manager, where one runs, is asked by the request).
     void moveWindow(unsigned long window, QPoint to);
     // Posts a window message to a program's window as the hall does.
@@ -72,6 +74,8 @@ class XScreen {
     // The windows of the program with this process id (_NET_WM_PID), bottom to top: those the
     // window manager keeps (_NET_CLIENT_LIST_STACKING), then unmanaged ones (popups) above.
     std::vector<ProgramWindow> windowsOf(std::int64_t pid) const;
+    // The states the window manager keeps for a window (_NET_WM_STATE), by their atoms' names.
+    std::vector<std::string> statesOf(unsigned long window) const;
 
     // Requests to the window manager, as a taskbar or pager makes them (EWMH, source 2).
     void minimise(unsigned long window);

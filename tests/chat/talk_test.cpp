@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "chat/huifu.h"
 #include "chat/table_hooks.h"
 #include "chat_table.h"
@@ -91,10 +94,18 @@ TEST_F(HistoryWindow, AltThenCInTheListHidesTheWindow) {
     }
 }
 
-// Opened, the window gives its keys to its list, so Alt then C closes it at once.
+// Opened by the player (Alt then C on the table, the toolbar's button), the window gives its
+// keys to its list, so Alt then C closes it at once.
 TEST_F(HistoryWindow, AltThenCClosesTheHistoryJustOpened) {
-    for (const auto open : {&chat::ShowChatHistoryByKeys, &chat::ToggleChatHistory}) {
-        open(c);
+    table().show();
+    const std::vector<std::function<void()>> openings = {
+        [&] {
+            table().Pic1.setFocus();
+            for (int code : {18, 67}) forms::testing::pressKey(table(), code);
+        },
+        [&] { forms::testing::click(table().AnNiu[1]); }};
+    for (const auto& open : openings) {
+        open();
         ASSERT_TRUE(talk().visible());
         EXPECT_TRUE(talk().Text1.hasFocus());
         keys({18, 67});

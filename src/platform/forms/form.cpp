@@ -32,6 +32,8 @@ void Form::changed() {
 
 void Form::show() {
     if (!loaded_) return;
+    // Asked before the view maps the window, which asks the same.
+    const bool takesKeys = takesKeysWhenShown();
     const bool wasVisible = visible_;
     visible_ = true;
     changed();
@@ -40,7 +42,13 @@ void Form::show() {
         everShown_ = true;
         Form_Resize();
     }
-    activate();
+    if (takesKeys) activate();
+}
+
+bool Form::takesKeysWhenShown() const {
+    if (tooltipLike_) return false;
+    const Form* active = forms_->active_;
+    return !active || active == this || forms_->scheduler().answersPlayersAction();
 }
 
 void Form::hide() {
@@ -57,7 +65,7 @@ void Form::hide() {
 }
 
 void Form::activate() {
-    if (!loaded_ || forms_->active_ == this) return;
+    if (!loaded_ || tooltipLike_ || forms_->active_ == this) return;
     Form* previous = forms_->active_;
     forms_->active_ = this;
     if (previous) previous->Form_Deactivate();
@@ -137,6 +145,11 @@ void Form::setBorderless(bool value) {
 
 void Form::setTopmost(bool value) {
     topmost_ = value;
+    changed();
+}
+
+void Form::setTooltipLike(bool value) {
+    tooltipLike_ = value;
     changed();
 }
 

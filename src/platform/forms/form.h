@@ -15,6 +15,7 @@
 #include "platform/forms/form_observer.h"
 #include "platform/forms/picture.h"
 #include "platform/forms/popup_menu.h"
+#include "platform/runtime/scheduler.h"
 
 namespace forms {
 
@@ -60,7 +61,8 @@ class Form : public Container {
     // Ends when the window unloads; FormRef watches it.
     std::weak_ptr<const void> lifetime() const { return life_; }
 
-    // Show (not modal) and Hide; Visible is the same flag.
+    // Show (not modal) and Hide; Visible is the same flag. Showing makes the window the active
+    // one only when takesKeysWhenShown says so.
     void show();
     void hide();
     bool visible() const { return visible_; }
@@ -102,6 +104,16 @@ class Form : public Container {
     // The window's shape in client pixels (nullopt: the whole rectangle).
     const std::optional<QRegion>& region() const { return region_; }
     void setRegion(std::optional<QRegion> region);
+    // A window that comes and goes like a tooltip (a speech bubble, the card under the
+    // pointer): it never becomes the active one, not even from a click, and has no entry of its
+    // own in a taskbar or window list.
+    bool tooltipLike() const { return tooltipLike_; }
+    void setTooltipLike(bool value);
+    // Whether showing the window now makes it the active one, which takes the keys: a window the
+    // player opens with a press or a key does, and so does one shown while none of the
+    // program's windows is active (the first); one that comes up by itself (from a server
+    // frame, a timer, the pointer passing over something) leaves the keys where they are.
+    bool takesKeysWhenShown() const;
     // KeyPreview: the window's key events run before those of the focused control.
     bool keyPreview() const { return keyPreview_; }
     void setKeyPreview(bool value) { keyPreview_ = value; }
@@ -191,7 +203,9 @@ class Form : public Container {
     void activate();
     void changed();
     void resizeIfShown(bool sizeChanged);
+    // Runs an input's handlers: the player's press or key, unless `origin` says otherwise.
     void enter(const std::function<void()>& body);
+    void enter(platform::Scheduler::Origin origin, const std::function<void()>& body);
     void raiseMouse(Control* target, MouseKind kind, QPointF at, int button, int shift);
     void raiseClick(Control* target);
     // A frame is being worked or the window moved: the window system has the mouse until the
@@ -247,6 +261,7 @@ class Form : public Container {
     WindowState windowState_ = WindowState::Normal;
     bool borderless_ = false;
     bool topmost_ = false;
+    bool tooltipLike_ = false;
     std::optional<int> alpha_;
     std::optional<QRegion> region_;
     bool keyPreview_ = false;

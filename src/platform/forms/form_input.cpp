@@ -40,6 +40,10 @@ bool isGone(const std::shared_ptr<bool>& alive) {
     return alive && !*alive;
 }
 
+// The pointer passing over a window, the wheel, the window manager's activation and moves: no
+// window they bring up is one the player asked for.
+constexpr auto Passing = platform::Scheduler::Origin::Program;
+
 }  // namespace
 
 Control* Form::controlAt(QPointF at) const {
@@ -47,13 +51,19 @@ Control* Form::controlAt(QPointF at) const {
 }
 
 void Form::enter(const std::function<void()>& body) {
+    enter(platform::Scheduler::Origin::PlayersAction, body);
+}
+
+void Form::enter(platform::Scheduler::Origin origin, const std::function<void()>& body) {
     if (!loaded_) return;
     Forms& owner = *forms_;
     owner.collectUnloaded();
-    owner.scheduler().dispatch([&] {
-        Forms::HandlerScope scope(owner);
-        body();
-    });
+    owner.scheduler().dispatch(
+        [&] {
+            Forms::HandlerScope scope(owner);
+            body();
+        },
+        origin);
 }
 
 void Form::raiseMouse(Control* target, MouseKind kind, QPointF at, int button, int shift) {
@@ -135,7 +145,7 @@ void Form::mouseDown(QPointF at, int button, int shift) {
 }
 
 void Form::mouseMove(QPointF at, int buttons, int shift) {
-    enter([&] {
+    enter(Passing, [&] {
         if (const auto* moving = std::get_if<MoveCapture>(&capture_)) {
             const QPointF delta = at - moving->grab;
             if (!delta.isNull()) {
@@ -198,7 +208,7 @@ void Form::mouseDoubleClick(QPointF at, int button, int shift) {
 }
 
 void Form::mouseWheel(QPointF at, int delta) {
-    enter([&] {
+    enter(Passing, [&] {
         // Only what lies under the pointer scrolls; without a control there the wheel does
         // nothing, whatever has the focus.
         if (Control* target = controlAt(at)) target->wheelAction(delta);
@@ -294,7 +304,7 @@ void Form::keyUp(int keyCode, int shift) {
 }
 
 void Form::activateByUser() {
-    enter([&] { activate(); });
+    enter(Passing, [&] { activate(); });
 }
 
 void Form::closeByUser() {
@@ -311,7 +321,7 @@ void Form::movedByUser(QPointF topLeftPixels) {
         std::lround(twipsToPixels(top_)) == std::lround(topLeftPixels.y())) {
         return;
     }
-    enter([&] {
+    enter(Passing, [&] {
         move(pixelsToTwips(float(topLeftPixels.x())), pixelsToTwips(float(topLeftPixels.y())));
     });
 }

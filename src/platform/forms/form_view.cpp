@@ -14,6 +14,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/control_painter.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/input.h"
 #include "platform/forms/key_codes.h"
 #include "platform/forms/layered_windows.h"
@@ -21,6 +22,7 @@
 #include "platform/forms/popup_menu_view.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
+#include "platform/forms/window_activation.h"
 #include "platform/forms/window_stacking.h"
 
 namespace forms {
@@ -184,11 +186,13 @@ void FormView::formChanged() {
     if (followVisibility_) {
         const bool mapped = onScreen_ ? onScreen_->mapped() : form_.visible();
         if (mapped && !isVisible()) {
-            setAttribute(Qt::WA_ShowWithoutActivating, shownInModel_);
             // A window manager forgets a withdrawn window's states, possibly only after the
             // window is mapped again: told before the map and once more after it.
             applyStacking(true);
-            show();
+            // Mapped again while it stays shown in the model (back on the screen, seen again),
+            // a window takes no keys; shown there, it takes them when the model says so.
+            mapWindow(*this, {.takesKeys = !shownInModel_ && form_.takesKeysWhenShown(),
+                              .tooltipLike = form_.tooltipLike()});
             stackedAbove_.reset();
         }
         if (!mapped && isVisible()) hide();
@@ -208,6 +212,7 @@ void FormView::applyFlags() {
     Qt::WindowFlags flags = Qt::Window;
     if (form_.borderless()) flags |= Qt::FramelessWindowHint;
     if (form_.topmost() && !nativeStacking_) flags |= Qt::WindowStaysOnTopHint;
+    if (form_.tooltipLike()) flags |= Qt::WindowDoesNotAcceptFocus;
     if (flags == appliedFlags_) return;
     appliedFlags_ = flags;
     QWindow* window = windowHandle();
@@ -233,7 +238,8 @@ void FormView::applyStacking(bool beforeMap) {
 
 void FormView::windowRaised() {
     raise();
-    activateWindow();
+    // Brought forward by itself, a window leaves the keys with the one that has them.
+    if (form_.forms().activeForm() == &form_) activateWindow();
 }
 
 quintptr FormView::nativeWindow() const {

@@ -66,7 +66,7 @@ void Scheduler::post(std::function<void()> event) {
     }
 }
 
-void Scheduler::dispatch(const std::function<void()>& handler) {
+void Scheduler::dispatch(const std::function<void()>& handler, Origin origin) {
     const bool outermost = dispatchDepth_ == 0;
     if (ending_) {
         if (outermost && mode_ == Mode::Virtual) throw *ending_;
@@ -74,10 +74,16 @@ void Scheduler::dispatch(const std::function<void()>& handler) {
     }
     struct DepthGuard {
         int& depth;
-        ~DepthGuard() { --depth; }
+        Origin& origin;
+        Origin outer;
+        ~DepthGuard() {
+            --depth;
+            origin = outer;
+        }
     };
     ++dispatchDepth_;
-    DepthGuard guard{dispatchDepth_};
+    DepthGuard guard{dispatchDepth_, handlerOrigin_, handlerOrigin_};
+    handlerOrigin_ = origin;
     try {
         handler();
     } catch (const ProgramEnd& end) {

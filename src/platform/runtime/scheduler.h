@@ -48,8 +48,15 @@ class Scheduler {
     // Queues an event behind those already queued; it runs at the next processing pass.
     void post(std::function<void()> event);
 
+    // Whom a handler answers: the player's own press or key, or anything else (a timer, a
+    // socket, a posted event, the pointer passing over a window).
+    enum class Origin { Program, PlayersAction };
+
     // Runs a handler entered from the event loop (see the class comment).
-    void dispatch(const std::function<void()>& handler);
+    void dispatch(const std::function<void()>& handler, Origin origin = Origin::Program);
+    // Whether the innermost handler running answers the player's press or key; what a wait
+    // inside it runs (a timer, a socket) does not.
+    bool answersPlayersAction() const { return handlerOrigin_ == Origin::PlayersAction; }
 
     // The original DoEvents: runs the posted events, ready sockets and due timers that are
     // pending now, without moving virtual time. Safe to call from inside any handler.
@@ -142,6 +149,7 @@ class Scheduler {
     std::uint64_t nextId_ = 1;
     std::uint64_t nextOrder_ = 1;
     int dispatchDepth_ = 0;
+    Origin handlerOrigin_ = Origin::Program;
     std::optional<ProgramEnd> ending_;
     int unhandledFailures_ = 0;
     std::string lastUnhandledFailure_;

@@ -1,0 +1,124 @@
+#include "platform/forms/window_states.h"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms/x11_connection.h"
+
+namespace forms {
+
+namespace {
+
+// EWMH's _NET_WM_STATE actions and the source that names a normal application.
+constexpr std::uint32_t kRemove = 0;
+constexpr std::uint32_t kAdd = 1;
+constexpr std::uint32_t kSourceApplication = 1;
+
+// Each name is asked of the server once per connection: each answer is a round trip, and a
+// window changes its states around every show.
+xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+    static xcb_connection_t* askedOf = nullptr;
+    static std::map<std::string, xcb_atom_t> atoms;
+    if (askedOf != connection) {
+        atoms.clear();
+        askedOf = connection;
+    }
+    if (const auto known = atoms.find(name); known != atoms.end()) return known->second;
+    XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+            nullptr),
+        &std::free);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    atoms.emplace(name, atom);
+    return atom;
+}
+
+// A window's root never changes, so the last one asked for is kept.
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
+    static xcb_connection_t* askedOf = nullptr;
+    static xcb_window_t askedFor = XCB_WINDOW_NONE;
+    static xcb_window_t root = XCB_WINDOW_NONE;
+    if (askedOf == connection && askedFor == window) return root;
+    XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
+        &std::free);
+    if (!geometry) return XCB_WINDOW_NONE;
+    askedOf = connection;
+    askedFor = window;
+    root = geometry->root;
+    return root;
+}
+
+// A mapped (or iconic) window: the window manager owns its states and is asked to change them,
+// two to a message.
+void askWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                      const std::vector<xcb_atom_t>& states, bool on) {
+    const xcb_window_t root = rootOf(connection, window);
+    if (root == XCB_WINDOW_NONE) return;
+    for (std::size_t i = 0; i < states.size(); i += 2) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = property;
+        event.data.data32[0] = on ? kAdd : kRemove;
+        event.data.data32[1] = states[i];
+        event.data.data32[2] = i + 1 < states.size() ? states[i + 1] : xcb_atom_t{XCB_ATOM_NONE};
+        event.data.data32[3] = kSourceApplication;
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    }
+}
+
+// A withdrawn window: its own property says what the window manager applies when it maps it.
+void setWithdrawnStates(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                        const std::vector<xcb_atom_t>& states, bool on) {
+    XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+            nullptr),
+        &std::free);
+    std::vector<xcb_atom_t> kept;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        kept.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    std::erase_if(kept, [&](xcb_atom_t state) {
+        return std::find(states.begin(), states.end(), state) != states.end();
+    });
+    if (on) kept.insert(kept.end(), states.begin(), states.end());
+    if (kept.empty()) {
+        xcb_delete_property(connection, window, property);
+    } else {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+                            std::uint32_t(kept.size()), kept.data());
+    }
+}
+
+}  // namespace
+
+void setWindowManagerStates(QWidget& window, std::initializer_list<const char*> states, bool on) {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection) return;
+    // Qt's own connection, so the request is ordered with the toolkit's map and unmap.
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    std::vector<xcb_atom_t> atoms;
+    for (const char* name : states) atoms.push_back(atomNamed(connection, name));
+    const xcb_atom_t property = atomNamed(connection, "_NET_WM_STATE");
+    if (window.isVisible()) {
+        askWindowManager(connection, id, property, atoms, on);
+    } else {
+        setWithdrawnStates(connection, id, property, atoms, on);
+    }
+    xcb_flush(connection);
+}
+
+}  // namespace forms

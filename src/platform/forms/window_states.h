@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QWidget>
+#include <initializer_list>
+
+namespace forms {
+
+// Sets or clears states that the window manager keeps for one of our top-level windows (EWMH's
+// _NET_WM_STATE: above the others, no entry in a taskbar, ...), named by their atoms. While the
+// window is mapped (or iconic) the window manager owns them and is asked by a client message to
+// the root; while it is withdrawn the window's own property says what the manager applies when
+// it maps the window (the toolkit adds its states to it at show). Off X11 nothing is done.
+void setWindowManagerStates(QWidget& window, std::initializer_list<const char*> states, bool on);
+
+}  // namespace forms

@@ -1,0 +1,155 @@
+// Whether a window that shows takes the keys: one the player opens with a press or a key does,
+// and so does one shown while no window is active; one that comes up by itself (a timer, a
+// posted event such as a server frame, the pointer passing over the table) leaves them with the
+// window that has them, and a tooltip-like window never takes them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+#include "platform/forms/testing/driver.h"
+#include "platform/runtime/scheduler.h"
+#include "sample_windows.h"
+
+namespace forms_test {
+namespace {
+
+namespace drive = forms::testing;
+
+// A window that comes up beside the table.
+class Popup : public forms::Form {
+  public:
+    Popup(forms::Forms& forms, EventLog& log) : Form(forms), log_(log) {
+        move(7000, 0, 2000, 2000);
+    }
+
+  protected:
+    void Form_Activate() override { log_.push_back("Popup_Activate"); }
+
+  private:
+    EventLog& log_;
+};
+
+class ShowingTest;
+
+struct ShowingCase {
+    const char* name;
+    bool tooltipLike;
+    std::function<void(ShowingTest&)> show;  // shows the popup, the table active before
+    bool takesKeys;
+};
+void PrintTo(const ShowingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ShowingTest : public ::testing::TestWithParam<ShowingCase> {
+  public:
+    void showPopup() { popup.show(); }
+    void showPopupFromTimer() {
+        tick.onTimer = [this] {
+            tick.setEnabled(false);
+            popup.show();
+        };
+        tick.setEnabled(true);
+    }
+    // A click on a card image whose handler shows the popup.
+    void showPopupByAClick() {
+        table.cardImage0.onMouseDown = [this](int, int, int, float, float) { showPopup(); };
+        forms::testing::click(table.cardImage0[0]);
+    }
+    // An event from outside (a server frame) that shows the popup.
+    void showPopupByAPostedEvent() {
+        scheduler.post([this] { showPopup(); });
+        scheduler.processPendingEvents();
+    }
+
+    platform::Scheduler scheduler{platform::Scheduler::Mode::Virtual};
+    forms::Forms forms{scheduler};
+    EventLog log;
+    TableWindow& table = forms.create<TableWindow>(log);
+    Popup& popup = forms.create<Popup>(log);
+    forms::Timer tick{table, "tick", 100, false};
+};
+
+TEST_P(ShowingTest, LeavesTheKeysWithTheActiveWindowUnlessThePlayerOpenedIt) {
+    table.show();
+    table.Chat.setFocus();
+    popup.setTooltipLike(GetParam().tooltipLike);
+    log.clear();
+    GetParam().show(*this);
+    ASSERT_TRUE(popup.visible());
+    if (GetParam().takesKeys) {
+        EXPECT_EQ(forms.activeForm(), &popup);
+        EXPECT_THAT(log, ::testing::Contains("Popup_Activate"));
+    } else {
+        EXPECT_NE(forms.activeForm(), &popup);
+        EXPECT_THAT(log, ::testing::Not(::testing::Contains("Popup_Activate")));
+        if (table.visible()) {
+            EXPECT_EQ(forms.activeForm(), &table);
+            EXPECT_TRUE(table.Chat.hasFocus());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Form, ShowingTest,
+    ::testing::Values(
+        ShowingCase{"ByAClick", false, [](ShowingTest& t) { t.showPopupByAClick(); }, true},
+        ShowingCase{"ByAKey", false,
+                    [](ShowingTest& t) {
+                        t.table.Chat.onKeyDown = [&t](int&, int) { t.showPopup(); };
+                        drive::pressKey(t.table, 'A');
+                    },
+                    true},
+        ShowingCase{"ByATimer", false,
+                    [](ShowingTest& t) {
+                        t.showPopupFromTimer();
+                        t.scheduler.advance(100);
+                    },
+                    false},
+        ShowingCase{"ByAPostedEvent", false, [](ShowingTest& t) { t.showPopupByAPostedEvent(); },
+                    false},
+        ShowingCase{"ByThePointerPassing", false,
+                    [](ShowingTest& t) {
+                        t.table.cardImage0.onMouseMove = [&t](int, int, int, float, float) {
+                            t.showPopup();
+                        };
+                        drive::moveTo(t.table.cardImage0[0]);
+                    },
+                    false},
+        // A timer that runs while a click's handler waits answers the program, not the click.
+        ShowingCase{"ByATimerWhileAClickWaits", false,
+                    [](ShowingTest& t) {
+                        t.showPopupFromTimer();
+                        t.table.cardImage0.onMouseDown = [&t](int, int, int, float, float) {
+                            t.scheduler.waitFor(200);
+                        };
+                        drive::click(t.table.cardImage0[0]);
+                    },
+                    false},
+        ShowingCase{"ByAPostedEventWhileNoWindowIsActive", false,
+                    [](ShowingTest& t) {
+                        t.table.hide();
+                        t.showPopupByAPostedEvent();
+                    },
+                    true},
+        ShowingCase{"TooltipLikeByAClick", true, [](ShowingTest& t) { t.showPopupByAClick(); },
+                    false},
+        ShowingCase{"TooltipLikeClickedItself", true,
+                    [](ShowingTest& t) {
+                        t.showPopup();
+                        drive::click(t.popup, {10, 10});
+                        t.popup.activateByUser();
+                    },
+                    false},
+        ShowingCase{"TooltipLikeWhileNoWindowIsActive", true,
+                    [](ShowingTest& t) {
+                        t.table.hide();
+                        t.showPopup();
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace forms_test
