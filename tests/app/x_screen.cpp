@@ -182,8 +182,13 @@ void XScreen::doubleClick(QPoint at) {
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
     XSync(display_, False);
     settlePointer();
-    pressAndRelease();
-    pressAndRelease();
+    // Both clicks go to the server in one go: a round trip after each press, on a busy machine,
+    // could let the person's two clicks fall further apart than the double-click time.
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+        XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    }
+    XSync(display_, False);
     settlePointer();
 }
 
