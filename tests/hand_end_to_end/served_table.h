@@ -317,15 +317,26 @@ class ServedTable : public support::LoopbackTable {
     // past a move, or past its reconnect window, while the frame is still on its way. The login
     // and reconnect frames go past the ring and are not in `queued`.
     void waitForQueuedFrames() {
-        if (!server.hasClient()) return;
-        const auto frames = server.frames();
-        const auto pastRing =
-            std::size_t(std::count_if(frames.begin(), frames.end(), [](const state::Frame& f) {
+        const auto openingsIn = [](const std::vector<state::Frame>& frames) {
+            return std::size_t(std::count_if(frames.begin(), frames.end(), [](const auto& f) {
                 return f[3] == tableserver::wire::ClientLogin ||
                        f[3] == tableserver::wire::ClientReconnect;
             }));
+        };
+        // A connection the client opened stands in the listening socket's queue until the
+        // server's thread takes it, which a busy machine can put off past many slices of
+        // virtual time: its opening frame is on its way although the server has no client yet.
+        if (const auto frames = server.frames();
+            openings > openingsIn(frames) && openings != openingLost) {
+            if (!server.waitForFrames(frames.size() + (openings - openingsIn(frames)))) {
+                openingLost = openings;
+            }
+        }
+        if (!server.hasClient()) return;
         const auto inRing = std::size_t(c->s.g_aSendRing.unread() / std::int32_t(state::FrameSize));
-        const std::size_t sent = queued - std::min(queued, inRing) + std::max(pastRing, openings);
+        const auto frames = server.frames();
+        const std::size_t sent =
+            queued - std::min(queued, inRing) + std::max(openingsIn(frames), openings);
         // A frame written after the server closed is gone; it is waited for once.
         if (sent > frames.size() && sent != givenUpAt &&
             !server.waitForFrames(sent, std::chrono::milliseconds(500))) {
@@ -333,7 +344,8 @@ class ServedTable : public support::LoopbackTable {
         }
     }
     std::size_t givenUpAt = 0;
-    std::size_t openings = 0;  // login and reconnect frames the client sent
+    std::size_t openingLost = 0;  // an opening frame the server's whole wait did not bring
+    std::size_t openings = 0;     // login and reconnect frames the client sent
     bool loginSentBefore = false;
 
     static constexpr std::int32_t kRingLimit =
