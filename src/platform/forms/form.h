@@ -132,6 +132,9 @@ class Form : public Container {
 
     // The control with the keyboard focus, nullptr when the window itself has it.
     Control* activeControl() const { return activeControl_; }
+    // Whether the window is the active one and the program has the keys, so that they reach
+    // its focused control.
+    bool isActive() const;
 
     // Drags the window by its body: called from a MouseDown handler (the original releases the
     // capture and sends a caption hit), it hands the move to the window system, or makes the
@@ -153,6 +156,9 @@ class Form : public Container {
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift = 0);
     void activateByUser();
+    // The window lost the keys (to another program, or to another window of this one before it
+    // activates): its focused control hears it; the active window stays so, without the focus.
+    void keysLeftByUser();
     void closeByUser();  // the close button: unload unless cancelled
     void windowStateChangedByUser(WindowState state);
     void movedByUser(QPointF topLeftPixels);
@@ -201,6 +207,9 @@ class Form : public Container {
 
     void runLoad();
     void activate();
+    // The keys leave this window: its focused control hears it first, then shows no caret.
+    void keysLeaving();
+    void keysLeft();
     void changed();
     void resizeIfShown(bool sizeChanged);
     // Runs an input's handlers: the player's press or key, unless `origin` says otherwise.
