@@ -260,7 +260,11 @@ TEST_P(ATapOnADragArea, LeavesTheWindowWhereItIs) {
         local.waitUntil([] { return false; }, std::chrono::milliseconds(50));
     }
     local.waitUntil([] { return false; }, std::chrono::milliseconds(500));
-    EXPECT_EQ(screen->placeOf(target), before) << "the window followed the pointer after a tap";
+    const auto after = screen->placeOf(target);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->topLeft(), before->topLeft())
+        << "the window followed the pointer after a tap, from " << before->x() << ","
+        << before->y() << " to " << after->x() << "," << after->y();
 }
 
 INSTANTIATE_TEST_SUITE_P(

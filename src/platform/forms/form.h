@@ -167,9 +167,12 @@ class Form : public Container {
     // around the caret (units from the caret, length) went.
     void compositionByUser(const QString& text, int caret);
     void replacementByUser(int from, int length);
-    // A control dropped the composition it showed (it lost the focus): the view tells the
-    // input method.
+    // A control completed the composition it showed itself (the keys left it): the view tells
+    // the input method to drop its own.
     void compositionDropped();
+    // Whether the view types what the input method sends now (its composition, its commit):
+    // not the commit that brings back a composition a control completed itself.
+    bool takesInputMethodText(const QString& composition, const QString& commit);
     // The pop-up menu a control opened, until the player picks an entry or closes it (the view
     // shows it; tests read it). A pick or a closing names the menu it comes from.
     const std::optional<PopupMenu>& popupMenu() const { return popupMenu_; }

@@ -263,7 +263,19 @@ void Form::replacementByUser(int from, int length) {
 }
 
 void Form::compositionDropped() {
+    forms_->compositionMayReturn_ = true;
     if (view_) view_->compositionDropped();
+}
+
+bool Form::takesInputMethodText(const QString& composition, const QString& commit) {
+    bool& mayReturn = forms_->compositionMayReturn_;
+    if (!mayReturn) return true;
+    // A new composition, or the input method's word that it has none: what it sends from now on
+    // is new. A commit without either is the dropped composition coming back (at once, as one
+    // input method commits what it drops, or later, as another does on its own time).
+    if (composition.isEmpty() && !commit.isEmpty()) return false;
+    mayReturn = false;
+    return true;
 }
 
 void Form::openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at) {

@@ -372,10 +372,10 @@ void FormView::keyReleaseEvent(QKeyEvent* event) {
 
 void FormView::inputMethodEvent(QInputMethodEvent* event) {
     event->accept();
-    // What an input method sends as it drops its composition, or to a view that no longer has
-    // the keys (it finishes the composition as the focus leaves), is not typed: the box commits
-    // what it showed itself, into itself.
-    if (droppingComposition_) return;
+    // What an input method sends to a view that no longer has the keys (it finishes the
+    // composition as the focus leaves), or its late commit of a composition a box completed
+    // itself, is not typed: the box committed what it showed, into itself.
+    if (!form_.takesInputMethodText(event->preeditString(), event->commitString())) return;
     if (!servesInputMethod()) return form_.keysLeftByUser();
     // The composition shows at the caret, with the caret where the input method's cursor
     // stands, until it commits; what it commits replaces the range it names around the caret
@@ -396,10 +396,7 @@ bool FormView::servesInputMethod() const {
 }
 
 void FormView::compositionDropped() {
-    if (!servesInputMethod()) return;
-    droppingComposition_ = true;
-    inputMethod_->reset();
-    droppingComposition_ = false;
+    if (servesInputMethod()) inputMethod_->reset();
 }
 
 QVariant FormView::inputMethodQuery(Qt::InputMethodQuery query) const {

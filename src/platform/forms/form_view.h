@@ -115,8 +115,6 @@ class FormView final : public QWidget, public FormObserver {
     const Control* toldFocus_ = nullptr;
     // The window manager was asked to move the window for the press under way.
     bool handedMoveOver_ = false;
-    // The input method is being told to drop its composition, which the box committed itself.
-    bool droppingComposition_ = false;
 };
 
 // Gives a window a view of its own (the program does this for every window as it loads).

@@ -197,7 +197,24 @@ struct KeysGoing {
     const char* name;
     std::function<void(TableWindow&, forms::FormView&, forms::Form& other)> act;
 };
-enum class Dropping { Quietly, CommittingItsLetters };
+void PrintTo(const KeysGoing& going, std::ostream* out) {
+    *out << going.name;
+}
+enum class Dropping { Quietly, CommittingItsLetters, CommittingItLater };
+std::string nameOf(Dropping dropping) {
+    switch (dropping) {
+        case Dropping::Quietly:
+            return "";
+        case Dropping::CommittingItsLetters:
+            return "ToAnInputMethodCommittingAsItDrops";
+        case Dropping::CommittingItLater:
+            return "ToAnInputMethodCommittingLater";
+    }
+    return "";
+}
+void PrintTo(Dropping dropping, std::ostream* out) {
+    *out << (dropping == Dropping::Quietly ? "ToAnInputMethodDroppingQuietly" : nameOf(dropping));
+}
 
 class ACompositionTheKeysLeave
     : public TextBoxViewTest,
@@ -220,6 +237,11 @@ TEST_P(ACompositionTheKeysLeave, StaysInItsBoxAsThePlayerSawIt) {
     told.clear();
 
     going.act(table, *view, other);
+    if (dropping == Dropping::CommittingItLater) {
+        QInputMethodEvent late;
+        late.setCommitString(QStringLiteral("我们是"));
+        send(late);
+    }
     EXPECT_EQ(table.Chat.text(), QStringLiteral("ab我们shi"));
     EXPECT_EQ(table.Chat.composition(), "");
     EXPECT_EQ(other.Chat.text(), "");
@@ -256,11 +278,25 @@ INSTANTIATE_TEST_SUITE_P(
                           QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
                           QApplication::sendEvent(&view, &out);
                       }}),
-        ::testing::Values(Dropping::Quietly, Dropping::CommittingItsLetters)),
+        ::testing::Values(Dropping::Quietly, Dropping::CommittingItsLetters,
+                          Dropping::CommittingItLater)),
     [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) +
-               (std::get<1>(info.param) == Dropping::Quietly ? "" : "ToAnInputMethodThatCommits");
+        return std::get<0>(info.param).name + nameOf(std::get<1>(info.param));
     });
+
+// Once the input method has let the dropped composition go (it says it has none, or composes
+// anew), what it commits is typed again, also a character it commits without composing.
+TEST_F(TextBoxViewTest, TheInputMethodsCommitsAreTypedAgainOnceItLetTheDroppedCompositionGo) {
+    ASSERT_NE(view, nullptr);
+    compose(QStringLiteral("ni"), 2);
+    drive::click(table, QPointF(300, 150));
+    drive::click(table.Chat);
+    compose(QString(), 0);
+    QInputMethodEvent comma;
+    comma.setCommitString(QStringLiteral("，"));
+    send(comma);
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ni，"));
+}
 
 TEST_F(TextBoxViewTest, ACompositionTheKeysLeaveKeepsToMaxLength) {
     ASSERT_NE(view, nullptr);
