@@ -18,6 +18,7 @@
 #include "platform/forms/control_painter.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
+#include "platform/forms/keyboard_focus.h"
 #include "platform/forms/key_codes.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
@@ -377,6 +378,13 @@ void FormView::inputMethodEvent(QInputMethodEvent* event) {
     // itself, is not typed: the box committed what it showed, into itself.
     if (!form_.takesInputMethodText(event->preeditString(), event->commitString())) return;
     if (!servesInputMethod()) return form_.keysLeftByUser();
+    // A composition cleared with nothing committed while another program already has the keys:
+    // the input method let it go for the focus change the toolkit has yet to report.
+    const auto* box = dynamic_cast<const TextBox*>(form_.activeControl());
+    const bool cleared = event->preeditString().isEmpty() && event->commitString().isEmpty();
+    if (cleared && box && !box->composition().isEmpty() && keyboardFocusElsewhere(*this)) {
+        return form_.keysLeftByUser();
+    }
     // The composition shows at the caret, with the caret where the input method's cursor
     // stands, until it commits; what it commits replaces the range it names around the caret
     // and is typed, one character at a time.
