@@ -263,8 +263,8 @@ TEST_P(ATapOnADragArea, LeavesTheWindowWhereItIs) {
     const auto after = screen->placeOf(target);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->topLeft(), before->topLeft())
-        << "the window followed the pointer after a tap, from " << before->x() << ","
-        << before->y() << " to " << after->x() << "," << after->y();
+        << "the window followed the pointer after a tap, from " << before->x() << "," << before->y()
+        << " to " << after->x() << "," << after->y();
 }
 
 INSTANTIATE_TEST_SUITE_P(

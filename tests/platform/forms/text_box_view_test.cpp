@@ -258,26 +258,28 @@ TEST_P(ACompositionTheKeysLeave, StaysInItsBoxAsThePlayerSawIt) {
 INSTANTIATE_TEST_SUITE_P(
     TextBoxView, ACompositionTheKeysLeave,
     ::testing::Combine(
-        ::testing::Values(
-            KeysGoing{"AClickOnTheTable",
-                      [](TableWindow& table, forms::FormView&, forms::Form&) {
-                          drive::click(table, QPointF(300, 150));
-                      }},
-            KeysGoing{"TheBoxHidden",
-                      [](TableWindow& table, forms::FormView&, forms::Form&) {
-                          table.Chat.setVisible(false);
-                      }},
-            KeysGoing{"TheBoxDisabled",
-                      [](TableWindow& table, forms::FormView&, forms::Form&) {
-                          table.Chat.setEnabled(false);
-                      }},
-            KeysGoing{"AnotherWindowOfTheProgram",
-                      [](TableWindow&, forms::FormView&, forms::Form& other) { other.setFocus(); }},
-            KeysGoing{"AnotherProgram",
-                      [](TableWindow&, forms::FormView& view, forms::Form&) {
-                          QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-                          QApplication::sendEvent(&view, &out);
-                      }}),
+        ::testing::Values(KeysGoing{"AClickOnTheTable",
+                                    [](TableWindow& table, forms::FormView&, forms::Form&) {
+                                        drive::click(table, QPointF(300, 150));
+                                    }},
+                          KeysGoing{"TheBoxHidden",
+                                    [](TableWindow& table, forms::FormView&, forms::Form&) {
+                                        table.Chat.setVisible(false);
+                                    }},
+                          KeysGoing{"TheBoxDisabled",
+                                    [](TableWindow& table, forms::FormView&, forms::Form&) {
+                                        table.Chat.setEnabled(false);
+                                    }},
+                          KeysGoing{"AnotherWindowOfTheProgram",
+                                    [](TableWindow&, forms::FormView&, forms::Form& other) {
+                                        other.setFocus();
+                                    }},
+                          KeysGoing{"AnotherProgram",
+                                    [](TableWindow&, forms::FormView& view, forms::Form&) {
+                                        QFocusEvent out(QEvent::FocusOut,
+                                                        Qt::ActiveWindowFocusReason);
+                                        QApplication::sendEvent(&view, &out);
+                                    }}),
         ::testing::Values(Dropping::Quietly, Dropping::CommittingItsLetters,
                           Dropping::CommittingItLater)),
     [](const auto& info) {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "plain_window.h"
@@ -32,6 +33,10 @@ struct Clearing {
     QString textAfter;
 };
 
+void PrintTo(const Clearing& clearing, std::ostream* out) {
+    *out << clearing.name;
+}
+
 class AClearedComposition : public ::testing::TestWithParam<Clearing> {
   protected:
     void SetUp() override {
@@ -50,9 +55,9 @@ TEST_P(AClearedComposition, StaysOnlyWhenAnotherProgramHasTheKeys) {
     auto* view = dynamic_cast<forms::FormView*>(window.view());
     ASSERT_NE(view, nullptr);
     view->activateWindow();
-    ASSERT_TRUE(support::FormsOnXScreen::waitUntil(
-        [&] { return QGuiApplication::focusObject() == view; }))
-        << "the window never took the keys";
+    ASSERT_TRUE(support::FormsOnXScreen::waitUntil([&] {
+        return QGuiApplication::focusObject() == view;
+    })) << "the window never took the keys";
     ASSERT_TRUE(window.Chat.hasFocus());
 
     QInputMethodEvent composing(QStringLiteral("zai jian"), {});
@@ -70,11 +75,11 @@ TEST_P(AClearedComposition, StaysOnlyWhenAnotherProgramHasTheKeys) {
     EXPECT_EQ(window.Chat.composition(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeysToAnotherProgram, AClearedComposition,
-    ::testing::Values(Clearing{"AnotherProgramHasTheKeys", true, QStringLiteral("zai jian")},
-                      Clearing{"TheProgramKeepsTheKeys", false, QString()}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(KeysToAnotherProgram, AClearedComposition,
+                         ::testing::Values(Clearing{"AnotherProgramHasTheKeys", true,
+                                                    QStringLiteral("zai jian")},
+                                           Clearing{"TheProgramKeepsTheKeys", false, QString()}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace forms_x11_test
