@@ -38,8 +38,8 @@ class FormObserver {
     virtual void popupMenuOpened() {}
     // The window closed its pop-up menu itself: the view takes it off the screen.
     virtual void popupMenuClosed() {}
-    // The focused control dropped an input method's composition: the view tells the input
-    // method to drop it too.
+    // The focused control completed an input method's composition itself: the view tells the
+    // input method to drop its own.
     virtual void compositionDropped() {}
 };
 
