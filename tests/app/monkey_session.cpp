@@ -128,6 +128,13 @@ MonkeySession::ClientState MonkeySession::checkClient(MonkeyOutcome& outcome) {
     table_.hall.clientPid = 0;
     if (clean && askedToLeave_) return ClientState::EndedCleanly;
     table_.readOutput();
+    if (clean) {
+        const bool hallThere = !screen_.windowsOf(table_.hall.process.processId()).empty();
+        if (auto reason = monkey::OwnEndReason(table_.log.lines(), hallThere); !reason.empty()) {
+            outcome.ownEnds.push_back(std::move(reason));
+            return ClientState::EndedCleanly;
+        }
+    }
     outcome.what = "the client (pid " + std::to_string(pid) + ") " + ExitText(status);
     if (clean) outcome.what += " though no action asked it to leave";
     outcome.report = report.empty() ? monkey::ReportExcerpt(table_.hall.output.toStdString(), 60)

@@ -28,9 +28,12 @@ struct MonkeyOutcome {
     std::string signature;
     // What each action carried out hit ("退出 取消 at 612,480", "skipped: no window 聊天").
     std::vector<std::string> resolved;
-    // Clean ends of the client that an action asked for (a leave, a close), after which a new
-    // one came; a clean end that no action asked for is a failure.
+    // Clean ends of the client that an action asked for (a leave, a close) or that the client
+    // chose itself where the table's rules say so, after which a new one came; any other clean
+    // end is a failure.
     int restarts = 0;
+    // Why the client ended by itself, once for each such end (OwnEndReason).
+    std::vector<std::string> ownEnds;
     // Set when the session could not be set up: no failure of the client's, and no result.
     std::string setupProblem;
 

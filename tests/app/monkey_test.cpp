@@ -97,6 +97,9 @@ class Monkey : public PersonAtScreenTest {
         }
         std::cerr << "monkey: " << origin << " played " << outcome.resolved.size() << " actions, "
                   << outcome.restarts << " clean ends of the client"
+                  << (outcome.ownEnds.empty() ? ""
+                                              : " (" + std::to_string(outcome.ownEnds.size()) +
+                                                    " by itself: " + outcome.ownEnds.front() + ")")
                   << (outcome.failed() ? ", FAILED: " + outcome.what : "") << std::endl;
         return outcome.failed();
     }

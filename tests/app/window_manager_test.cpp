@@ -3,7 +3,8 @@
 // close button and with Esc, is dismissed every way a person dismisses it (取消, the manager's
 // close, Alt+F4) and the client lives on; 确定 at last leaves the table and the client still
 // lives, as it waits for the hall to send it to another. The toolbar's other windows go by the
-// manager's close and Alt+F4 while they are active, and come again.
+// manager's close and Alt+F4 while they are active, and come again. A tap on a drag area leaves
+// its window where it is.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -222,6 +224,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ToolbarWindow>& info) {
         return std::string(info.param.name);
     });
+
+// A tap on a drag area (press and release together, as a touchpad's tap or a test's click
+// sends them) moves nothing: the pointer gliding away afterwards leaves the window where it was,
+// and no move is left for the next click to end.
+struct DragArea {
+    const char* name;
+    std::optional<QPoint> toolbarButton;  // where the window is opened from, if not the table
+    QString caption;
+    QPoint spot;  // in the window's own pixels
+};
+
+void PrintTo(const DragArea& area, std::ostream* out) {
+    *out << area.name;
+}
+
+class ATapOnADragArea : public WindowManagerDesktop,
+                        public ::testing::WithParamInterface<DragArea> {};
+
+TEST_P(ATapOnADragArea, LeavesTheWindowWhereItIs) {
+    const DragArea& area = GetParam();
+    if (area.toolbarButton) {
+        ASSERT_NO_FATAL_FAILURE(openFromToolbar(*area.toolbarButton, area.caption));
+    }
+    const unsigned long target = window(area.caption);
+    ASSERT_NE(target, 0u);
+    local.waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    const auto before = screen->placeOf(target);
+    const auto origin = screen->origin(target);
+    ASSERT_TRUE(before && origin);
+    const QPoint tap = *origin + area.spot;
+    screen->click(tap);
+    for (int step = 1; step <= 10; ++step) {
+        screen->hover(tap + QPoint(15 * step, 10 * step));
+        local.waitUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+    local.waitUntil([] { return false; }, std::chrono::milliseconds(500));
+    const auto after = screen->placeOf(target);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->topLeft(), before->topLeft())
+        << "the window followed the pointer after a tap, from " << before->x() << "," << before->y()
+        << " to " << after->x() << "," << after->y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnderAWindowManager, ATapOnADragArea,
+    ::testing::Values(DragArea{"TheTablesCaptionBar", std::nullopt, kTableCaption, QPoint(400, 8)},
+                      DragArea{"TheScoreSheet", kToolbarScores, QStringLiteral("战绩板"),
+                               QPoint(300, 12)}),
+    [](const ::testing::TestParamInfo<DragArea>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app_test

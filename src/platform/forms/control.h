@@ -134,6 +134,9 @@ class Control {
     virtual void replacementAction(int from, int length) {}
     // The control gained or lost the keyboard focus.
     virtual void focusAction(bool gained) {}
+    // The keys are about to go elsewhere: the focus moves on, or the control's window or the
+    // program stops being the active one. The control still has the focus.
+    virtual void keysLeaving() {}
     // Whether a press and release of this button inside the control raise Click.
     virtual bool clicksOnRelease(int button) const { return true; }
     // Whether a double click of this button raises DblClick.

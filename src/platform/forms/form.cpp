@@ -53,6 +53,10 @@ bool Form::takesKeysWhenShown() const {
 
 void Form::hide() {
     if (!visible_) return;
+    if (isActive()) {
+        keysLeaving();
+        if (!visible_) return;  // hidden by the focused control's Change
+    }
     visible_ = false;
     endCapture();  // a window dragged by its body stops following the pointer too
     closePopupMenu();
@@ -64,13 +68,35 @@ void Form::hide() {
     }
 }
 
+bool Form::isActive() const {
+    return loaded_ && forms_->active_ == this && !forms_->keysElsewhere_;
+}
+
 void Form::activate() {
     if (!loaded_ || tooltipLike_ || forms_->active_ == this) return;
     Form* previous = forms_->active_;
+    if (previous) {
+        previous->keysLeaving();
+        if (forms_->active_ != previous) return;  // its handlers activated a window themselves
+    }
     forms_->active_ = this;
-    if (previous) previous->Form_Deactivate();
+    if (previous) {
+        previous->keysLeft();
+        previous->Form_Deactivate();
+    }
     Form_Activate();
     focusFirstControlIfNone();
+    // The caret shows again where the focus already was.
+    if (activeControl_) activeControl_->changed();
+}
+
+void Form::keysLeaving() {
+    if (Control* focused = activeControl_) focused->keysLeaving();
+}
+
+// The focused control shows no caret while its window is not the active one.
+void Form::keysLeft() {
+    if (activeControl_) activeControl_->changed();
 }
 
 bool Form::unload() {

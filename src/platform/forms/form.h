@@ -132,6 +132,9 @@ class Form : public Container {
 
     // The control with the keyboard focus, nullptr when the window itself has it.
     Control* activeControl() const { return activeControl_; }
+    // Whether the window is the active one and the program has the keys, so that they reach
+    // its focused control.
+    bool isActive() const;
 
     // Drags the window by its body: called from a MouseDown handler (the original releases the
     // capture and sends a caption hit), it hands the move to the window system, or makes the
@@ -153,6 +156,9 @@ class Form : public Container {
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift = 0);
     void activateByUser();
+    // The window lost the keys (to another program, or to another window of this one before it
+    // activates): its focused control hears it; the active window stays so, without the focus.
+    void keysLeftByUser();
     void closeByUser();  // the close button: unload unless cancelled
     void windowStateChangedByUser(WindowState state);
     void movedByUser(QPointF topLeftPixels);
@@ -161,9 +167,12 @@ class Form : public Container {
     // around the caret (units from the caret, length) went.
     void compositionByUser(const QString& text, int caret);
     void replacementByUser(int from, int length);
-    // A control dropped the composition it showed (it lost the focus): the view tells the
-    // input method.
+    // A control completed the composition it showed itself (the keys left it): the view tells
+    // the input method to drop its own.
     void compositionDropped();
+    // Whether the view types what the input method sends now (its composition, its commit):
+    // not the commit that brings back a composition a control completed itself.
+    bool takesInputMethodText(const QString& composition, const QString& commit);
     // The pop-up menu a control opened, until the player picks an entry or closes it (the view
     // shows it; tests read it). A pick or a closing names the menu it comes from.
     const std::optional<PopupMenu>& popupMenu() const { return popupMenu_; }
@@ -201,6 +210,9 @@ class Form : public Container {
 
     void runLoad();
     void activate();
+    // The keys leave this window: its focused control hears it first, then shows no caret.
+    void keysLeaving();
+    void keysLeft();
     void changed();
     void resizeIfShown(bool sizeChanged);
     // Runs an input's handlers: the player's press or key, unless `origin` says otherwise.

@@ -263,7 +263,19 @@ void Form::replacementByUser(int from, int length) {
 }
 
 void Form::compositionDropped() {
+    forms_->compositionMayReturn_ = true;
     if (view_) view_->compositionDropped();
+}
+
+bool Form::takesInputMethodText(const QString& composition, const QString& commit) {
+    bool& mayReturn = forms_->compositionMayReturn_;
+    if (!mayReturn) return true;
+    // A new composition, or the input method's word that it has none: what it sends from now on
+    // is new. A commit without either is the dropped composition coming back (at once, as one
+    // input method commits what it drops, or later, as another does on its own time).
+    if (composition.isEmpty() && !commit.isEmpty()) return false;
+    mayReturn = false;
+    return true;
 }
 
 void Form::openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at) {
@@ -304,7 +316,21 @@ void Form::keyUp(int keyCode, int shift) {
 }
 
 void Form::activateByUser() {
-    enter(Passing, [&] { activate(); });
+    enter(Passing, [&] {
+        const bool keysBack = std::exchange(forms_->keysElsewhere_, false);
+        activate();
+        // Back from another program: the caret shows again where it was.
+        if (keysBack && activeControl_) activeControl_->changed();
+    });
+}
+
+void Form::keysLeftByUser() {
+    enter(Passing, [&] {
+        keysLeaving();
+        if (forms_->active_ != this || forms_->keysElsewhere_) return;
+        forms_->keysElsewhere_ = true;
+        keysLeft();
+    });
 }
 
 void Form::closeByUser() {
@@ -386,6 +412,13 @@ void Form::focusLeaving(Control& control) {
 void Form::moveFocusTo(Control* control) {
     if (control == activeControl_) return;
     Control* previous = activeControl_;
+    if (previous) {
+        // What the control leaves behind (an input method's composition, committed) is its
+        // own, while it still has the keys; its Change may have moved the focus itself.
+        const auto alive = control ? control->aliveFlag() : nullptr;
+        previous->keysLeaving();
+        if (activeControl_ != previous || isGone(alive)) return;
+    }
     activeControl_ = control;
     if (previous) {
         previous->focusAction(false);

@@ -24,8 +24,9 @@ class FormObserver {
     virtual void windowRaised() = 0;                      // ZOrder 0 of the window
     // The native window, for the desktop layer (0 when the view has none).
     virtual quintptr nativeWindow() const = 0;
-    // Hands a drag of the window by the pressed button to the window system; false when the
-    // view has no window system behind it or the window manager refuses.
+    // Hands a drag of the window by the pressed button to the window system (only while the
+    // button is still held; a tap's move ends at once, and counts as handed over); false when
+    // the view has no window system behind it or the window manager refuses.
     virtual bool startSystemMove() { return false; }
     // The window is gone and its view with it. The view hears nothing more of the model from
     // here on. It is given itself to end: by default at once; a view that the window system
@@ -37,8 +38,8 @@ class FormObserver {
     virtual void popupMenuOpened() {}
     // The window closed its pop-up menu itself: the view takes it off the screen.
     virtual void popupMenuClosed() {}
-    // The focused control dropped an input method's composition: the view tells the input
-    // method to drop it too.
+    // The focused control completed an input method's composition itself: the view tells the
+    // input method to drop its own.
     virtual void compositionDropped() {}
 };
 

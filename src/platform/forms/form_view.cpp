@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -11,15 +12,18 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "platform/forms/control.h"
 #include "platform/forms/control_painter.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
 #include "platform/forms/key_codes.h"
+#include "platform/forms/keyboard_focus.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/popup_menu_view.h"
+#include "platform/forms/system_move.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
 #include "platform/forms/window_activation.h"
@@ -248,7 +252,12 @@ quintptr FormView::nativeWindow() const {
 
 bool FormView::startSystemMove() {
     QWindow* window = windowHandle();
-    return window && window->isVisible() && window->startSystemMove();
+    if (!window || !window->isVisible()) return false;
+    // A tap (press and release together): the move ends at once, as the original's move loop
+    // does when it finds the button up.
+    if (!leftButtonHeldNow(*this)) return true;
+    handedMoveOver_ = window->startSystemMove();
+    return handedMoveOver_;
 }
 
 void FormView::paintEvent(QPaintEvent* event) {
@@ -290,6 +299,7 @@ void FormView::updateCursor(QPointF at) {
 }
 
 void FormView::mousePressEvent(QMouseEvent* event) {
+    handedMoveOver_ = false;
     // A click makes its window the active one, which takes the keys: the window manager's
     // click to focus, done here where no window manager runs.
     if (followVisibility_ && !isActiveWindow()) activateWindow();
@@ -304,6 +314,9 @@ void FormView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void FormView::mouseReleaseEvent(QMouseEvent* event) {
+    // The window manager takes the release of a move it runs: one that reaches the program came
+    // before the manager began, which would then move the window until the next click.
+    if (std::exchange(handedMoveOver_, false)) cancelWindowManagerMove(*this);
     form_.mouseUp(event->position(), toolkitButton(event->button()),
                   toolkitShift(event->modifiers()));
 }
@@ -359,6 +372,19 @@ void FormView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void FormView::inputMethodEvent(QInputMethodEvent* event) {
+    event->accept();
+    // What an input method sends to a view that no longer has the keys (it finishes the
+    // composition as the focus leaves), or its late commit of a composition a box completed
+    // itself, is not typed: the box committed what it showed, into itself.
+    if (!form_.takesInputMethodText(event->preeditString(), event->commitString())) return;
+    if (!servesInputMethod()) return form_.keysLeftByUser();
+    // A composition cleared with nothing committed while another program already has the keys:
+    // the input method let it go for the focus change the toolkit has yet to report.
+    const auto* box = dynamic_cast<const TextBox*>(form_.activeControl());
+    const bool cleared = event->preeditString().isEmpty() && event->commitString().isEmpty();
+    if (cleared && box && !box->composition().isEmpty() && keyboardFocusElsewhere(*this)) {
+        return form_.keysLeftByUser();
+    }
     // The composition shows at the caret, with the caret where the input method's cursor
     // stands, until it commits; what it commits replaces the range it names around the caret
     // and is typed, one character at a time.
@@ -371,7 +397,6 @@ void FormView::inputMethodEvent(QInputMethodEvent* event) {
         form_.replacementByUser(event->replacementStart(), event->replacementLength());
     }
     for (char32_t code : event->commitString().toUcs4()) form_.keyPress(int(code));
-    event->accept();
 }
 
 bool FormView::servesInputMethod() const {
@@ -472,6 +497,12 @@ bool FormView::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::WindowActivate && !syncing_) form_.activateByUser();
+    // The keys went elsewhere (another program, or another window before it activates); a
+    // pop-up menu of the window's own leaves them where they are.
+    if (event->type() == QEvent::FocusOut && followVisibility_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        form_.keysLeftByUser();
+    }
     return QWidget::event(event);
 }
 

@@ -113,6 +113,8 @@ class FormView final : public QWidget, public FormObserver {
     std::unique_ptr<InputMethodLink> inputMethod_ = std::make_unique<InputMethodLink>();
     // The focused control the input method was last told of (compared, never followed).
     const Control* toldFocus_ = nullptr;
+    // The window manager was asked to move the window for the press under way.
+    bool handedMoveOver_ = false;
 };
 
 // Gives a window a view of its own (the program does this for every window as it loads).

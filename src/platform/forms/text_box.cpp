@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/forms/form.h"
 #include "platform/forms/input.h"
@@ -248,26 +249,29 @@ void TextBox::compositionAction(const QString& text, int caret) {
     edited(false);
 }
 
-// The range goes at once; what the input method commits then comes in where it was.
+// The range goes at once; what the input method commits then comes in where it was, in the
+// same step of undo.
 void TextBox::replacementAction(int from, int length) {
     if (locked_) return;
-    const int start = std::clamp(editing_.caret() + from, 0, int(editing_.text().size()));
-    editing_.select(start, std::max(0, length));
-    if (length > 0) {
-        edited(editing_.replaceSelection({}));
-    } else {
-        edited(false);
-    }
+    const int start = editing_.caret() + from;
+    edited(editing_.removeForCorrection(start, start + std::max(0, length)));
 }
 
-void TextBox::focusAction(bool gained) {
+void TextBox::focusAction(bool /*gained*/) {
     selectingByMouse_ = false;
-    // What an input method was composing here is dropped with the focus (moved on, or the box
-    // hidden or disabled), and the input method is told to drop it too.
-    if (!gained && !composition_.isEmpty()) {
-        compositionAction({}, 0);
-        form().compositionDropped();
-    }
+}
+
+// The keys go elsewhere (the focus moves on, the box hides or is disabled, its window or the
+// program stops being the active one): what the player saw composed stays, as the edit control
+// completes a composition when it loses the focus. The input method is told to drop its own
+// first, so it commits nothing more anywhere.
+void TextBox::keysLeaving() {
+    if (composition_.isEmpty()) return;
+    const QString composed = std::exchange(composition_, {});
+    compositionCaret_ = 0;
+    form().compositionDropped();
+    const QString kept = locked_ ? QString() : editing_.fitting(composed, maxLength_);
+    edited(!kept.isEmpty() && editing_.replaceSelection(kept));
 }
 
 QRectF TextBox::textArea() const {

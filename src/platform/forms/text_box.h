@@ -18,7 +18,8 @@ namespace forms {
 // Ctrl by words), by a click, a drag or a double click on a word, always by whole characters as
 // the player sees them; the clipboard (Ctrl+C/X/V, Ctrl+Insert, Shift+Insert, Shift+Delete);
 // Ctrl+Z and the edit menu (a right click, the Menu key or Shift+F10). The text scrolls
-// sideways to keep the caret, and an input method's composition, in view.
+// sideways to keep the caret, and an input method's composition, in view; a composition the
+// box still shows when the keys go elsewhere is committed into it at once, with one Change.
 class TextBox : public TextControl {
   public:
     TextBox(Container& container, QString name);
@@ -71,6 +72,7 @@ class TextBox : public TextControl {
     void compositionAction(const QString& text, int caret) override;
     void replacementAction(int from, int length) override;
     void focusAction(bool gained) override;
+    void keysLeaving() override;
     bool clicksOnRelease(int button) const override { return button == 1; }
     bool doubleClicks(int button) const override { return button == 1; }
 

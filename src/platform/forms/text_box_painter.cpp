@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/forms/form.h"
 #include "platform/forms/text_box.h"
 
 namespace forms {
@@ -12,10 +13,10 @@ void paintTextBox(QPainter& painter, const TextBox& box, const QRectF& rect) {
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 
     const QRectF area = box.textArea();
-    const bool focused = box.hasFocus();
+    // The edit control has the focus only while its window is the active one: the caret and
+    // the selection show only then, and no selection while an input method composes.
+    const bool focused = box.hasFocus() && box.form().isActive();
     QList<QTextLayout::FormatRange> selections;
-    // The edit control shows its selection only while it has the focus, and none while an input
-    // method composes.
     if (focused && box.selLength() > 0 && box.composition().isEmpty()) {
         QTextLayout::FormatRange selected;
         selected.start = box.selStart();

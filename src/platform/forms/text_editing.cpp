@@ -32,6 +32,11 @@ class Graphemes {
         finder_.setPosition(position);
         return finder_.isAtBoundary() ? position : std::max(0, int(finder_.toPreviousBoundary()));
     }
+    // The boundary at or after a position, within the text.
+    int snapForward(int position) {
+        const int at = snap(position);
+        return at < std::clamp(position, 0, size_) ? after(at) : at;
+    }
     int before(int position) {
         if (position <= 0) return 0;
         finder_.setPosition(std::min(position, size_));
@@ -155,6 +160,19 @@ bool TextEditing::replaceRange(int start, int length, const QString& inserted, b
     text_.replace(start, length, inserted);
     caret_ = anchor_ = start + int(inserted.size());
     typingRun_ = typing;
+    return true;
+}
+
+bool TextEditing::removeForCorrection(int start, int end) {
+    Graphemes graphemes(text_);
+    const int from = graphemes.snap(start);
+    const int to = std::max(from, graphemes.snapForward(end));
+    if (from == to) {
+        moveCaret(from, false);
+        return false;
+    }
+    replaceRange(from, to - from, {}, false);
+    typingRun_ = true;
     return true;
 }
 

@@ -45,6 +45,10 @@ class TextEditing {
     // The longest start of `inserted` that ends on a whole character and leaves the text at
     // most `maxLength` units long once it replaces the selection (0: no limit).
     QString fitting(const QString& inserted, int maxLength) const;
+    // An input method's correction: the units from `start` to `end`, widened to whole
+    // characters, go at once, and what it commits next types on in the same step of undo, so
+    // one undo puts the corrected word back. Returns whether the text changed.
+    bool removeForCorrection(int start, int end);
     // Delete and Backspace: the selection, else the character after or before the caret.
     bool deleteForward();
     bool deleteBackward();

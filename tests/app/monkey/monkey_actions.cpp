@@ -368,6 +368,20 @@ bool AsksToLeave(const Action& action, std::string_view hitWindow, bool exitDial
     return false;
 }
 
+std::string OwnEndReason(const std::vector<std::string>& serverLog, bool hallWindowThere) {
+    // The table server's words: type 28 is the reconnect frame, and a login without an account
+    // is the one login it answers with a refusal.
+    const auto said = [&](std::string_view words) {
+        return std::any_of(serverLog.begin(), serverLog.end(), [&](const std::string& line) {
+            return line.find(words) != std::string::npos;
+        });
+    };
+    if (said("refused type 28 ")) return "the server refused its reconnection";
+    if (said("a login without an account")) return "the server refused its login";
+    if (!hallWindowThere) return "the hall's window went";
+    return {};
+}
+
 std::vector<Action> GenerateActions(std::uint32_t seed, int count) {
     std::vector<Action> actions;
     Generator generator(seed);

@@ -101,6 +101,14 @@ std::optional<Recipe> ParseRecipe(std::string_view text, int* badLine = nullptr)
 // window the action was carried out on; `exitDialogShown` whether the exit dialog was up.
 bool AsksToLeave(const Action& action, std::string_view hitWindow, bool exitDialogShown);
 
+// Why a client that ended cleanly with no action asking for it ended by itself, as the table's
+// rules have it, read from the other side: the server refused its login (a refusal the server
+// answers) or its reconnection (the client says so and ends), or the hall's window went (the
+// client ends without it once it has left its table). `serverLog` is the server's log since the
+// client started. Empty when nothing there explains the end, which is then a fault. (The
+// table server sends no departure naming the person, so that end never comes.)
+std::string OwnEndReason(const std::vector<std::string>& serverLog, bool hallWindowThere);
+
 // `count` actions from `seed`: the same seed always gives the same list.
 std::vector<Action> GenerateActions(std::uint32_t seed, int count);
 

@@ -166,5 +166,45 @@ INSTANTIATE_TEST_SUITE_P(
                     WayOut{"Waiting", "wait 3000", "", true, false}),
     [](const testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
+// A clean end no action asked for is the client's own only where the other side shows why; the
+// lines are the table server's own words.
+struct OwnEnd {
+    const char* name;
+    std::vector<std::string> serverLog;
+    bool hallWindowThere;
+    std::string reason;
+};
+
+class MonkeyOwnEnd : public testing::TestWithParam<OwnEnd> {};
+
+TEST_P(MonkeyOwnEnd, IsToldFromAnUnaskedOne) {
+    EXPECT_EQ(OwnEndReason(GetParam().serverLog, GetParam().hallWindowThere), GetParam().reason);
+}
+
+const std::vector<std::string> kSeated{"listening on port 20000",
+                                       "seated tester at seat 2 with three robots"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Monkey, MonkeyOwnEnd,
+    testing::Values(OwnEnd{"NothingExplainsIt", kSeated, true, ""},
+                    OwnEnd{"ARefusedReconnection",
+                           {"seated tester at seat 2 with three robots",
+                            "the person's connection is gone; the seat is kept for a reconnection",
+                            "refused type 28 from the client: a stale token",
+                            "the person leaves the table: the reconnection was refused"},
+                           true,
+                           "the server refused its reconnection"},
+                    OwnEnd{"ARefusedLogin",
+                           {"refused type 18 from the client: a login without an account"},
+                           true,
+                           "the server refused its login"},
+                    OwnEnd{"ASecondLoginRefusedUnanswered",
+                           {"seated tester at seat 2 with three robots",
+                            "refused type 18 from the client: a second login on one connection"},
+                           true,
+                           ""},
+                    OwnEnd{"TheHallsWindowGone", kSeated, false, "the hall's window went"}),
+    [](const testing::TestParamInfo<OwnEnd>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace monkey

@@ -341,6 +341,47 @@ TEST_F(TextBoxTest, CtrlZUndoesTheLastTypingAndASecondRedoesIt) {
     EXPECT_EQ(box.text(), "hi abc");
 }
 
+// An input method's correction (a range around the caret, then its commit) takes whole
+// characters at both ends of the range, and one Ctrl+Z puts the corrected text back.
+struct CorrectionCase {
+    const char* name;
+    QString text;
+    int caret;
+    int from;  // from the caret
+    int length;
+    QString committed;
+    QString corrected;
+};
+void PrintTo(const CorrectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Corrections : public TextBoxTest, public ::testing::WithParamInterface<CorrectionCase> {};
+
+TEST_P(Corrections, TakeWholeCharactersAndAreUndoneInOneStep) {
+    const CorrectionCase& c = GetParam();
+    start(c.text, c.caret);
+    drive::typeText(box, "!");  // typing just before stays a step of its own
+    const QString typed = box.text();
+    table.replacementByUser(c.from, c.length);
+    for (char32_t code : c.committed.toUcs4()) table.keyPress(int(code));
+    EXPECT_EQ(box.text(), c.corrected);
+    drive::pressCtrlLetter(table, 'Z');
+    EXPECT_EQ(box.text(), typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBox, Corrections,
+    ::testing::Values(
+        CorrectionCase{"AMisspeltWord", "hello wrold", 11, -6, 5, "world", "hello world!"},
+        CorrectionCase{"ARangeWithinAnEmoji", kThumb, 5, -4, 2, "y", "ay!b"},
+        CorrectionCase{"ARangeStartingInsideAnEmoji", QStringLiteral("a\U0001F44D\U0001F3FDbc"), 7,
+                       -5, 3, "y", "ayc!"},
+        CorrectionCase{"ARangeEndingInsideAnAccentedLetter", QStringLiteral("ae\u0301x"), 4, -5, 2,
+                       "E", "Ex!"},
+        CorrectionCase{"ACommitOfNothing", "hello wrold", 11, -6, 5, "", "hello !"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TextBoxTest, TheRightClickMenuOffersTheEditCommands) {
     drive::setClipboardText("x");
     start("hello world", 0);

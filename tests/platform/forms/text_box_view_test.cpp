@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "platform/forms/form_view.h"
 #include "platform/forms/render.h"
@@ -170,6 +173,143 @@ INSTANTIATE_TEST_SUITE_P(
         FocusLoss{"BoxDisabled", [](TableWindow& table) { table.Chat.setEnabled(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An input method that, told to drop its composition, commits its letters as it goes (as one
+// of the desktop's input methods does) into whatever has the keys then.
+class CommittingInputMethod : public ToldInputMethod {
+  public:
+    CommittingInputMethod(forms::FormView& view, std::vector<std::string>& told)
+        : ToldInputMethod(view, told), view_(view) {}
+    void reset() override {
+        ToldInputMethod::reset();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("shi"));
+        QApplication::sendEvent(&view_, &commit);
+    }
+
+  private:
+    forms::FormView& view_;
+};
+
+// However the keys leave the chat line while the player composes, what the line showed stays
+// in it (one Change, no KeyPress), the input method is told to drop its own, and nothing it
+// commits meanwhile is typed again or into what takes the keys.
+struct KeysGoing {
+    const char* name;
+    std::function<void(TableWindow&, forms::FormView&, forms::Form& other)> act;
+};
+void PrintTo(const KeysGoing& going, std::ostream* out) {
+    *out << going.name;
+}
+enum class Dropping { Quietly, CommittingItsLetters, CommittingItLater };
+std::string nameOf(Dropping dropping) {
+    switch (dropping) {
+        case Dropping::Quietly:
+            return "";
+        case Dropping::CommittingItsLetters:
+            return "ToAnInputMethodCommittingAsItDrops";
+        case Dropping::CommittingItLater:
+            return "ToAnInputMethodCommittingLater";
+    }
+    return "";
+}
+void PrintTo(Dropping dropping, std::ostream* out) {
+    *out << (dropping == Dropping::Quietly ? "ToAnInputMethodDroppingQuietly" : nameOf(dropping));
+}
+
+class ACompositionTheKeysLeave
+    : public TextBoxViewTest,
+      public ::testing::WithParamInterface<std::tuple<KeysGoing, Dropping>> {};
+
+TEST_P(ACompositionTheKeysLeave, StaysInItsBoxAsThePlayerSawIt) {
+    ASSERT_NE(view, nullptr);
+    const auto& [going, dropping] = GetParam();
+    if (dropping == Dropping::CommittingItsLetters) {
+        view->setInputMethodLink(std::make_unique<CommittingInputMethod>(*view, told));
+    }
+    auto& other = forms.create<ChatLineWindow>();
+    other.show();
+    table.Pic1.onKeyPress = [this](int&) { log.push_back("Pic1_KeyPress"); };
+    other.Chat.onKeyPress = [this](int&) { log.push_back("other_KeyPress"); };
+    table.Chat.setText("ab");
+    table.Chat.setSelStart(2);
+    compose(QStringLiteral("我们shi"), 5);
+    log.clear();
+    told.clear();
+
+    going.act(table, *view, other);
+    if (dropping == Dropping::CommittingItLater) {
+        QInputMethodEvent late;
+        late.setCommitString(QStringLiteral("我们是"));
+        send(late);
+    }
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ab我们shi"));
+    EXPECT_EQ(table.Chat.composition(), "");
+    EXPECT_EQ(other.Chat.text(), "");
+    for (const std::string& line : log) {
+        EXPECT_THAT(line, Not(::testing::HasSubstr("KeyPress")));
+        if (line.rfind("Chat_Change", 0) == 0) {
+            EXPECT_EQ(line, "Chat_Change(ab我们shi)");
+        }
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Chat_Change(ab我们shi)"), 1);
+    EXPECT_THAT(told, Contains("reset"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBoxView, ACompositionTheKeysLeave,
+    ::testing::Combine(
+        ::testing::Values(KeysGoing{"AClickOnTheTable",
+                                    [](TableWindow& table, forms::FormView&, forms::Form&) {
+                                        drive::click(table, QPointF(300, 150));
+                                    }},
+                          KeysGoing{"TheBoxHidden",
+                                    [](TableWindow& table, forms::FormView&, forms::Form&) {
+                                        table.Chat.setVisible(false);
+                                    }},
+                          KeysGoing{"TheBoxDisabled",
+                                    [](TableWindow& table, forms::FormView&, forms::Form&) {
+                                        table.Chat.setEnabled(false);
+                                    }},
+                          KeysGoing{"AnotherWindowOfTheProgram",
+                                    [](TableWindow&, forms::FormView&, forms::Form& other) {
+                                        other.setFocus();
+                                    }},
+                          KeysGoing{"AnotherProgram",
+                                    [](TableWindow&, forms::FormView& view, forms::Form&) {
+                                        QFocusEvent out(QEvent::FocusOut,
+                                                        Qt::ActiveWindowFocusReason);
+                                        QApplication::sendEvent(&view, &out);
+                                    }}),
+        ::testing::Values(Dropping::Quietly, Dropping::CommittingItsLetters,
+                          Dropping::CommittingItLater)),
+    [](const auto& info) {
+        return std::get<0>(info.param).name + nameOf(std::get<1>(info.param));
+    });
+
+// Once the input method has let the dropped composition go (it says it has none, or composes
+// anew), what it commits is typed again, also a character it commits without composing.
+TEST_F(TextBoxViewTest, TheInputMethodsCommitsAreTypedAgainOnceItLetTheDroppedCompositionGo) {
+    ASSERT_NE(view, nullptr);
+    compose(QStringLiteral("ni"), 2);
+    drive::click(table, QPointF(300, 150));
+    drive::click(table.Chat);
+    compose(QString(), 0);
+    QInputMethodEvent comma;
+    comma.setCommitString(QStringLiteral("，"));
+    send(comma);
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ni，"));
+}
+
+TEST_F(TextBoxViewTest, ACompositionTheKeysLeaveKeepsToMaxLength) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setMaxLength(4);
+    table.Chat.setText("ab");
+    table.Chat.setSelStart(2);
+    compose(QStringLiteral("我们shi"), 5);
+    drive::click(table, QPointF(300, 150));
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ab我们"));
+}
+
 // An input method that offers a correction replaces the text it names around the caret.
 TEST_F(TextBoxViewTest, AnInputMethodReplacesTheTextItNamesAroundTheCaret) {
     ASSERT_NE(view, nullptr);
@@ -214,6 +354,31 @@ std::vector<int> inkedColumns(const QImage& image, const QRect& area, int top, i
         if (whole) columns.push_back(x);
     }
     return columns;
+}
+
+// The edit control has the focus only while its window is the active one: no caret shows in the
+// chat line while another window of the program, or another program, has the keys, and it shows
+// again once the table is active.
+TEST_F(TextBoxViewTest, TheCaretShowsOnlyWhileItsWindowIsTheActiveOne) {
+    ASSERT_NE(view, nullptr);
+    auto& other = forms.create<ChatLineWindow>();
+    other.show();
+    const QRect caret = caretInView(table.Chat);
+    const QRect area = table.Chat.rectInForm().toAlignedRect().adjusted(2, 2, -2, -2);
+    const auto caretColumns = [&] {
+        return inkedColumns(forms::renderWindow(table), area, caret.top() + 1, caret.bottom() - 1);
+    };
+    EXPECT_EQ(caretColumns(), std::vector<int>{caret.left()});
+    other.setFocus();
+    EXPECT_TRUE(caretColumns().empty());
+    table.setFocus();
+    EXPECT_EQ(caretColumns(), std::vector<int>{caret.left()});
+
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    send(out);
+    EXPECT_TRUE(caretColumns().empty()) << "another program has the keys";
+    table.activateByUser();
+    EXPECT_EQ(caretColumns(), std::vector<int>{caret.left()});
 }
 
 // Pinyin typed at the end of a line that already fills the box: the line scrolls to show the

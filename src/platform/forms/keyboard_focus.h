@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace forms {
+
+// Whether the X server has already given the keyboard to another window than `window`: the
+// desktop's input method clears a composition as another program takes the keys, and its word
+// can reach the program before the toolkit hears of the focus change. Off X11, false.
+bool keyboardFocusElsewhere(QWidget& window);
+
+}  // namespace forms

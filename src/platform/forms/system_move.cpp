@@ -1,0 +1,62 @@
+#include "platform/forms/system_move.h"
+
+#include <xcb/xcb.h>
+
+#include <QWidget>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/forms/x11_connection.h"
+
+namespace forms {
+
+namespace {
+
+// EWMH's direction that cancels a move or resize under way.
+constexpr std::uint32_t kMoveResizeCancel = 11;
+constexpr std::uint32_t kSourceApplication = 1;
+
+xcb_window_t nativeOf(QWidget& window) {
+    return xcb_window_t(window.winId());
+}
+
+}  // namespace
+
+bool leftButtonHeldNow(QWidget& window) {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection) return true;
+    XcbReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, nativeOf(window)),
+                                nullptr),
+        &std::free);
+    return !pointer || (pointer->mask & XCB_BUTTON_MASK_1) != 0;
+}
+
+void cancelWindowManagerMove(QWidget& window) {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection) return;
+    static const char kName[] = "_NET_WM_MOVERESIZE";
+    XcbReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(kName)), kName),
+            nullptr),
+        &std::free);
+    XcbReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, nativeOf(window)),
+                                nullptr),
+        &std::free);
+    if (!atom || !pointer) return;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = nativeOf(window);
+    event.type = atom->atom;
+    event.data.data32[2] = kMoveResizeCancel;
+    event.data.data32[4] = kSourceApplication;
+    xcb_send_event(connection, 0, pointer->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
+}  // namespace forms
