@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "four_seat_table.h"
 #include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
@@ -41,11 +42,8 @@ const QString kScoreCaption = QStringLiteral("战绩板");
 const QString kBubbleCaption = QStringLiteral("speakbox");
 const QString kExitCaption = QStringLiteral("退出");
 const QString kHistoryCaption = QStringLiteral("英雄榜");
-constexpr std::uint8_t kMsgLogin = 18;
 constexpr std::uint8_t kMsgChat = 19;
-constexpr std::uint8_t kMsgKeepAlive = 24;
-// The seats by their flags: the person's own first, then left, opposite and right.
-constexpr std::array<std::uint8_t, 4> kSeats{1, 2, 4, 8};
+constexpr const auto& kSeats = kFourSeats;
 
 // Places on the table picture at the full scale, in its pixels: the reduced table (below
 // 1024 x 768) shows the same at 800 / 1024; the framed window holds the picture 8 pixels in and
@@ -110,10 +108,7 @@ class TableDesktop : public PersonAtScreenTest {
 
     // The client's shown window of this size.
     unsigned long windowSized(QSize size) const {
-        for (const auto& shown : screen->windowsOf(hall.clientPid)) {
-            if (shown.shown && shown.place.size() == size) return shown.id;
-        }
-        return 0;
+        return screen->windowSized(hall.clientPid, size);
     }
 
     // The hand's four results: the score sheet comes.
@@ -151,37 +146,11 @@ class TableDesktop : public PersonAtScreenTest {
         PersonAtScreenTest::TearDown();
     }
 
-    // The stand-in hall starts the client, which logs in at the fake server; the server seats
-    // four players.
     void seatAtTable() {
-        ASSERT_TRUE(hall.start(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
-                               server.port(), kStepLimit))
-            << "the stand-in hall did not start the client: " << hall.problem();
-        ASSERT_TRUE(waitForFrame(kMsgLogin)) << "the client did not log in";
-        server.send(support::BuildLoginReply({.loginResult = 1}));
-        ASSERT_TRUE(waitUntil([&] {
-            return hall.output.count(QStringLiteral("HallMsgClose")) >= 2;
-        })) << "the client did not take the login answer";
-        for (const std::uint8_t seat : kSeats) {
-            server.send(support::BuildPlayerInfo({.seat = kSeats[0],
-                                                  .nickname = "player" + std::to_string(seat),
-                                                  .gold = 5000,
-                                                  .account = "player" + std::to_string(seat),
-                                                  .playerSeat = seat}));
-        }
-        ASSERT_TRUE(waitForFrame(kMsgKeepAlive)) << "no keep-alive after the login";
-        ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "no table window";
-        MoveHallAside(*screen);
+        ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
+                                                ProgramEnvironment(xvfb->display(), folder()),
+                                                kStepLimit));
         screen->park();
-    }
-
-    bool waitForFrame(std::uint8_t type) {
-        return waitUntil([&] {
-            const auto frames = server.frames();
-            return std::any_of(frames.begin(), frames.end(), [&](const Frame& frame) {
-                return support::FrameType(frame) == type;
-            });
-        });
     }
 
     // A click into the chat line, once the table has the keyboard.
@@ -209,13 +178,7 @@ class TableDesktop : public PersonAtScreenTest {
 
     // Whether `shown` lies above the table window in the window manager's stacking.
     bool aboveTheTable(unsigned long shown) const {
-        const auto windows = screen->windowsOf(hall.clientPid);
-        const auto at = [&](unsigned long id) {
-            return std::find_if(windows.begin(), windows.end(),
-                                [&](const auto& window) { return window.id == id; });
-        };
-        const auto tableAt = at(table());
-        return tableAt != windows.end() && at(shown) != windows.end() && at(shown) > tableAt;
+        return screen->stackedAbove(hall.clientPid, shown, table());
     }
 
     // How much of the window's place on the screen changed from `before` (the table alone): a
@@ -353,6 +316,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.window.name;
     });
+
+// The windows that belong to the table on the screen go with it when the player minimises it,
+// and come back with it.
+TEST_F(TableDesktop, TheSheetGoesAndComesBackWithTheTable) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    endHand();
+    ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
+    const unsigned long tableWindow = table();
+    screen->minimise(tableWindow);
+    EXPECT_TRUE(waitUntil([&] { return window(kScoreCaption) == 0; }))
+        << "the sheet stayed on the screen without the table";
+    screen->activate(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
+    EXPECT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; }))
+        << "the sheet did not come back with the table";
+}
 
 // The table spanning the smallest screen under openbox: the sheet at a hand's end and a robot's
 // bubble over it both show, together.
