@@ -236,8 +236,12 @@ void FormView::applyStacking(bool beforeMap) {
     const bool above = form_.topmost();
     if (!beforeMap && stackedAbove_ == above) return;
     setNativeStaysOnTop(*this, above);
-    // Made topmost while it shows, it belongs to the main window from now on.
-    if (!beforeMap && stackedAbove_.has_value()) setNativeOwner(*this, nativeOwner(true));
+    // Made topmost while it shows, it belongs to the main window from now on (and no longer
+    // once it stops being topmost).
+    if (!beforeMap && stackedAbove_.has_value()) {
+        setNativeOwner(*this, nativeOwner(true));
+        ownedForItsArrival_ = false;
+    }
     stackedAbove_ = above;
 }
 

@@ -93,6 +93,37 @@ INSTANTIATE_TEST_SUITE_P(
         Window{"OpenedByThePlayer", [](forms::Form&) {}, true, false}),
     [](const auto& info) { return info.param.name; });
 
+// Once the player turns to the main window, a window that belonged to it only for having come
+// up by itself belongs to none, so the main window can cover it; a topmost one stays its own.
+TEST_F(WindowOwner, AWindowThatCameByItselfIsLetGoWhenTheMainWindowBecomesActive) {
+    forms::Form& main = showMainWindow();
+    const xcb_window_t mainId = support::FormsOnXScreen::windowOf(main);
+    ASSERT_TRUE(support::FormsOnXScreen::waitUntil([&] { return screen->viewable(mainId); }));
+    auto& arrival = screen->forms().create<PlainWindow>(QRect(50, 50, 160, 120), forms::kBlack);
+    auto& topmost = screen->forms().create<PlainWindow>(QRect(250, 50, 160, 120), forms::kBlack);
+    for (forms::Form* window : {&arrival, &topmost}) forms::attachView(*window);
+    topmost.setTopmost(true);
+    arrival.show();
+    topmost.show();
+    const xcb_window_t arrivalId = support::FormsOnXScreen::windowOf(arrival);
+    const xcb_window_t topmostId = support::FormsOnXScreen::windowOf(topmost);
+    ASSERT_TRUE(support::FormsOnXScreen::waitUntil(
+        [&] { return screen->viewable(arrivalId) && screen->viewable(topmostId); }));
+    ASSERT_EQ(ownerOf(arrivalId), mainId);
+
+    // The keys go elsewhere, then back to the main window, as a click on it gives them.
+    support::FormsOnXScreen::viewOf(arrival)->activateWindow();
+    ASSERT_TRUE(support::FormsOnXScreen::waitUntil(
+        [&] { return screen->forms().activeForm() == &arrival; }));
+    support::FormsOnXScreen::viewOf(main)->activateWindow();
+    ASSERT_TRUE(
+        support::FormsOnXScreen::waitUntil([&] { return screen->forms().activeForm() == &main; }));
+    screen->sync();
+
+    EXPECT_EQ(ownerOf(arrivalId), xcb_window_t{XCB_WINDOW_NONE});
+    EXPECT_EQ(ownerOf(topmostId), mainId);
+}
+
 // Qt warns of every activation asked for a window that takes no focus: a press on a speech
 // bubble or the card asked for one each time.
 TEST(TooltipLikeWindow, APressOnItAsksForNoActivation) {
