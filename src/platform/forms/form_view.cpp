@@ -247,7 +247,7 @@ void FormView::applyStacking(bool beforeMap) {
 
 quintptr FormView::nativeOwner(bool takesKeys) const {
     const Form* main = form_.forms().mainForm();
-    if (!main || main == &form_) return 0;
+    if (!nativeStacking_ || !main || main == &form_) return 0;
     if (!form_.topmost() && !form_.tooltipLike() && takesKeys) return 0;
     return main->nativeWindow();
 }
