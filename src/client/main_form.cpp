@@ -18,6 +18,8 @@ MainForm::MainForm(forms::Forms& forms, Client& client)
       vshow1([this](int) {
           return video::makeVShow(c.sys.videoComponent, Pic1, QStringLiteral("vshow1"));
       }) {
+    // The other windows that stay above or come up by themselves stand over the table.
+    forms.setMainForm(*this);
     ucAniGIF1Reader = anigif::makeNetworkAsyncReader(forms.scheduler());
     ucAniGIF1.setAsyncReader(ucAniGIF1Reader.get());
     Winsock1.onDataArrival = [this](std::size_t bytesTotal) { Winsock1_DataArrival(bytesTotal); };

@@ -546,20 +546,11 @@ class WindowWhileTyping : public ChatWindows,
     void hover(QPoint onTablePicture) { screen->hover(onTable(onTablePicture)); }
     // Whether the window lies above the table window, as the window manager stacks them.
     bool aboveTheTable(unsigned long shown) const {
-        const auto windows = screen->windowsOf(hall.clientPid);
-        const auto at = [&](unsigned long id) {
-            return std::find_if(windows.begin(), windows.end(),
-                                [&](const auto& window) { return window.id == id; });
-        };
-        const auto table = at(screen->findWindow(kTableCaption));
-        return table != windows.end() && at(shown) != windows.end() && at(shown) > table;
+        return screen->stackedAbove(hall.clientPid, shown, screen->findWindow(kTableCaption));
     }
     // The client's shown window of this size.
     unsigned long windowSized(QSize size) const {
-        for (const auto& shown : screen->windowsOf(hall.clientPid)) {
-            if (shown.shown && shown.place.size() == size) return shown.id;
-        }
-        return 0;
+        return screen->windowSized(hall.clientPid, size);
     }
 };
 

@@ -13,27 +13,35 @@
 namespace app_test {
 
 // A test of the real program on an X server of its own, in a fresh folder, under the window
-// manager a player's desktop has (openbox): it focuses, activates and restacks the program's
-// windows, which the program alone on a bare server never sees. A test that needs the bare
-// server (its own placement of windows, say) overrides withWindowManager. Without Xvfb or
-// openbox the test is skipped; a derived SetUp returns when IsSkipped() or HasFatalFailure().
+// manager a player's desktop has (openbox unless the test names another): it focuses,
+// activates and restacks the program's windows, which the program alone on a bare server never
+// sees. A test that needs the bare server (its own placement of windows, say) overrides
+// withWindowManager; one that needs another screen overrides screenSize. Without Xvfb or the
+// window manager the test is skipped; a derived SetUp returns when IsSkipped() or
+// HasFatalFailure().
 class PrivateScreenTest : public TempFolderTest {
   protected:
+    using WindowManagerKind = support::DesktopWindowManager::Kind;
     virtual bool withWindowManager() const { return true; }
+    virtual WindowManagerKind windowManagerKind() const { return WindowManagerKind::Openbox; }
+    virtual support::ScreenSize screenSize() const { return {}; }
 
     void SetUp() override {
         TempFolderTest::SetUp();
         if (!support::XvfbServer::findExecutable()) {
             GTEST_SKIP() << "Xvfb is not installed (package xvfb); the real program is untested";
         }
-        if (withWindowManager() && !support::DesktopWindowManager::findExecutable()) {
-            GTEST_SKIP() << "openbox is not installed (package openbox); the real program is "
-                            "untested under a window manager";
+        if (withWindowManager() &&
+            !support::DesktopWindowManager::findExecutable(windowManagerKind())) {
+            const char* package = support::DesktopWindowManager::packageOf(windowManagerKind());
+            GTEST_SKIP() << package << " is not installed (package " << package
+                         << "); the real program is untested under that window manager";
         }
-        xvfb = std::make_unique<support::XvfbServer>();
+        xvfb = std::make_unique<support::XvfbServer>(1, screenSize());
         ASSERT_TRUE(xvfb->running()) << xvfb->problem();
         if (withWindowManager()) {
-            windowManager = std::make_unique<support::DesktopWindowManager>(xvfb->display());
+            windowManager = std::make_unique<support::DesktopWindowManager>(xvfb->display(),
+                                                                            windowManagerKind());
             ASSERT_TRUE(windowManager->running()) << windowManager->problem();
         }
     }

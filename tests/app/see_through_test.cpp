@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "four_seat_table.h"
 #include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
@@ -40,10 +41,7 @@ using Frame = support::FakeGameServer::Frame;
 
 const QString kScoreCaption = QStringLiteral("战绩板");
 const QString kBubbleCaption = QStringLiteral("speakbox");
-constexpr std::uint8_t kMsgLogin = 18;
-constexpr std::uint8_t kMsgKeepAlive = 24;
-// The seats by their flags: the person's own first, then left, opposite and right.
-constexpr std::array<std::uint8_t, 4> kSeats{1, 2, 4, 8};
+constexpr const auto& kSeats = kFourSeats;
 // The score sheet's alpha, of 255.
 constexpr int kSheetAlpha = 200;
 
@@ -103,44 +101,16 @@ class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterfa
         ASSERT_TRUE(owned) << "xcompmgr did not take the screen: " << ProgramProblem(compositor);
     }
 
-    // The stand-in hall starts the client, which logs in at the fake server; the server seats
-    // four players.
     void seatAtTable() {
-        ASSERT_TRUE(hall.start(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder()),
-                               server.port(), kStepLimit))
-            << "the stand-in hall did not start the client: " << hall.problem();
-        ASSERT_TRUE(waitForFrame(kMsgLogin)) << "the client did not log in";
-        server.send(support::BuildLoginReply({.loginResult = 1}));
-        ASSERT_TRUE(waitUntil([&] {
-            return hallOutput.count(QStringLiteral("HallMsgClose")) >= 2;
-        })) << "the client did not take the login answer";
-        for (const std::uint8_t seat : kSeats) {
-            server.send(support::BuildPlayerInfo({.seat = kSeats[0],
-                                                  .nickname = "player" + std::to_string(seat),
-                                                  .gold = 5000,
-                                                  .account = "player" + std::to_string(seat),
-                                                  .playerSeat = seat}));
-        }
-        // The client takes a frame every second tick; its first keep-alive comes after them.
-        ASSERT_TRUE(waitForFrame(kMsgKeepAlive)) << "no keep-alive after the login";
-        ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kTableCaption) != 0; }))
-            << "no table window";
-        // The client has minimised the hall.
+        ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
+                                                ProgramEnvironment(xvfb->display(), folder()),
+                                                kStepLimit));
         screen->park();
     }
 
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = kStepLimit) {
         return hall.waitUntil(done, limit);
-    }
-
-    bool waitForFrame(std::uint8_t type) {
-        return waitUntil([&] {
-            const auto frames = server.frames();
-            return std::any_of(frames.begin(), frames.end(), [&](const Frame& frame) {
-                return support::FrameType(frame) == type;
-            });
-        });
     }
 
     void savePicture(const std::string& name) {

@@ -338,6 +338,24 @@ std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {
     return windows;
 }
 
+bool XScreen::stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const {
+    const auto windows = windowsOf(pid);
+    const auto at = [&](unsigned long id) {
+        return std::find_if(windows.begin(), windows.end(),
+                            [&](const ProgramWindow& window) { return window.id == id; });
+    };
+    const auto below = at(lower);
+    const auto above = at(upper);
+    return below != windows.end() && above != windows.end() && above > below;
+}
+
+unsigned long XScreen::windowSized(std::int64_t pid, QSize size) const {
+    for (const ProgramWindow& shown : windowsOf(pid)) {
+        if (shown.shown && shown.place.size() == size) return shown.id;
+    }
+    return 0;
+}
+
 std::vector<std::string> XScreen::statesOf(unsigned long window) const {
     std::vector<std::string> states;
     if (!display_ || window == 0) return states;

@@ -74,6 +74,11 @@ class XScreen {
     // The windows of the program with this process id (_NET_WM_PID), bottom to top: those the
     // window manager keeps (_NET_CLIENT_LIST_STACKING), then unmanaged ones (popups) above.
     std::vector<ProgramWindow> windowsOf(std::int64_t pid) const;
+    // Whether `upper` lies above `lower` among the windows of the program with this process id,
+    // as the window manager stacks them (false when either is not among them).
+    bool stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const;
+    // The shown window of that program with this size, or 0.
+    unsigned long windowSized(std::int64_t pid, QSize size) const;
     // The states the window manager keeps for a window (_NET_WM_STATE), by their atoms' names.
     std::vector<std::string> statesOf(unsigned long window) const;
 

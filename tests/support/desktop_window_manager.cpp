@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,14 +46,58 @@ bool managerAnnounced(Display* display) {
 
 }  // namespace
 
-std::optional<std::string> DesktopWindowManager::findExecutable() {
-    return FindOnPath("openbox");
+const char* DesktopWindowManager::packageOf(Kind kind) {
+    switch (kind) {
+        case Kind::Mutter:
+            return "mutter";
+        case Kind::Xfwm4:
+            return "xfwm4";
+        case Kind::Openbox:
+            break;
+    }
+    return "openbox";
 }
 
-DesktopWindowManager::DesktopWindowManager(const std::string& display) {
-    const auto program = findExecutable();
+std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
+    if (kind == Kind::Mutter && !FindOnPath("dbus-run-session")) return std::nullopt;
+    return FindOnPath(packageOf(kind));
+}
+
+namespace {
+
+std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std::string& program) {
+    switch (kind) {
+        case DesktopWindowManager::Kind::Mutter:
+            return {*FindOnPath("dbus-run-session"),
+                    "--",
+                    program,
+                    "--x11",
+                    "--replace",
+                    "--sm-disable"};
+        case DesktopWindowManager::Kind::Xfwm4:
+            return {program, "--replace", "--compositor=off", "--sm-client-disable"};
+        case DesktopWindowManager::Kind::Openbox:
+            break;
+    }
+    return {program, "--sm-disable"};
+}
+
+// The processes `pid` started (mutter and the D-Bus daemon under dbus-run-session).
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                       "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+    return children;
+}
+
+}  // namespace
+
+DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind) : kind_(kind) {
+    const auto program = findExecutable(kind);
+    const std::string name = packageOf(kind);
     if (!program) {
-        problem_ = "openbox is not installed (package openbox)";
+        problem_ = name + " is not installed (package " + name + ")";
         return;
     }
     // The manager's own environment: the test's display, and no session manager to find.
@@ -71,24 +117,24 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display) {
     const std::unique_ptr<Display, int (*)(Display*)> watcher(XOpenDisplay(display.c_str()),
                                                               &XCloseDisplay);
     if (!watcher) {
-        problem_ = "cannot open the display " + display + " to watch openbox start";
+        problem_ = "cannot open the display " + display + " to watch " + name + " start";
         return;
     }
     // Everything it says, on either output (openbox says why it fails on standard output), is
     // kept for the failure message.
     OutputCapture output;
-    pid_ = SpawnHelper({*program, "--sm-disable"}, output, problem_, variables);
+    pid_ = SpawnHelper(CommandLine(kind, *program), output, problem_, variables);
     if (pid_ < 0) return;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
     while (!managerAnnounced(watcher.get())) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            problem_ = "openbox ended at its start (" + EndOf(status) + "): " + output.said();
+            problem_ = name + " ended at its start (" + EndOf(status) + "): " + output.said();
             return;
         }
         if (std::chrono::steady_clock::now() > deadline) {
-            problem_ = "openbox did not take the screen: " + output.said();
+            problem_ = name + " did not take the screen: " + output.said();
             stop();
             return;
         }
@@ -110,6 +156,10 @@ bool DesktopWindowManager::alive() {
 }
 
 void DesktopWindowManager::stop() {
+    // dbus-run-session ends its daemon once its program ends, not when it is told to end.
+    if (kind_ == Kind::Mutter && pid_ > 0) {
+        for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
+    }
     StopChild(pid_);
 }
 

@@ -7,18 +7,25 @@
 
 namespace support {
 
-// The window manager of a player's desktop (openbox, from Debian) on a test's private X server:
-// it decorates, places, focuses, activates and restacks windows as a person's desktop does,
-// which no test of the real program saw while the program was alone on its screen. Started with
-// its own default configuration, without a session manager; stopped with the object.
+// The window manager of a player's desktop (openbox, GNOME's mutter or Xfce's xfwm4, from
+// Debian) on a test's private X server: it decorates, places, focuses, activates and restacks
+// windows as a person's desktop does, which no test of the real program saw while the program
+// was alone on its screen. Each stacks differently a window mapped without the keys and a
+// borderless window the size of the screen. Started with its own default configuration,
+// without a session manager (mutter in a D-Bus session of its own, which it needs); stopped
+// with the object.
 class DesktopWindowManager {
   public:
-    // The openbox program on PATH, if installed.
-    static std::optional<std::string> findExecutable();
+    enum class Kind { Openbox, Mutter, Xfwm4 };
+
+    // The program on PATH, if installed (for mutter, dbus-run-session too).
+    static std::optional<std::string> findExecutable(Kind kind = Kind::Openbox);
+    // Its Debian package, for the message of a test skipped without it.
+    static const char* packageOf(Kind kind);
 
     // Starts it on `display` and waits until it has taken the screen (it names itself on the
     // root window, as EWMH asks).
-    explicit DesktopWindowManager(const std::string& display);
+    explicit DesktopWindowManager(const std::string& display, Kind kind = Kind::Openbox);
     ~DesktopWindowManager();
     DesktopWindowManager(const DesktopWindowManager&) = delete;
     DesktopWindowManager& operator=(const DesktopWindowManager&) = delete;
@@ -32,6 +39,7 @@ class DesktopWindowManager {
   private:
     void stop();
 
+    Kind kind_;
     pid_t pid_ = -1;
     std::string problem_;
 };

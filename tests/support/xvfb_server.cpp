@@ -23,7 +23,7 @@ std::optional<std::string> XvfbServer::findExecutable() {
     return FindOnPath("Xvfb");
 }
 
-XvfbServer::XvfbServer(int screens) {
+XvfbServer::XvfbServer(int screens, ScreenSize size) {
     const auto program = findExecutable();
     if (!program) {
         problem_ = "Xvfb is not installed (package xvfb)";
@@ -45,8 +45,10 @@ XvfbServer::XvfbServer(int screens) {
     // client connects).
     std::vector<std::string> arguments = {*program,    "-displayfd", "3",
                                           "-nolisten", "tcp",        "-noreset"};
+    const std::string geometry =
+        std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
     for (int screen = 0; screen < screens; ++screen) {
-        arguments.insert(arguments.end(), {"-screen", std::to_string(screen), "1280x1024x24"});
+        arguments.insert(arguments.end(), {"-screen", std::to_string(screen), geometry});
     }
     pid_ = SpawnHelper(arguments, output_, problem_, std::nullopt, writeEnd.get());
     writeEnd.reset();

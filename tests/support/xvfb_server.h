@@ -9,6 +9,12 @@
 
 namespace support {
 
+// A screen's size in pixels.
+struct ScreenSize {
+    int width = 1280;
+    int height = 1024;
+};
+
 // A private X server (Xvfb) for tests that need a real X11 display. It picks a free display
 // number itself, so tests running side by side never share one.
 class XvfbServer {
@@ -16,9 +22,8 @@ class XvfbServer {
     // The Xvfb program on PATH, if installed.
     static std::optional<std::string> findExecutable();
 
-    // Starts Xvfb, with `screens` screens of 1280 x 1024, and waits until it accepts
-    // connections.
-    explicit XvfbServer(int screens = 1);
+    // Starts Xvfb, with `screens` screens of `size`, and waits until it accepts connections.
+    explicit XvfbServer(int screens = 1, ScreenSize size = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -195,8 +195,11 @@ void FormView::formChanged() {
             applyStacking(true);
             // Mapped again while it stays shown in the model (back on the screen, seen again),
             // a window takes no keys; shown there, it takes them when the model says so.
-            mapWindow(*this, {.takesKeys = !shownInModel_ && form_.takesKeysWhenShown(),
-                              .tooltipLike = form_.tooltipLike()});
+            const bool takesKeys = !shownInModel_ && form_.takesKeysWhenShown();
+            const quintptr owner = nativeOwner(takesKeys);
+            ownedForItsArrival_ = owner != 0 && !form_.topmost() && !form_.tooltipLike();
+            mapWindow(*this,
+                      {.takesKeys = takesKeys, .tooltipLike = form_.tooltipLike(), .owner = owner});
             stackedAbove_.reset();
         }
         if (!mapped && isVisible()) hide();
@@ -237,7 +240,32 @@ void FormView::applyStacking(bool beforeMap) {
     const bool above = form_.topmost();
     if (!beforeMap && stackedAbove_ == above) return;
     setNativeStaysOnTop(*this, above);
+    // Made topmost while it shows, it belongs to the main window from now on (and no longer
+    // once it stops being topmost).
+    if (!beforeMap && stackedAbove_.has_value()) {
+        setNativeOwner(*this, nativeOwner(true));
+        ownedForItsArrival_ = false;
+    }
     stackedAbove_ = above;
+}
+
+quintptr FormView::nativeOwner(bool takesKeys) const {
+    const Form* main = form_.forms().mainForm();
+    if (!nativeStacking_ || !main || main == &form_) return 0;
+    if (!form_.topmost() && !form_.tooltipLike() && takesKeys) return 0;
+    return main->nativeWindow();
+}
+
+void FormView::releaseArrivals() {
+    bool released = false;
+    for (Form* other : form_.forms().openForms()) {
+        auto* view = dynamic_cast<FormView*>(other->view());
+        if (!view || view == this || !view->ownedForItsArrival_) continue;
+        view->ownedForItsArrival_ = false;
+        setNativeOwner(*view, 0);
+        released = true;
+    }
+    if (released) raise();
 }
 
 void FormView::windowRaised() {
@@ -301,8 +329,9 @@ void FormView::updateCursor(QPointF at) {
 void FormView::mousePressEvent(QMouseEvent* event) {
     handedMoveOver_ = false;
     // A click makes its window the active one, which takes the keys: the window manager's
-    // click to focus, done here where no window manager runs.
-    if (followVisibility_ && !isActiveWindow()) activateWindow();
+    // click to focus, done here where no window manager runs. A tooltip-like window never
+    // becomes active, so it asks for nothing.
+    if (followVisibility_ && !isActiveWindow() && !form_.tooltipLike()) activateWindow();
     form_.mouseDown(event->position(), toolkitButton(event->button()),
                     toolkitShift(event->modifiers()));
 }
@@ -496,7 +525,12 @@ bool FormView::event(QEvent* event) {
         }
         return true;
     }
-    if (event->type() == QEvent::WindowActivate && !syncing_) form_.activateByUser();
+    if (event->type() == QEvent::WindowActivate && !syncing_) {
+        form_.activateByUser();
+        if (!retired_ && nativeStacking_ && form_.forms().mainForm() == &form_) {
+            releaseArrivals();
+        }
+    }
     // The keys went elsewhere (another program, or another window before it activates); a
     // pop-up menu of the window's own leaves them where they are.
     if (event->type() == QEvent::FocusOut && followVisibility_ &&

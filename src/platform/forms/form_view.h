@@ -88,6 +88,15 @@ class FormView final : public QWidget, public FormObserver {
     void applyFlags();
     // Topmost through the window manager's state: before a map always, else when it changed.
     void applyStacking(bool beforeMap);
+    // The native window this one belongs to on the screen (0: none). A window that stays above
+    // the others or comes up by itself belongs to the main window: a window manager stacks a
+    // table that fills the screen above every window not its own while it has the keys, and
+    // maps a window that takes no keys beneath the one that has them.
+    quintptr nativeOwner(bool takesKeys) const;
+    // The main window has become the active one: the windows that belonged to it only for
+    // having come up by themselves belong to none again, and it goes over them, as a window
+    // the player turns to covers the others.
+    void releaseArrivals();
     // Whether Qt's input method serves this view now (it holds the keyboard focus).
     bool servesInputMethod() const;
     // Takes the pop-up menu off the screen; Qt deletes it once the event under way is over.
@@ -100,6 +109,9 @@ class FormView final : public QWidget, public FormObserver {
     bool syncing_ = false;
     std::optional<Qt::WindowFlags> appliedFlags_;
     std::optional<bool> stackedAbove_;
+    // Belongs to the main window only because it came up by itself (neither topmost nor
+    // tooltip-like), until the main window becomes the active one.
+    bool ownedForItsArrival_ = false;
     // Shown in the model at the last change: a window mapped again while it stays shown there
     // (back on the screen, or seen again) takes no focus.
     bool shownInModel_ = false;

@@ -38,6 +38,7 @@ void Forms::adopt(std::unique_ptr<Form> form) {
 
 void Forms::retire(Form& form) {
     if (active_ == &form) active_ = nullptr;
+    if (main_ == &form) main_ = nullptr;
     auto it = std::find_if(open_.begin(), open_.end(),
                            [&](const std::unique_ptr<Form>& f) { return f.get() == &form; });
     if (it == open_.end()) return;

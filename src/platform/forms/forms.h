@@ -39,6 +39,10 @@ class Forms {
     // The loaded windows in the order they were loaded.
     std::vector<Form*> openForms() const;
     Form* activeForm() const { return active_; }
+    // The program's main window (the table): on the screen the windows that stay above the
+    // others or come up by themselves belong to it, so the window manager keeps them over it.
+    Form* mainForm() const { return main_; }
+    void setMainForm(Form& form) { main_ = &form; }
 
     // The program attaches a view to every window as it loads; tests leave it unset.
     void setViewFactory(std::function<void(Form&)> attach) { attachView_ = std::move(attach); }
@@ -76,6 +80,7 @@ class Forms {
     // A text box completed a composition itself: the input method, which serves the whole
     // program, may still commit it to whichever window has the keys by then.
     bool compositionMayReturn_ = false;
+    Form* main_ = nullptr;
     int handlerDepth_ = 0;
     std::function<void(Form&)> attachView_;
 };

@@ -2,7 +2,9 @@
 
 #include <QWindow>
 
+#include "platform/forms/window_stacking.h"
 #include "platform/forms/window_states.h"
+#include "platform/forms/x11_connection.h"
 
 namespace forms {
 
@@ -26,12 +28,39 @@ void skipTaskbar(QWidget& window) {
                            true);
 }
 
+// Holds the X server for Qt's connection alone while it lives. Qt clears a window's owner as it
+// maps the window, and a window manager that read the window's hints before the owner was told
+// again would decide its stacking and focus without it: held, the manager reads them only once
+// the owner is back.
+class ServerHold {
+  public:
+    ServerHold() : connection_(toolkitXConnection()) {
+        if (connection_) xcb_grab_server(connection_);
+    }
+    ~ServerHold() {
+        if (!connection_) return;
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
+    }
+    ServerHold(const ServerHold&) = delete;
+    ServerHold& operator=(const ServerHold&) = delete;
+
+  private:
+    xcb_connection_t* connection_;
+};
+
 }  // namespace
 
 void mapWindow(QWidget& window, MapRequest request) {
     setFocusOnMap(window, request.takesKeys);
     if (request.tooltipLike) skipTaskbar(window);
-    window.show();
+    if (request.owner != 0) {
+        const ServerHold hold;
+        window.show();
+        setNativeOwner(window, request.owner);
+    } else {
+        window.show();
+    }
     if (request.tooltipLike) skipTaskbar(window);
 }
 

@@ -12,6 +12,9 @@ struct MapRequest {
     // A window that passes like a tooltip: no entry of its own in a taskbar or pager (a
     // window's role, the same at every map).
     bool tooltipLike = false;
+    // The native window it belongs to on the screen (0: none), which the window manager keeps
+    // it above.
+    quintptr owner = 0;
 };
 
 // Maps (shows) the window as asked.

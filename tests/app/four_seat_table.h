@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "hall_run.h"
+#include "stand_in_hall.h"
+#include "support/fake_game_server.h"
+#include "support/server_frames.h"
+#include "x_screen.h"
+
+namespace app_test {
+
+// The seats by their flags: the person's own first, then left, opposite and right.
+inline constexpr std::array<std::uint8_t, 4> kFourSeats{1, 2, 4, 8};
+
+// Whether the client has sent the fake server a frame of this type.
+inline bool SentFrameOfType(const support::FakeGameServer& server, std::uint8_t type) {
+    const auto frames = server.frames();
+    return std::any_of(frames.begin(), frames.end(),
+                       [&](const support::FakeGameServer::Frame& frame) {
+                           return support::FrameType(frame) == type;
+                       });
+}
+
+// The stand-in hall starts the client `program`, which logs in at the fake server; the server
+// seats four players ("player1" in the person's own seat, each with 5000 in gold), and the
+// table window shows. The client minimises the hall meanwhile.
+inline void SeatFourPlayers(HallRun& hall, support::FakeGameServer& server, const XScreen& screen,
+                            const std::filesystem::path& program,
+                            const QProcessEnvironment& environment,
+                            std::chrono::milliseconds limit) {
+    constexpr std::uint8_t kMsgLogin = 18;
+    constexpr std::uint8_t kMsgKeepAlive = 24;
+    ASSERT_TRUE(hall.start(program, environment, server.port(), limit))
+        << "the stand-in hall did not start the client: " << hall.problem();
+    ASSERT_TRUE(hall.waitUntil([&] { return SentFrameOfType(server, kMsgLogin); }, limit))
+        << "the client did not log in";
+    server.send(support::BuildLoginReply({.loginResult = 1}));
+    ASSERT_TRUE(hall.waitUntil(
+        [&] { return hall.output.count(QStringLiteral("HallMsgClose")) >= 2; }, limit))
+        << "the client did not take the login answer";
+    for (const std::uint8_t seat : kFourSeats) {
+        server.send(support::BuildPlayerInfo({.seat = kFourSeats[0],
+                                              .nickname = "player" + std::to_string(seat),
+                                              .gold = 5000,
+                                              .account = "player" + std::to_string(seat),
+                                              .playerSeat = seat}));
+    }
+    // The client takes a frame every second tick; its first keep-alive comes after them.
+    ASSERT_TRUE(hall.waitUntil([&] { return SentFrameOfType(server, kMsgKeepAlive); }, limit))
+        << "no keep-alive after the login";
+    ASSERT_TRUE(hall.waitUntil([&] { return screen.findWindow(kTableCaption) != 0; }, limit))
+        << "no table window";
+}
+
+}  // namespace app_test

@@ -1,0 +1,359 @@
+// The windows the table brings up stand above it on the desktops players have: openbox with the
+// table spanning a small screen (openbox stacks a borderless window of the screen's size above
+// every other window while it has the keys), GNOME's mutter (which maps a window that takes no
+// keys beneath the window that has them, and marks it as demanding attention) and Xfce's xfwm4.
+// What stands above the table is read off the window manager's stacking order and off the
+// screen's pixels where the window shows; the fake game server plays the table.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "four_seat_table.h"
+#include "hall_run.h"
+#include "private_screen_test.h"
+#include "program_folder.h"
+#include "stand_in_hall.h"
+#include "support/fake_game_server.h"
+#include "support/scoped_environment.h"
+#include "support/server_frames.h"
+#include "x_screen.h"
+
+// Xlib's key names, last: its macros clash with other names.
+#include <X11/keysym.h>
+
+namespace app_test {
+namespace {
+
+using Frame = support::FakeGameServer::Frame;
+using Kind = support::DesktopWindowManager::Kind;
+
+const QString kScoreCaption = QStringLiteral("战绩板");
+const QString kBubbleCaption = QStringLiteral("speakbox");
+const QString kExitCaption = QStringLiteral("退出");
+const QString kHistoryCaption = QStringLiteral("英雄榜");
+constexpr std::uint8_t kMsgChat = 19;
+constexpr const auto& kSeats = kFourSeats;
+
+// Places on the table picture at the full scale, in its pixels: the reduced table (below
+// 1024 x 768) shows the same at 800 / 1024; the framed window holds the picture 8 pixels in and
+// 20 down.
+const QPoint kLeftAvatar(42, 46);
+const QPoint kToolbarExit(887, 746);
+const QPoint kEmptyTable(492, 280);
+const QPoint kChatLine(412, 748);
+const QPoint kFramedInset(8, 20);
+// The player information card's size on the screen.
+const QSize kCardSize(220, 331);
+
+// A sanitizer build of the client on a loaded machine is slow: every wait is generous.
+constexpr auto kStepLimit = std::chrono::seconds(40);
+
+struct Desktop {
+    const char* name;
+    Kind manager;
+    support::ScreenSize size;
+};
+
+class WindowAboveTable;
+
+// A window that comes over the table: how it comes (the person typing into the chat line
+// meanwhile where `typedThrough`), and how the test finds it on the screen (0 while it is not
+// there).
+struct Arrival {
+    const char* name;
+    std::function<void(WindowAboveTable&)> bringUp;
+    std::function<unsigned long(WindowAboveTable&)> find;
+    bool typedThrough;
+};
+
+struct Case {
+    Desktop desktop;
+    Arrival window;
+};
+
+void PrintTo(const Case& tried, std::ostream* out) {
+    *out << tried.desktop.name << ' ' << tried.window.name;
+}
+
+class TableDesktop : public PersonAtScreenTest {
+  public:
+    void send(const Frame& frame) { server.send(frame); }
+    unsigned long window(const QString& caption) const { return screen->findWindow(caption); }
+    unsigned long table() const { return window(kTableCaption); }
+
+    // A screen point of the table picture, given in its pixels at the full scale.
+    QPoint onTable(QPoint at) const {
+        const auto place = screen->placeOf(table());
+        if (!place) return {};
+        const bool framed = place->width() > 1024;
+        const double scale = place->width() < 1024 ? 800.0 / 1024.0 : 1.0;
+        return place->topLeft() + (framed ? kFramedInset : QPoint()) +
+               QPoint(int(at.x() * scale), int(at.y() * scale));
+    }
+
+    // The pointer over, or a click on, a place of the table picture.
+    void screenHover(QPoint at) { screen->hover(onTable(at)); }
+    void screenClick(QPoint at) { screen->click(onTable(at)); }
+
+    // The client's shown window of this size.
+    unsigned long windowSized(QSize size) const {
+        return screen->windowSized(hall.clientPid, size);
+    }
+
+    // The hand's four results: the score sheet comes.
+    void endHand() {
+        send(support::PlainHandResult(kSeats[0], true, 300));
+        send(support::PlainHandResult(kSeats[1], false, 200));
+        send(support::PlainHandResult(kSeats[2], true, 100));
+        send(support::PlainHandResult(kSeats[3], false, 200));
+    }
+    // The right seat's robot says a quick phrase: its bubble comes.
+    void robotSpeaks() {
+        send(support::BuildChat({.seat = kSeats[3], .phraseList = 1, .phraseNo = 1, .text = "hi"}));
+    }
+
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = kStepLimit) {
+        return hall.waitUntil(done, limit);
+    }
+    void pause(std::chrono::milliseconds span) {
+        waitUntil([] { return false; }, span);
+    }
+
+  protected:
+    void SetUp() override {
+        PersonAtScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_NE(server.port(), 0);
+        PrepareProgramFolder(folder());
+        writeFile(ProgramIn({}).parent_path() / "chat.txt", "[chat]\r\nnum=1\r\n1=hi\r\n");
+    }
+
+    void TearDown() override {
+        hall.stop();
+        if (HasFailure()) std::cerr << "hall output:\n" << hall.output.toStdString() << '\n';
+        PersonAtScreenTest::TearDown();
+    }
+
+    void seatAtTable() {
+        ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
+                                                ProgramEnvironment(xvfb->display(), folder()),
+                                                kStepLimit));
+        screen->park();
+    }
+
+    // A click into the chat line, once the table has the keyboard.
+    void clickIntoChatLine() {
+        screen->click(onTable(kChatLine));
+        ASSERT_TRUE(waitUntil([&] {
+            const unsigned long focus = screen->focusWindow();
+            return focus == 0 || focus == table();
+        })) << "the click did not give the table the keyboard";
+    }
+
+    // The text of the first chat line the client sent, once it came.
+    std::string firstSentLine() {
+        std::string text = "(nothing sent)";
+        waitUntil([&] {
+            for (const Frame& frame : server.frames()) {
+                if (support::FrameType(frame) != kMsgChat) continue;
+                text = support::ReadSentChat(frame).text.toStdString();
+                return true;
+            }
+            return false;
+        });
+        return text;
+    }
+
+    // Whether `shown` lies above the table window in the window manager's stacking.
+    bool aboveTheTable(unsigned long shown) const {
+        return screen->stackedAbove(hall.clientPid, shown, table());
+    }
+
+    // How much of the window's place on the screen changed from `before` (the table alone): a
+    // window beneath the table changes nothing there.
+    double shareChanged(const QImage& before, unsigned long shown) const {
+        const auto place = screen->placeOf(shown);
+        if (!place) return 0;
+        const QRect area = place->intersected(before.rect());
+        const QImage after = screen->grab(area);
+        if (after.size() != area.size() || area.isEmpty()) return 0;
+        int changed = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb was = before.pixel(area.left() + x, area.top() + y);
+                const QRgb now = after.pixel(x, y);
+                changed +=
+                    std::max({std::abs(qRed(was) - qRed(now)), std::abs(qGreen(was) - qGreen(now)),
+                              std::abs(qBlue(was) - qBlue(now))}) > 24
+                        ? 1
+                        : 0;
+            }
+        }
+        return double(changed) / (area.width() * area.height());
+    }
+
+    void saveScreen(const std::string& name) {
+        const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
+    }
+
+    void expectAboveTheTable(const QImage& before, unsigned long shown, const char* what) {
+        EXPECT_TRUE(aboveTheTable(shown)) << what << " lies beneath the table in the stacking";
+        // A see-through or shaped window changes less than all of its place.
+        const QRect place = screen->placeOf(shown).value_or(QRect());
+        EXPECT_GT(shareChanged(before, shown), 0.25)
+            << what << " does not show on the screen where it lies, at " << place.x() << ","
+            << place.y() << " " << place.width() << "x" << place.height();
+    }
+
+    support::ScopedEnvironment scopedEnvironment;
+    support::FakeGameServer server;
+    HallRun hall;
+};
+
+class WindowAboveTable : public TableDesktop, public ::testing::WithParamInterface<Case> {
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
+    support::ScreenSize screenSize() const override { return GetParam().desktop.size; }
+};
+
+// The window comes up over the table: above it in the stacking, drawn on the screen where it
+// lies, not announced as demanding attention, and (for a window that comes up by itself while
+// the person types) without taking a key from the chat line.
+TEST_P(WindowAboveTable, ComesUpOverTheTable) {
+    const Arrival& arrival = GetParam().window;
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    if (arrival.typedThrough) {
+        ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+        screen->typeText("keys ");
+    }
+    screen->park();
+    pause(std::chrono::milliseconds(500));
+    const QImage before = screen->grabScreen();
+    arrival.bringUp(*this);
+    unsigned long shown = 0;
+    ASSERT_TRUE(waitUntil([&] { return (shown = arrival.find(*this)) != 0; }))
+        << "no " << arrival.name << " came up";
+    // Placed, stacked and drawn (a bubble fades in).
+    pause(std::chrono::milliseconds(1500));
+    shown = arrival.find(*this);
+    ASSERT_NE(shown, 0u) << arrival.name << " went again";
+    saveScreen("above-table-" + std::string(GetParam().desktop.name) + "-" + arrival.name + ".png");
+    expectAboveTheTable(before, shown, arrival.name);
+    const auto states = screen->statesOf(shown);
+    EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION"), 0)
+        << arrival.name << " demands attention";
+    if (arrival.typedThrough) {
+        screen->typeText("stay");
+        screen->pressKeys({XK_Return});
+        EXPECT_EQ(firstSentLine(), "player1说道： keys stay");
+    }
+}
+
+const Arrival kScoreSheet{"ScoreSheet", [](WindowAboveTable& t) { t.endHand(); },
+                          [](WindowAboveTable& t) { return t.window(kScoreCaption); }, true};
+const Arrival kRobotsBubble{"RobotsBubble", [](WindowAboveTable& t) { t.robotSpeaks(); },
+                            [](WindowAboveTable& t) { return t.window(kBubbleCaption); }, true};
+const Arrival kInformationCard{"InformationCard",
+                               [](WindowAboveTable& t) { t.screenHover(kLeftAvatar); },
+                               [](WindowAboveTable& t) { return t.windowSized(kCardSize); }, true};
+// The person opens the exit dialog, then clicks the table while it waits for its answer.
+const Arrival kExitDialogAfterTableClick{
+    "ExitDialogAfterTableClick",
+    [](WindowAboveTable& t) {
+        t.waitUntil([&] {
+            if (t.window(kExitCaption) != 0) return true;
+            t.screenClick(kToolbarExit);
+            return t.waitUntil([&] { return t.window(kExitCaption) != 0; },
+                               std::chrono::seconds(5));
+        });
+        t.pause(std::chrono::seconds(1));
+        t.screenClick(kEmptyTable);
+    },
+    [](WindowAboveTable& t) { return t.window(kExitCaption); }, false};
+// The server closes the table: the history comes with the closing dialog.
+const Arrival kHistoryAtClosing{"HistoryAtTableClosing",
+                                [](WindowAboveTable& t) {
+                                    t.send(support::BuildTableClosed({.text = "closed"}));
+                                    // The client holds still, drawing nothing, through the
+                                    // closing's two pauses of two seconds; the dialog comes
+                                    // between them.
+                                    t.waitUntil([&] { return t.window(kExitCaption) != 0; });
+                                    t.pause(std::chrono::seconds(4));
+                                },
+                                [](WindowAboveTable& t) { return t.window(kHistoryCaption); },
+                                false};
+
+constexpr Desktop kOpenbox1024{"openbox_1024x768", Kind::Openbox, {1024, 768}};
+constexpr Desktop kOpenbox800{"openbox_800x600", Kind::Openbox, {800, 600}};
+constexpr Desktop kMutter1280{"mutter_1280x1024", Kind::Mutter, {1280, 1024}};
+constexpr Desktop kXfwm1024{"xfwm4_1024x768", Kind::Xfwm4, {1024, 768}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, WindowAboveTable,
+    ::testing::Values(Case{kOpenbox1024, kScoreSheet}, Case{kOpenbox1024, kRobotsBubble},
+                      Case{kOpenbox1024, kInformationCard},
+                      Case{kOpenbox1024, kExitDialogAfterTableClick},
+                      Case{kOpenbox1024, kHistoryAtClosing}, Case{kOpenbox800, kScoreSheet},
+                      Case{kOpenbox800, kRobotsBubble}, Case{kOpenbox800, kInformationCard},
+                      Case{kOpenbox800, kExitDialogAfterTableClick}, Case{kMutter1280, kScoreSheet},
+                      Case{kMutter1280, kRobotsBubble}, Case{kMutter1280, kInformationCard},
+                      Case{kMutter1280, kHistoryAtClosing}, Case{kXfwm1024, kScoreSheet},
+                      Case{kXfwm1024, kInformationCard}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        return std::string(info.param.desktop.name) + "_" + info.param.window.name;
+    });
+
+// The windows that belong to the table on the screen go with it when the player minimises it,
+// and come back with it.
+TEST_F(TableDesktop, TheSheetGoesAndComesBackWithTheTable) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    endHand();
+    ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
+    const unsigned long tableWindow = table();
+    screen->minimise(tableWindow);
+    EXPECT_TRUE(waitUntil([&] { return window(kScoreCaption) == 0; }))
+        << "the sheet stayed on the screen without the table";
+    screen->activate(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
+    EXPECT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; }))
+        << "the sheet did not come back with the table";
+}
+
+// The table spanning the smallest screen under openbox: the sheet at a hand's end and a robot's
+// bubble over it both show, together.
+class SmallScreenTable : public TableDesktop {
+  protected:
+    support::ScreenSize screenSize() const override { return {800, 600}; }
+};
+
+TEST_F(SmallScreenTable, TheSheetAndABubbleShowTogetherOverTheTable) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    pause(std::chrono::milliseconds(500));
+    const QImage before = screen->grabScreen();
+    endHand();
+    ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
+    robotSpeaks();
+    ASSERT_TRUE(waitUntil([&] { return window(kBubbleCaption) != 0; })) << "no bubble";
+    pause(std::chrono::milliseconds(1500));
+    screen->park();
+    saveScreen("sheet-and-bubble-openbox_800x600.png");
+    expectAboveTheTable(before, window(kScoreCaption), "the score sheet");
+    expectAboveTheTable(before, window(kBubbleCaption), "the bubble");
+}
+
+}  // namespace
+}  // namespace app_test
