@@ -27,6 +27,7 @@
 #include "platform/forms/x11_connection.h"
 #include "support/child_process.h"
 #include "support/forms_on_x_screen.h"
+#include "support/paint_counter.h"
 
 namespace {
 
@@ -82,15 +83,7 @@ class Sheet : public forms::Form {
     std::vector<std::unique_ptr<forms::Label>> labels;
 };
 
-// Counts the paints a view gets.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+using support::PaintCounter;
 
 struct Figures {
     double msPerRepaint = 0;

@@ -23,7 +23,7 @@ std::optional<std::string> XvfbServer::findExecutable() {
     return FindOnPath("Xvfb");
 }
 
-XvfbServer::XvfbServer(int screens) {
+XvfbServer::XvfbServer(int screens, const std::string& size) {
     const auto program = findExecutable();
     if (!program) {
         problem_ = "Xvfb is not installed (package xvfb)";
@@ -46,7 +46,7 @@ XvfbServer::XvfbServer(int screens) {
     std::vector<std::string> arguments = {*program,    "-displayfd", "3",
                                           "-nolisten", "tcp",        "-noreset"};
     for (int screen = 0; screen < screens; ++screen) {
-        arguments.insert(arguments.end(), {"-screen", std::to_string(screen), "1280x1024x24"});
+        arguments.insert(arguments.end(), {"-screen", std::to_string(screen), size + "x24"});
     }
     pid_ = SpawnHelper(arguments, output_, problem_, std::nullopt, writeEnd.get());
     writeEnd.reset();

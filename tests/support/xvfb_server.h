@@ -16,9 +16,9 @@ class XvfbServer {
     // The Xvfb program on PATH, if installed.
     static std::optional<std::string> findExecutable();
 
-    // Starts Xvfb, with `screens` screens of 1280 x 1024, and waits until it accepts
-    // connections.
-    explicit XvfbServer(int screens = 1);
+    // Starts Xvfb, with `screens` screens of `size` pixels ("WIDTHxHEIGHT"), and waits until it
+    // accepts connections.
+    explicit XvfbServer(int screens = 1, const std::string& size = "1280x1024");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
