@@ -83,6 +83,13 @@ void ScreenStack::readEvents() {
         XcbReply<xcb_generic_event_t> owned(event, &std::free);
         if (watching_) handle(*event);
     }
+    // A connection the server closed stays readable: heard no more, and the stacking is asked
+    // on the toolkit's connection from then on.
+    if (xcb_connection_has_error(own_) && notifier_) {
+        notifier_->setEnabled(false);
+        known_ = false;
+        watching_ = false;
+    }
 }
 
 void ScreenStack::readQueuedEventsLater() {
