@@ -220,11 +220,19 @@ TEST_F(SeeThroughStacking, TheScreenIsFollowedOnlyWhileAWindowIsSeeThrough) {
     EXPECT_TRUE(forms::WindowOnScreen::followingScreen()) << "see-through again";
     sheet->hide();
     EXPECT_FALSE(forms::WindowOnScreen::followingScreen()) << "with the sheet hidden";
+    // Unheard while nothing is followed: another program's window comes between the table and
+    // the sheet.
+    const xcb_window_t other = screen->otherWindow(kOtherUnder, 0x0000FF);
+    configure(other, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+              {FormsOnXScreen::windowOf(*sheet), XCB_STACK_MODE_BELOW});
+    xcb_map_window(screen->raw(), other);
+    screen->sync();
     sheet->show();
     ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return forms::WindowOnScreen::followingScreen(); }))
         << "shown again";
-    // Followed from the start again: a window beneath it that moved meanwhile is where it is.
-    ASSERT_TRUE(drawsWatched(true));
+    EXPECT_TRUE(drawsWatched(false)) << "the window that came meanwhile is not beneath the sheet";
+    xcb_destroy_window(screen->raw(), other);
+    screen->sync();
 }
 
 }  // namespace
