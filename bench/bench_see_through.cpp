@@ -2,9 +2,10 @@
 // holds 50 windows of another program, on a private X server: without a compositing manager the
 // sheet blends itself over the table, as it was (the stacking asked of the X server at every
 // use, the table's controls drawn again for each blend) and as it is (the stacking followed from
-// the server's events, the table's drawing kept); and with a compositing manager (xcompmgr),
-// where the sheet only has to be left alone. Each repaint is timed until the X server has taken
-// it; the X server's answers waited for and the requests sent are counted on Qt's connection.
+// the server's events, the table read from what it last drew); and with a compositing manager
+// (xcompmgr), where the sheet only has to be left alone. Each repaint is timed until the X server
+// has taken it; the X server's answers waited for and the requests sent are counted on Qt's
+// connection.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -134,7 +135,7 @@ void measure(benchmark::State& state, bool sheetFollows, std::optional<Figures>&
         return;
     }
     xcb_connection_t* connection = forms::toolkitXConnection();
-    repaintOnce(s, sheetFollows);  // the stacking known, the drawings kept
+    repaintOnce(s, sheetFollows);  // the stacking known, the table read from what it last drew
     double seconds = 0;
     std::uint64_t answers = 0;
     std::uint64_t requests = 0;

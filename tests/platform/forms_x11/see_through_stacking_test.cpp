@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "plain_window.h"
@@ -140,6 +141,10 @@ struct ChangeBeneath {
     QPoint newlyCovered;  // a point of the sheet (screen pixels) the window covers afterwards,
                           // or (0, 0)
 };
+
+void PrintTo(const ChangeBeneath& change, std::ostream* out) {
+    *out << change.name;
+}
 
 class SeeThroughOnScreen : public SeeThroughStacking,
                            public ::testing::WithParamInterface<ChangeBeneath> {};
