@@ -131,8 +131,8 @@ struct Desk {
                         static_cast<int>(caption.size()));
     }
 
-    // The managed window of that caption the server shows, or 0.
-    ::Window findWindow(const std::string& caption) const {
+    // The windows the manager manages.
+    std::vector<::Window> managed() const {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
@@ -140,13 +140,28 @@ struct Desk {
         XGetWindowProperty(display, DefaultRootWindow(display),
                            XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 4096, False,
                            XA_WINDOW, &type, &format, &count, &after, &data);
-        ::Window found = 0;
         const auto* windows = reinterpret_cast<const ::Window*>(data);
-        for (unsigned long i = 0; data && i < count && !found; ++i) {
-            if (captionOf(windows[i]) == caption && viewable(windows[i])) found = windows[i];
-        }
+        std::vector<::Window> all(windows, windows + (data ? count : 0));
         if (data) XFree(data);
-        return found;
+        return all;
+    }
+
+    // The managed window of that caption the server shows, or 0.
+    ::Window findWindow(const std::string& caption) const {
+        for (const ::Window window : managed()) {
+            if (captionOf(window) == caption && viewable(window)) return window;
+        }
+        return 0;
+    }
+
+    // What the desktop shows, for a failure's message.
+    std::string shown() const {
+        std::string all =
+            "frames from the client: " + std::to_string(server.frameCount()) + "; managed windows:";
+        for (const ::Window window : managed()) {
+            all += " \"" + captionOf(window) + (viewable(window) ? "\"" : "\" (unmapped)");
+        }
+        return all;
     }
 
     std::string captionOf(::Window window) const {
@@ -368,9 +383,8 @@ void ClientAndBareWindowAsAnotherWindowMoves(benchmark::State& state) {
     programs.bare =
         std::make_unique<Child>(BARE_WINDOW_EXE, std::vector<std::string>{}, d.environment);
     programs.client = d.startClient();
-    const bool seated = seatClient(d);
-    if (!seated) {
-        state.SkipWithError("the client did not come to its table");
+    if (!seatClient(d)) {
+        state.SkipWithError(("the client did not come to its table; " + d.shown()).c_str());
         return;
     }
     if (!waitUntil([&] { return d.findWindow(kBareCaption) != 0; })) {
