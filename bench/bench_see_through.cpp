@@ -2,9 +2,10 @@
 // holds 50 windows of another program, on a private X server: without a compositing manager the
 // sheet blends itself over the table, as it was (the stacking asked of the X server at every
 // use, the table's controls drawn again for each blend) and as it is (the stacking followed from
-// the server's events, the table's drawing kept); and with a compositing manager (xcompmgr),
-// where the sheet only has to be left alone. Each repaint is timed until the X server has taken
-// it; the X server's answers waited for and the requests sent are counted on Qt's connection.
+// the server's events, the table read from what it last drew); and with a compositing manager
+// (xcompmgr), where the sheet only has to be left alone. Each repaint is timed until the X server
+// has taken it; the X server's answers waited for and the requests sent are counted on Qt's
+// connection.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@
 #include "platform/forms/x11_connection.h"
 #include "support/child_process.h"
 #include "support/forms_on_x_screen.h"
+#include "support/paint_counter.h"
 
 namespace {
 
@@ -82,15 +84,7 @@ class Sheet : public forms::Form {
     std::vector<std::unique_ptr<forms::Label>> labels;
 };
 
-// Counts the paints a view gets.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
+using support::PaintCounter;
 
 struct Figures {
     double msPerRepaint = 0;
@@ -141,7 +135,7 @@ void measure(benchmark::State& state, bool sheetFollows, std::optional<Figures>&
         return;
     }
     xcb_connection_t* connection = forms::toolkitXConnection();
-    repaintOnce(s, sheetFollows);  // the stacking known, the drawings kept
+    repaintOnce(s, sheetFollows);  // the stacking known, the table read from what it last drew
     double seconds = 0;
     std::uint64_t answers = 0;
     std::uint64_t requests = 0;

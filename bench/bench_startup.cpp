@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "started_program.h"
 #include "support/fake_game_server.h"
 #include "support/fake_web_server.h"
 #include "support/server_frames.h"
@@ -43,9 +44,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
-extern char** environ;
-
 namespace {
+
+using bench::Child;
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kLimit = std::chrono::seconds(30);
@@ -65,91 +66,6 @@ constexpr double kFourTicksMs = 200;
 double millisBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
-
-// A started program, ended (SIGKILL) and reaped when it goes out of scope.
-class Child {
-  public:
-    Child(const std::string& program, const std::vector<std::string>& arguments,
-          const std::vector<std::string>& extraEnvironment) {
-        std::vector<std::string> args = {program};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        for (const auto& entry : extraEnvironment) {
-            const auto name = entry.substr(0, entry.find('=') + 1);
-            std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
-            env.push_back(entry);
-        }
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The programs' chatter (sound back ends and the like) would break up the table.
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) !=
-            0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (pid_ <= 0) return;
-        // Asked first, so that a profiler wrapping the program writes out what it recorded.
-        ::kill(pid_, SIGTERM);
-        const auto until = Clock::now() + std::chrono::seconds(5);
-        while (::waitpid(pid_, nullptr, WNOHANG) == 0) {
-            if (Clock::now() > until) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, nullptr, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    bool started() const { return pid_ > 0; }
-
-    // The kernel's high-water mark of resident memory, in MB (0 when unknown).
-    double peakResidentMb() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
-        }
-        return 0;
-    }
-
-    // Where its memory lies, for reading beside the figures: a copy of its memory map with each
-    // mapping's resident size, written when KORVASH_BENCH_SMAPS names a folder.
-    void saveMemoryMap(const std::string& name) const {
-        const char* folder = std::getenv("KORVASH_BENCH_SMAPS");
-        if (folder == nullptr || *folder == 0) return;
-        // Read, not copied: the kernel gives its files no size.
-        std::ifstream map("/proc/" + std::to_string(pid_) + "/smaps");
-        std::ofstream(std::filesystem::path(folder) / (name + ".smaps")) << map.rdbuf();
-    }
-
-    // CPU time of all its threads so far, in ms.
-    double cpuMs() const {
-        double ns = 0;
-        const std::filesystem::path tasks = "/proc/" + std::to_string(pid_) + "/task";
-        std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-            std::ifstream schedstat(task.path() / "schedstat");
-            double onCpu = 0;
-            if (schedstat >> onCpu) ns += onCpu;
-        }
-        return ns / 1e6;
-    }
-
-  private:
-    pid_t pid_ = -1;
-};
 
 // Watches the X server for the first drawing into a top-level window created after watch().
 class FirstDrawing {
@@ -204,16 +120,14 @@ int ignoreErrors(Display*, XErrorEvent*) {
 }
 
 // The private X server, a hall window for the client to find, the fake game server and a program
-// folder of the client's own (a hard link, so the program takes that folder as its own).
+// folder of the client's own.
 struct Stage {
     support::XvfbServer xvfb;
     support::FakeGameServer server;
     support::FakeWebServer web;
     Display* display = nullptr;
     std::optional<FirstDrawing> drawing;
-    std::filesystem::path folder;
-    std::string program;
-    std::vector<std::string> launcher;  // empty: the program itself
+    bench::ClientFolder client{bench::clientProgram(KORVASH_EXE)};
     std::string commandLine;
     std::vector<std::string> environment;
     std::string problem;
@@ -223,27 +137,11 @@ struct Stage {
             problem = "no Xvfb: " + xvfb.problem();
             return;
         }
-        char pattern[] = "/tmp/korvash-bench-XXXXXX";
-        if (!::mkdtemp(pattern)) {
+        if (!client.ready()) {
             problem = "cannot make a temporary folder";
             return;
         }
-        folder = pattern;
-        std::filesystem::create_directories(folder / "bin");
-        std::filesystem::create_directories(folder / "runtime");
-        ::chmod((folder / "runtime").c_str(), 0700);
-        program = (folder / "bin" / "korvash").string();
-        std::error_code linkError;
-        std::filesystem::create_hard_link(KORVASH_EXE, program, linkError);
-        if (linkError) std::filesystem::copy_file(KORVASH_EXE, program);
-        // A profiler's command in KORVASH_BENCH_WRAPPER ("perf record -g -o /tmp/k.data --",
-        // say) runs each client under it; the figures are then the profiler's, not the client's.
-        if (const char* wrapper = std::getenv("KORVASH_BENCH_WRAPPER"); wrapper && *wrapper) {
-            launcher = {"/bin/sh", "-c", std::string("exec ") + wrapper + " \"$0\" \"$@\"",
-                        program};
-        }
-        environment = {"DISPLAY=" + xvfb.display(), "QT_QPA_PLATFORM=xcb",
-                       "XDG_RUNTIME_DIR=" + (folder / "runtime").string()};
+        environment = client.environment(xvfb.display());
         commandLine = "player1$pw$127.0.0.1$" + std::to_string(server.port()) +
                       "$北京$0$127.0.0.1$1080$$$0$Brenmoor山庄$Korvash$0$0$";
         const std::string page =
@@ -260,8 +158,6 @@ struct Stage {
     ~Stage() {
         drawing.reset();
         if (display) XCloseDisplay(display);
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
 
     // The client only needs to find the hall by its caption.
@@ -347,11 +243,8 @@ std::optional<Start> startClient(Stage& s, Panes panes = Panes::Hidden) {
     s.drawing->watch();
     const auto start = Clock::now();
     // Ended on return, so the next copy finds neither its lock nor its connection.
-    Child client =
-        s.launcher.empty()
-            ? Child(s.program, {s.commandLine}, s.environment)
-            : Child(s.launcher[0], {s.launcher[1], s.launcher[2], s.launcher[3], s.commandLine},
-                    s.environment);
+    const auto started = s.client.start(s.commandLine, s.environment);
+    const Child& client = *started;
     bool loginSeen = false;
     const auto loggedIn = [&] {
         if (!loginSeen && s.server.frameCount() > 0) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QWidget>
 #include <array>
@@ -115,6 +116,22 @@ class FormsOnXScreen {
                           values.data());
         sync();
         return window;
+    }
+
+    // What the screen shows at a point (0xRRGGBB), read from the server's frame buffer: what was
+    // drawn there last, so a window that was never repainted shows its old pixels.
+    std::uint32_t screenPixel(const QPoint& at) const {
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+            xcb_get_image_reply(
+                raw_,
+                xcb_get_image(raw_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(at.x()),
+                              std::int16_t(at.y()), 1, 1, ~0U),
+                nullptr),
+            &std::free);
+        if (!image || xcb_get_image_data_length(image.get()) < 4) return 0;
+        // A 24-bit screen's pixel is a little-endian 32-bit word.
+        const std::uint8_t* bytes = xcb_get_image_data(image.get());
+        return std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 | bytes[0];
     }
 
     // Waits until the server has done what the raw connection asked.

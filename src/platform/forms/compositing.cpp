@@ -37,9 +37,7 @@ xcb_screen_t* screenNumbered(xcb_connection_t* connection, int number) {
 
 }  // namespace
 
-CompositingWatch::CompositingWatch(std::function<void()> changed,
-                                   std::function<void(const xcb_generic_event_t&)> otherEvent)
-    : changed_(std::move(changed)), otherEvent_(std::move(otherEvent)) {
+CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std::move(changed)) {
     connection_ = toolkitXConnection();
     if (!connection_) return;
     const int screenNumber = toolkitScreenNumber();
@@ -98,7 +96,6 @@ bool CompositingWatch::nativeEventFilter(const QByteArray& eventType, void* mess
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if (!watchingOwner_ ||
         (event->response_type & 0x7F) != firstXFixesEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
-        if (otherEvent_) otherEvent_(*event);
         return false;
     }
     const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);

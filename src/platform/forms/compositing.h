@@ -12,13 +12,11 @@ namespace forms {
 // _NET_WM_CM_S<screen>. A manager can start and stop while the program runs, so the owner is
 // watched (XFixes tells of every change of the selection's owner) and `changed` runs each
 // time the answer changes. The screen is the one Qt's own connection opened (a -display
-// argument, a host part in DISPLAY), never one read again from the environment. Every other
-// event of that connection goes to `otherEvent` (the root's structure, say) before Qt handles
-// it. Only on X11; elsewhere there is nothing to watch and no manager.
+// argument, a host part in DISPLAY), never one read again from the environment. Only on X11;
+// elsewhere there is nothing to watch and no manager.
 class CompositingWatch final : public QAbstractNativeEventFilter {
   public:
-    explicit CompositingWatch(std::function<void()> changed,
-                              std::function<void(const xcb_generic_event_t&)> otherEvent = {});
+    explicit CompositingWatch(std::function<void()> changed);
     ~CompositingWatch() override;
     CompositingWatch(const CompositingWatch&) = delete;
     CompositingWatch& operator=(const CompositingWatch&) = delete;
@@ -33,7 +31,6 @@ class CompositingWatch final : public QAbstractNativeEventFilter {
     bool askOwner() const;
 
     std::function<void()> changed_;
-    std::function<void(const xcb_generic_event_t&)> otherEvent_;
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     std::uint32_t selection_ = 0;

@@ -36,15 +36,12 @@ std::vector<BackdropPiece> piecesBeneath(const std::vector<StackedWindow>& stack
     return pieces;
 }
 
-void paintLayered(QPainter& painter, const QImage& own, int alpha,
-                  const std::vector<BackdropLayer>& beneath) {
-    painter.drawImage(0, 0, own);
+void blendOver(QPainter& painter, int alpha, const std::vector<BackdropLayer>& beneath) {
     for (const BackdropLayer& layer : beneath) {
         painter.save();
         painter.setClipRegion(layer.area);
+        painter.setOpacity((255 - alpha) / 255.0);
         painter.drawImage(layer.at, layer.picture);
-        painter.setOpacity(alpha / 255.0);
-        painter.drawImage(0, 0, own);
         painter.restore();
     }
 }

@@ -51,9 +51,9 @@ struct BackdropLayer {
     QRegion area;  // the part it shows
 };
 
-// Paints a layered window: its own drawing `own` (opaque, the window's size) blended at
-// `alpha` over each layer within the layer's area, and as it is everywhere else.
-void paintLayered(QPainter& painter, const QImage& own, int alpha,
-                  const std::vector<BackdropLayer>& beneath);
+// Blends a layered window over what lies beneath it, once its own drawing (opaque) is painted:
+// each layer within its area shows through at 255 - `alpha`, which for opaque pictures is the
+// window's drawing at `alpha` over the layer. So no copy of the window's drawing is needed.
+void blendOver(QPainter& painter, int alpha, const std::vector<BackdropLayer>& beneath);
 
 }  // namespace forms

@@ -1,10 +1,12 @@
 #include "platform/forms/layered_windows.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/forms/compositing.h"
@@ -32,6 +34,26 @@ struct LayeredScreen {
         for (WindowOnScreen* window : std::vector(windows)) window->view_.formChanged();
     }
 
+    // The stacking is followed only while a window blends itself over what lies beneath it.
+    void followIfNeeded() const {
+        if (!stacking) return;
+        stacking->follow(std::any_of(windows.begin(), windows.end(),
+                                     [](const WindowOnScreen* w) { return w->blendsItself(); }));
+    }
+
+    // Another program's window (or one of ours, moved by the window manager) changed within
+    // `area` at the place `lowest` in the stack or above: see-through windows over it, stacked
+    // above that place, draw that part again.
+    void stackChanged(const QRegion& area, std::size_t lowest) const {
+        for (WindowOnScreen* window : windows) {
+            if (!window->blendsItself() || !area.intersects(window->screenPlace())) continue;
+            const auto place = stacking->placeOf(window->view_);
+            if (!place || *place >= lowest) {
+                window->view_.update(area.translated(-window->screenPlace().topLeft()));
+            }
+        }
+    }
+
     // Windows over `area` (screen pixels) that blend themselves draw that part again.
     void blendAgain(const QRegion& area, const WindowOnScreen* except = nullptr) const {
         for (WindowOnScreen* window : windows) {
@@ -44,6 +66,7 @@ struct LayeredScreen {
 
     std::vector<StackedWindow> stack() const {
         if (!stacking) return {};
+        followIfNeeded();
         std::vector<const QWidget*> all;
         all.reserve(windows.size());
         for (const WindowOnScreen* window : windows) all.push_back(&window->view_);
@@ -66,10 +89,15 @@ struct LayeredScreen {
                                       const QRect& area) const {
         WindowOnScreen& window = *windows[std::size_t(index)];
         const QPoint corner = window.screenPlace().topLeft();
-        const QImage& own = window.ownDrawing(QRegion(area.translated(-corner)), false);
         const auto self = placeOf(stack, index);
-        if (!window.blendsItself() || self == stack.end()) return {own, corner};
-        QImage blended(area.size(), QImage::Format_ARGB32_Premultiplied);
+        if (!window.blendsItself() || self == stack.end()) {
+            if (remembering) {
+                if (auto stored = window.storedDrawing()) return {*stored, corner};
+            }
+            return {window.drawingOf(area.translated(-corner)), area.topLeft()};
+        }
+        // Another see-through window beneath: drawn and blended afresh (it is rare).
+        QImage blended = window.drawingOf(area.translated(-corner));
         QPainter painter(&blended);
         painter.translate(corner - area.topLeft());
         auto layers = layersBeneath(stack, std::size_t(self - stack.begin()), area);
@@ -78,7 +106,7 @@ struct LayeredScreen {
             layer.at += area.topLeft() - corner;
             layer.area.translate(area.topLeft() - corner);
         }
-        paintLayered(painter, own, *window.view_.form().alpha(), layers);
+        blendOver(painter, *window.view_.form().alpha(), layers);
         return {blended, area.topLeft()};
     }
 
@@ -121,16 +149,12 @@ WindowOnScreen::WindowOnScreen(FormView& view) : view_(view), screen_(sharedScre
         screen_ = std::make_shared<LayeredScreen>();
         LayeredScreen* screen = screen_.get();
         screen_->compositing =
-            std::make_unique<CompositingWatch>([screen] { screen->compositingChanged(); },
-                                               [screen](const xcb_generic_event_t& event) {
-                                                   if (screen->stacking)
-                                                       screen->stacking->handle(event);
-                                               });
-        if (xcb_connection_t* connection = toolkitXConnection();
-            connection && screen_->compositing->root() != 0) {
+            std::make_unique<CompositingWatch>([screen] { screen->compositingChanged(); });
+        if (toolkitXConnection() && screen_->compositing->root() != 0) {
             screen_->stacking = std::make_unique<ScreenStack>(
-                connection, screen_->compositing->root(),
-                [screen](const QRegion& area) { screen->blendAgain(area); });
+                screen_->compositing->root(), [screen](const QRegion& area, std::size_t lowest) {
+                    screen->stackChanged(area, lowest);
+                });
         }
         sharedScreen() = screen_;
     }
@@ -139,11 +163,17 @@ WindowOnScreen::WindowOnScreen(FormView& view) : view_(view), screen_(sharedScre
 
 WindowOnScreen::~WindowOnScreen() {
     std::erase(screen_->windows, this);
+    screen_->followIfNeeded();
 }
 
 std::uint64_t WindowOnScreen::stackingAnswers() {
     const auto screen = sharedScreen().lock();
     return screen && screen->stacking ? screen->stacking->answersWaited() : 0;
+}
+
+bool WindowOnScreen::followingScreen() {
+    const auto screen = sharedScreen().lock();
+    return screen && screen->stacking && screen->stacking->following();
 }
 
 void WindowOnScreen::rememberScreen(bool remember) {
@@ -190,55 +220,42 @@ bool WindowOnScreen::blendsItself() const {
     return alpha && *alpha < 255 && !screen_->compositingActive() && view_.isVisible();
 }
 
-bool WindowOnScreen::keepsDrawing() const {
-    if (!view_.isVisible() || !screen_->remembering) return false;
-    const QRect place = screenPlace();
-    return std::any_of(screen_->windows.begin(), screen_->windows.end(),
-                       [&](const WindowOnScreen* window) {
-                           return window != this && window->blendsItself() &&
-                                  place.intersects(window->screenPlace());
-                       });
+std::optional<QImage> WindowOnScreen::storedDrawing() const {
+    QBackingStore* store = view_.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    const auto& image = *static_cast<const QImage*>(device);
+    if (image.size() != view_.size()) return std::nullopt;
+    // Read in place, never shared: a copy held would make the window's next paint copy it.
+    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                  image.format());
 }
 
-const QImage& WindowOnScreen::ownDrawing(const QRegion& area, bool afresh) {
-    afresh = afresh || !screen_->remembering;
-    if (own_.size() != view_.size()) {
-        own_ = QImage(view_.size(), QImage::Format_ARGB32_Premultiplied);
-        own_.fill(Qt::black);
-        ownDrawn_ = QRegion();
-    }
-    const QRegion missing = (afresh ? area : area - ownDrawn_) & QRect(QPoint(0, 0), own_.size());
-    if (!missing.isEmpty()) {
-        QPainter painter(&own_);
-        painter.setClipRegion(missing);
-        view_.paintContent(painter, missing);
-        ownDrawn_ |= missing;
-    }
-    return own_;
+QImage WindowOnScreen::drawingOf(const QRect& area) const {
+    QImage drawing(area.size(), QImage::Format_ARGB32_Premultiplied);
+    drawing.fill(Qt::black);
+    QPainter painter(&drawing);
+    painter.translate(-area.topLeft());
+    painter.setClipRect(area);
+    view_.paintContent(painter, QRegion(area));
+    return drawing;
 }
 
 bool WindowOnScreen::paint(QPainter& painter, const QRegion& dirty) {
-    if (!blendsItself()) {
-        if (!keepsDrawing()) {
-            own_ = QImage();
-            return false;
-        }
-        painter.drawImage(0, 0, ownDrawing(dirty, true));
-        return true;
-    }
+    if (!blendsItself()) return false;
     const auto stack = screen_->stack();
     const auto self = LayeredScreen::placeOf(stack, screen_->indexOf(this));
     if (self == stack.end()) return false;
     const QPoint corner = screenPlace().topLeft();
     const QRect area = dirty.boundingRect().translated(corner);
-    const QImage& own = ownDrawing(dirty, true);
+    view_.paintContent(painter, dirty);
     auto layers = screen_->layersBeneath(stack, std::size_t(self - stack.begin()), area);
     for (BackdropLayer& layer : layers) {
         // From the area's pixels to the window's.
         layer.at += area.topLeft() - corner;
         layer.area.translate(area.topLeft() - corner);
     }
-    paintLayered(painter, own, *view_.form().alpha(), layers);
+    blendOver(painter, *view_.form().alpha(), layers);
     return true;
 }
 
@@ -263,8 +280,7 @@ void WindowOnScreen::drew(const QRegion& dirty) {
 
 void WindowOnScreen::placeChanged() {
     const QRegion seen = view_.isVisible() ? QRegion(screenPlace()) : QRegion();
-    // Hidden, its drawing is not followed: it is drawn afresh when needed again.
-    if (seen.isEmpty()) own_ = QImage();
+    screen_->followIfNeeded();
     if (seen == lastSeen_ && !blendsItself()) return;
     const QRegion area = seen | lastSeen_;
     lastSeen_ = seen;

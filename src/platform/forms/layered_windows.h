@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -25,8 +26,9 @@ struct LayeredScreen;
 // - a see-through window is blended by the compositing manager when one runs; without one the
 //   window blends itself over what our own windows show beneath it (another program's windows
 //   it cannot read, so over them it stays opaque), and draws again when that changes. The
-//   stacking is followed from the X server's events, and a window under a see-through one keeps
-//   its last drawing, so a blend asks the server nothing and draws no window again.
+//   stacking is followed from the X server's events while a window blends itself, and a window
+//   under a see-through one is read from the toolkit's buffer of what it last drew, so a blend
+//   asks the server nothing, draws no window again and keeps no copy of any.
 class WindowOnScreen {
   public:
     explicit WindowOnScreen(FormView& view);
@@ -42,8 +44,8 @@ class WindowOnScreen {
     void movedByWindowSystem();
     // The opacity to ask of the window system: only a compositing manager applies it.
     double nativeOpacity() const;
-    // Paints the window blended over our windows beneath it, or from the drawing it keeps for a
-    // see-through window over it; false when it is to draw itself as it is.
+    // Paints the window blended over our windows beneath it; false when it is to draw itself as
+    // it is.
     bool paint(QPainter& painter, const QRegion& dirty);
     // The window drew `dirty` (its own pixels) afresh: see-through windows above it follow.
     void drew(const QRegion& dirty);
@@ -53,20 +55,22 @@ class WindowOnScreen {
 
     // The X server's answers the screen's stacking has waited for.
     static std::uint64_t stackingAnswers();
-    // Whether the stacking is followed from events and the windows under see-through ones keep
-    // their drawing (the default), or the stacking is asked at every use and each window beneath
-    // is drawn again for each blend, as before: a benchmark compares the two.
+    // Whether the screen's windows are being followed (only while one of ours blends itself).
+    static bool followingScreen();
+    // Whether the stacking is followed from events and the windows under see-through ones are
+    // read from what they last drew (the default), or the stacking is asked at every use and
+    // each window beneath is drawn again for each blend: a benchmark compares the two.
     static void rememberScreen(bool remember);
 
   private:
     friend struct LayeredScreen;
     // Drawn by blending here (a see-through window, no compositing manager).
     bool blendsItself() const;
-    // A see-through window that blends itself lies over it: its drawing is kept.
-    bool keepsDrawing() const;
-    // Its own drawing (no blending) with `area` (its pixels) drawn afresh, or only where not
-    // kept yet.
-    const QImage& ownDrawing(const QRegion& area, bool afresh);
+    // What the window last drew, read in place from the toolkit's buffer of it (no copy), where
+    // it has one.
+    std::optional<QImage> storedDrawing() const;
+    // Its own drawing (no blending) of `area` (its pixels), drawn afresh.
+    QImage drawingOf(const QRect& area) const;
     // Where the window lies on the screen, as the model places it.
     QRect modelPlace() const;
     QRect screenPlace() const;
@@ -76,8 +80,6 @@ class WindowOnScreen {
     QRegion lastSeen_;  // what it covered on the screen when last told of a change
     QRect placed_;      // the model's place when last mapped or moved by the window system
     bool parked_ = false;
-    QImage own_;  // its own drawing, while a see-through window over it needs it
-    QRegion ownDrawn_;
 };
 
 }  // namespace forms

@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
+#include <QMetaObject>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +11,9 @@
 #include <utility>
 
 #include "platform/forms/x11_connection.h"
+
+// Xlib last: its macros clash with other names.
+#include <X11/Xlib.h>
 
 namespace forms {
 
@@ -32,19 +37,71 @@ const QRegion& everywhere() {
 
 }  // namespace
 
-ScreenStack::ScreenStack(xcb_connection_t* connection, std::uint32_t root,
-                         std::function<void(const QRegion&)> changed)
-    : connection_(connection), root_(root), changed_(std::move(changed)) {
-    // The toolkit selects events of its own on the root: ours are added to them.
-    XcbReply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, root_),
-                                        nullptr),
-        &std::free);
-    ++answers_;
-    if (!attributes) return;
-    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection_);
+ScreenStack::ScreenStack(std::uint32_t root, Changed changed)
+    : root_(root), changed_(std::move(changed)) {}
+
+ScreenStack::~ScreenStack() {
+    notifier_.reset();
+    if (own_) xcb_disconnect(own_);
+}
+
+bool ScreenStack::connect() {
+    if (own_) return !xcb_connection_has_error(own_);
+    // The server opens no connection while the toolkit's holds it: following starts at the
+    // next use instead.
+    if (ToolkitServerHold::held()) return false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    if (!display) return false;
+    // The display Qt opened (a -display argument counts), not DISPLAY read again.
+    own_ = xcb_connect(XDisplayString(display), nullptr);
+    if (xcb_connection_has_error(own_)) return false;
+    notifier_ =
+        std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(own_), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { readEvents(); });
+    return true;
+}
+
+xcb_connection_t* ScreenStack::connection() const {
+    // Without a connection of our own the stacking is asked on the toolkit's at every use, and
+    // so it is while the toolkit's holds the server, which would leave ours waiting.
+    const bool usable = own_ && !xcb_connection_has_error(own_) && !ToolkitServerHold::held();
+    return usable ? own_ : toolkitXConnection();
+}
+
+void ScreenStack::follow(bool follow) {
+    if (follow == watching_) return;
+    if (follow && !connect()) return;
+    watching_ = follow;
+    // Our connection's selection is its own: the toolkit's events on the root stay as they are.
+    const std::uint32_t mask = follow ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY : 0;
+    xcb_change_window_attributes(own_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(own_);
+    known_ = false;
+    holders_.clear();
+}
+
+void ScreenStack::readEvents() {
+    if (!own_) return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
+        XcbReply<xcb_generic_event_t> owned(event, &std::free);
+        if (watching_) handle(*event);
+    }
+    // A connection the server closed stays readable: heard no more, and the stacking is asked
+    // on the toolkit's connection from then on.
+    if (xcb_connection_has_error(own_) && notifier_) {
+        notifier_->setEnabled(false);
+        known_ = false;
+        watching_ = false;
+    }
+}
+
+void ScreenStack::readQueuedEventsLater() {
+    if (notifier_) {
+        QMetaObject::invokeMethod(
+            notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+    }
 }
 
 std::vector<ScreenStack::Child>::iterator ScreenStack::find(std::uint32_t window) {
@@ -52,23 +109,33 @@ std::vector<ScreenStack::Child>::iterator ScreenStack::find(std::uint32_t window
                         [&](const Child& child) { return child.window == window; });
 }
 
+std::size_t ScreenStack::indexOf(std::vector<Child>::iterator child) const {
+    return std::size_t(child - std::vector<Child>::const_iterator(children_.begin()));
+}
+
+void ScreenStack::tell(const QRegion& area, std::size_t lowest) const {
+    if (changed_ && !area.isEmpty()) changed_(area, lowest);
+}
+
 void ScreenStack::unknown() {
     known_ = false;
-    if (changed_) changed_(everywhere());
+    tell(everywhere(), 0);
 }
 
 void ScreenStack::handle(const xcb_generic_event_t& event) {
-    // Sent by a program, not told by the server: nothing to go by.
-    if (event.response_type & 0x80) return;
-    const auto told = [&](const Child& child) {
-        if (changed_) changed_(QRegion(child.frame));
-    };
-    switch (event.response_type & 0x7F) {
+    const std::uint8_t type = event.response_type & 0x7F;
+    if (type == XCB_DESTROY_NOTIFY || type == XCB_REPARENT_NOTIFY) holders_.clear();
+    // Sent by a program, not told by the server: nothing to go by. Before the listing, or before
+    // anything is known, it is in what the server is asked next.
+    if ((event.response_type & 0x80) || !known_ ||
+        std::int32_t(event.full_sequence - listedAt_) < 0) {
+        return;
+    }
+    switch (type) {
         case XCB_CREATE_NOTIFY: {
             const auto& created = reinterpret_cast<const xcb_create_notify_event_t&>(event);
-            if (created.parent != root_ || !known_ || find(created.window) != children_.end()) {
-                return;
-            }
+            if (created.parent != root_ || find(created.window) != children_.end()) return;
+            // Unmapped: it shows nothing yet.
             children_.push_back(
                 {created.window,
                  frameOf(created.x, created.y, created.width, created.height, created.border_width),
@@ -78,23 +145,22 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
         }
         case XCB_DESTROY_NOTIFY: {
             const auto& destroyed = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
-            holders_.clear();
             if (destroyed.event != root_) return;
             if (const auto child = find(destroyed.window); child != children_.end()) {
                 const Child gone = *child;
+                const std::size_t place = indexOf(child);
                 children_.erase(child);
-                if (gone.viewable) told(gone);
+                if (gone.viewable) tell(QRegion(gone.frame), place);
             }
             return;
         }
         case XCB_MAP_NOTIFY:
         case XCB_UNMAP_NOTIFY: {
-            const bool mapped = (event.response_type & 0x7F) == XCB_MAP_NOTIFY;
             const auto& notify = reinterpret_cast<const xcb_map_notify_event_t&>(event);
             if (notify.event != root_) return;
             if (const auto child = find(notify.window); child != children_.end()) {
-                child->viewable = mapped;
-                told(*child);
+                child->viewable = type == XCB_MAP_NOTIFY;
+                tell(QRegion(child->frame), indexOf(child));
             }
             return;
         }
@@ -104,34 +170,63 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
             const auto child = find(circulated.window);
             if (child == children_.end()) return;
             const Child moved = *child;
+            const std::size_t was = indexOf(child);
             children_.erase(child);
-            children_.insert(
-                circulated.place == XCB_PLACE_ON_TOP ? children_.end() : children_.begin(), moved);
-            if (moved.viewable) told(moved);
+            const bool onTop = circulated.place == XCB_PLACE_ON_TOP;
+            children_.insert(onTop ? children_.end() : children_.begin(), moved);
+            if (moved.viewable) tell(QRegion(moved.frame), onTop ? was : 0);
             return;
         }
         case XCB_REPARENT_NOTIFY: {
             const auto& reparented = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
-            holders_.clear();
             if (reparented.event != root_) return;
             const auto child = find(reparented.window);
-            if (reparented.parent == root_ || child == children_.end()) {
+            if (reparented.parent == root_) {
                 unknown();
                 return;
             }
+            if (child == children_.end()) return;
             const Child gone = *child;
+            const std::size_t place = indexOf(child);
             children_.erase(child);
-            if (gone.viewable) told(gone);
+            if (gone.viewable) tell(QRegion(gone.frame), place);
             return;
         }
         case XCB_CONFIGURE_NOTIFY: {
             const auto& configured = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-            if (configured.event == root_ && configured.window != root_) unknown();
+            if (configured.event != root_ || configured.window == root_) return;
+            const auto child = find(configured.window);
+            const auto sibling = configured.above_sibling == XCB_WINDOW_NONE
+                                     ? children_.end()
+                                     : find(configured.above_sibling);
+            if (child == children_.end() ||
+                (configured.above_sibling != XCB_WINDOW_NONE && sibling == children_.end())) {
+                unknown();
+                return;
+            }
+            Child moved = *child;
+            const QRect was = moved.frame;
+            moved.frame = frameOf(configured.x, configured.y, configured.width, configured.height,
+                                  configured.border_width);
+            const std::size_t wasAt = indexOf(child);
+            // Just above its sibling, or at the bottom.
+            std::size_t at = sibling == children_.end() ? 0 : indexOf(sibling) + 1;
+            if (at > wasAt) --at;
+            children_.erase(child);
+            children_.insert(children_.begin() + std::ptrdiff_t(at), moved);
+            if (moved.viewable && (was != moved.frame || at != wasAt)) {
+                tell(QRegion(was) | QRegion(moved.frame), std::min(at, wasAt));
+            }
             return;
         }
         case XCB_GRAVITY_NOTIFY: {
-            const auto& moved = reinterpret_cast<const xcb_gravity_notify_event_t&>(event);
-            if (moved.event == root_) unknown();
+            const auto& shifted = reinterpret_cast<const xcb_gravity_notify_event_t&>(event);
+            if (shifted.event != root_) return;
+            const auto child = find(shifted.window);
+            if (child == children_.end()) return;
+            const QRect was = child->frame;
+            child->frame.moveTo(shifted.x, shifted.y);
+            if (child->viewable) tell(QRegion(was) | QRegion(child->frame), indexOf(child));
             return;
         }
         default:
@@ -139,10 +234,23 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
     }
 }
 
+std::optional<std::size_t> ScreenStack::placeOf(const QWidget& widget) const {
+    if (!known_) return std::nullopt;
+    const auto held = holders_.find(xWindowOf(widget));
+    if (held == holders_.end()) return std::nullopt;
+    const auto child = std::find_if(children_.begin(), children_.end(),
+                                    [&](const Child& c) { return c.window == held->second; });
+    if (child == children_.end()) return std::nullopt;
+    return std::size_t(child - children_.begin());
+}
+
 void ScreenStack::askChildren() {
     children_.clear();
-    XcbReply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr), &std::free);
+    xcb_connection_t* const server = connection();
+    const xcb_query_tree_cookie_t listing = xcb_query_tree(server, root_);
+    listedAt_ = listing.sequence;
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(server, listing, nullptr),
+                                          &std::free);
     ++answers_;
     if (!tree) return;
     const xcb_window_t* windows = xcb_query_tree_children(tree.get());
@@ -150,15 +258,15 @@ void ScreenStack::askChildren() {
     std::vector<xcb_get_window_attributes_cookie_t> attributes(count);
     std::vector<xcb_get_geometry_cookie_t> geometries(count);
     for (std::size_t i = 0; i < count; ++i) {
-        attributes[i] = xcb_get_window_attributes(connection_, windows[i]);
-        geometries[i] = xcb_get_geometry(connection_, windows[i]);
+        attributes[i] = xcb_get_window_attributes(server, windows[i]);
+        geometries[i] = xcb_get_geometry(server, windows[i]);
     }
     children_.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         XcbReply<xcb_get_window_attributes_reply_t> attribute(
-            xcb_get_window_attributes_reply(connection_, attributes[i], nullptr), &std::free);
+            xcb_get_window_attributes_reply(server, attributes[i], nullptr), &std::free);
         XcbReply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(connection_, geometries[i], nullptr), &std::free);
+            xcb_get_geometry_reply(server, geometries[i], nullptr), &std::free);
         answers_ += 2;
         // Gone between the listing and the questions.
         if (!attribute || !geometry) continue;
@@ -172,15 +280,16 @@ void ScreenStack::askChildren() {
 }
 
 void ScreenStack::askClasses() {
+    xcb_connection_t* const server = connection();
     std::vector<std::pair<Child*, xcb_get_window_attributes_cookie_t>> asked;
     for (Child& child : children_) {
         if (child.viewable && !child.draws) {
-            asked.emplace_back(&child, xcb_get_window_attributes(connection_, child.window));
+            asked.emplace_back(&child, xcb_get_window_attributes(server, child.window));
         }
     }
     for (auto& [child, cookie] : asked) {
         XcbReply<xcb_get_window_attributes_reply_t> attribute(
-            xcb_get_window_attributes_reply(connection_, cookie, nullptr), &std::free);
+            xcb_get_window_attributes_reply(server, cookie, nullptr), &std::free);
         ++answers_;
         // A window gone meanwhile shows nothing; its destruction is on its way.
         child->draws = attribute && attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
@@ -191,6 +300,7 @@ void ScreenStack::askClasses() {
 // reparenting manager adds a level or two), not once a window and level.
 std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
     const std::vector<std::uint32_t>& windows) {
+    xcb_connection_t* const server = connection();
     std::unordered_map<std::uint32_t, std::uint32_t> found;
     std::vector<std::pair<xcb_window_t, xcb_window_t>> climbing;  // (ours, reached so far)
     for (const std::uint32_t window : windows) {
@@ -206,12 +316,12 @@ std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
         std::vector<xcb_query_tree_cookie_t> cookies;
         cookies.reserve(climbing.size());
         for (const auto& [ours, reached] : climbing) {
-            cookies.push_back(xcb_query_tree(connection_, reached));
+            cookies.push_back(xcb_query_tree(server, reached));
         }
         std::vector<std::pair<xcb_window_t, xcb_window_t>> next;
         for (std::size_t i = 0; i < climbing.size(); ++i) {
-            XcbReply<xcb_query_tree_reply_t> tree(
-                xcb_query_tree_reply(connection_, cookies[i], nullptr), &std::free);
+            XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(server, cookies[i], nullptr),
+                                                  &std::free);
             ++answers_;
             if (!tree) continue;
             if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
@@ -227,7 +337,11 @@ std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
 }
 
 std::vector<StackedWindow> ScreenStack::stackOf(const std::vector<const QWidget*>& ours) {
-    if (!following_) {
+    // Asked at every use where nothing follows the stacking. Asked on the toolkit's connection
+    // (the server held), the listing is not kept: our own connection's events follow from its
+    // own listing.
+    const bool held = ToolkitServerHold::held();
+    if (!following_ || !watching_ || held) {
         known_ = false;
         holders_.clear();
     }
@@ -262,6 +376,8 @@ std::vector<StackedWindow> ScreenStack::stackOf(const std::vector<const QWidget*
         }
         stack.push_back(std::move(window));
     }
+    if (held) known_ = false;
+    readQueuedEventsLater();
     return stack;
 }
 

@@ -4,9 +4,12 @@
 
 #include <QRect>
 #include <QRegion>
+#include <QSocketNotifier>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -16,31 +19,44 @@
 namespace forms {
 
 // The top-level windows of one X screen as the server stacks them: the root's children, kept
-// from the root's structure notifications (SubstructureNotify on the root, on the toolkit's own
-// connection, whose events a native event filter hands to `handle`) rather than asked for at
-// every use, which takes a question to the server for each window of every program on the
-// screen.
+// from the root's structure notifications rather than asked for at every use, which takes a
+// question to the server for each window of every program on the screen.
 //
-// Windows created, destroyed, mapped, unmapped and circulated are followed as they are told.
-// A move, resize or restack is not: Qt's connection drops a configure notification when a later
-// one of the same event window (here the root, for all its children) is already queued, so one
-// window's notification may hide another's. Such a change, a reparenting or a gravity move makes
-// the geometry and order unknown, and they are asked again, once, at the next use.
+// The notifications come on a connection of our own, read through the event loop: selected on
+// the toolkit's connection, every move of any program's window reached Qt as a change of the root
+// (it read the screens again), and Qt drops a configure notification when a later one of the same
+// event window is queued, so one window's move could hide another's. On our own connection each
+// change is followed exactly: creation, destruction, mapping, circulation, and a configure's
+// place, size and new sibling. Only a window reparented to the root (a manager letting a window
+// go) makes the order unknown, asked again at the next use.
+//
+// Nothing is followed until `follow(true)`: only see-through windows need the stacking, and
+// following the desktop costs a wake-up at every move of every window on it.
 class ScreenStack {
   public:
-    // `changed` hears of each change, with the part of the screen it touched (everything, where
-    // that is unknown).
-    ScreenStack(xcb_connection_t* connection, std::uint32_t root,
-                std::function<void(const QRegion&)> changed);
+    // `changed` hears of each change while followed: the part of the screen it touched
+    // (everything, where that is unknown) and the lowest place in the stack (bottom to top,
+    // among the root's children) that was or is the changed window's; windows held at or above
+    // it, other than the changed one, may show something new beneath them.
+    using Changed = std::function<void(const QRegion& area, std::size_t lowest)>;
+    ScreenStack(std::uint32_t root, Changed changed);
+    ~ScreenStack();
     ScreenStack(const ScreenStack&) = delete;
     ScreenStack& operator=(const ScreenStack&) = delete;
 
-    void handle(const xcb_generic_event_t& event);
+    // Starts or stops following the screen's windows. Stopped, the stacking is asked again
+    // when next used.
+    void follow(bool follow);
+    bool following() const { return watching_; }
 
     // The top-level windows the X server shows (mapped, viewable), bottom to top, with those of
     // `ours` marked by their index there: each of ours at the place of the window that holds it
     // among the root's children (the manager's frame, or the window itself without a manager).
     std::vector<StackedWindow> stackOf(const std::vector<const QWidget*>& ours);
+
+    // The place among the root's children of the window holding `widget`, as last found; none
+    // while that is not known without asking the server.
+    std::optional<std::size_t> placeOf(const QWidget& widget) const;
 
     // The server's answers waited for so far, each a round trip.
     std::uint64_t answersWaited() const { return answers_; }
@@ -56,19 +72,33 @@ class ScreenStack {
         std::optional<bool> draws;  // false for an input-only window; unknown until asked
     };
 
+    void handle(const xcb_generic_event_t& event);
+    void readEvents();
+    // Events read while waiting for an answer lie in xcb's queue, where the socket's notifier
+    // no longer sees them: read once control is back in the event loop.
+    void readQueuedEventsLater();
+    xcb_connection_t* connection() const;
+    bool connect();
     void askChildren();
     void askClasses();
     // Each of `windows` (ours; 0 for none) mapped to the root's child that holds it.
     std::unordered_map<std::uint32_t, std::uint32_t> holdersOf(
         const std::vector<std::uint32_t>& windows);
     std::vector<Child>::iterator find(std::uint32_t window);
+    std::size_t indexOf(std::vector<Child>::iterator child) const;
+    void tell(const QRegion& area, std::size_t lowest) const;
     void unknown();
 
-    xcb_connection_t* connection_;
     std::uint32_t root_;
-    std::function<void(const QRegion&)> changed_;
+    Changed changed_;
+    xcb_connection_t* own_ = nullptr;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    bool watching_ = false;
     std::vector<Child> children_;  // bottom to top
     bool known_ = false;
+    // The sequence number of the request the children were listed by: an event the server sent
+    // before it is already in the listing.
+    std::uint32_t listedAt_ = 0;
     bool following_ = true;
     // Our windows' holders, as last found by climbing the tree: kept until a window is
     // reparented or destroyed.

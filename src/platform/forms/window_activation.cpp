@@ -28,34 +28,16 @@ void skipTaskbar(QWidget& window) {
                            true);
 }
 
-// Holds the X server for Qt's connection alone while it lives. Qt clears a window's owner as it
-// maps the window, and a window manager that read the window's hints before the owner was told
-// again would decide its stacking and focus without it: held, the manager reads them only once
-// the owner is back.
-class ServerHold {
-  public:
-    ServerHold() : connection_(toolkitXConnection()) {
-        if (connection_) xcb_grab_server(connection_);
-    }
-    ~ServerHold() {
-        if (!connection_) return;
-        xcb_ungrab_server(connection_);
-        xcb_flush(connection_);
-    }
-    ServerHold(const ServerHold&) = delete;
-    ServerHold& operator=(const ServerHold&) = delete;
-
-  private:
-    xcb_connection_t* connection_;
-};
-
 }  // namespace
 
 void mapWindow(QWidget& window, MapRequest request) {
     setFocusOnMap(window, request.takesKeys);
     if (request.tooltipLike) skipTaskbar(window);
     if (request.owner != 0) {
-        const ServerHold hold;
+        // Qt clears a window's owner as it maps the window, and a window manager that read the
+        // window's hints before the owner was told again would decide its stacking and focus
+        // without it: held, the manager reads them only once the owner is back.
+        const ToolkitServerHold hold;
         window.show();
         setNativeOwner(window, request.owner);
     } else {

@@ -19,4 +19,35 @@ inline xcb_connection_t* toolkitXConnection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// Holds the X server for the toolkit's connection alone while it lives (a grab). The server
+// then answers no other connection, ours included, and opens none: code that would wait for an
+// answer on another connection asks `held()` first, or the program would wait for itself.
+class ToolkitServerHold {
+  public:
+    ToolkitServerHold() : connection_(toolkitXConnection()) {
+        if (!connection_) return;
+        xcb_grab_server(connection_);
+        ++depth();
+    }
+    ~ToolkitServerHold() {
+        if (!connection_) return;
+        --depth();
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
+    }
+    ToolkitServerHold(const ToolkitServerHold&) = delete;
+    ToolkitServerHold& operator=(const ToolkitServerHold&) = delete;
+
+    static bool held() { return depth() > 0; }
+
+  private:
+    // The one thread's holds, nested or not.
+    static int& depth() {
+        static int holds = 0;
+        return holds;
+    }
+
+    xcb_connection_t* connection_;
+};
+
 }  // namespace forms

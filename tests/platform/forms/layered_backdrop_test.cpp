@@ -109,17 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The sheet's white at 200 of 255 over the table's green: 200/255 of the one and 55/255 of the
 // other where the table lies beneath, the sheet's own white elsewhere.
-TEST(PaintLayered, BlendsAtItsAlphaOnlyOverWhatLiesBeneath) {
-    QImage own(20, 10, QImage::Format_ARGB32_Premultiplied);
-    own.fill(QColor(255, 255, 255));
+TEST(BlendOver, BlendsAtItsAlphaOnlyOverWhatLiesBeneath) {
     QImage table(10, 10, QImage::Format_ARGB32_Premultiplied);
     table.fill(QColor(0, 100, 0));
+    // The sheet's own drawing, painted first.
     QImage shown(20, 10, QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::black);
+    shown.fill(QColor(255, 255, 255));
     {
         QPainter painter(&shown);
-        forms::paintLayered(painter, own, 200,
-                            {BackdropLayer{table, QPoint(0, 0), QRegion(0, 0, 10, 10)}});
+        forms::blendOver(painter, 200, {BackdropLayer{table, QPoint(0, 0), QRegion(0, 0, 10, 10)}});
     }
     const QColor blended = shown.pixelColor(5, 5);
     EXPECT_NEAR(blended.red(), 200, 2);

@@ -9,7 +9,10 @@
 #include <QPoint>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "plain_window.h"
@@ -17,11 +20,13 @@
 #include "platform/forms/form_view.h"
 #include "platform/forms/layered_windows.h"
 #include "support/forms_on_x_screen.h"
+#include "support/paint_counter.h"
 
 namespace forms_x11_test {
 namespace {
 
 using support::FormsOnXScreen;
+using support::PaintCounter;
 
 constexpr forms::OleColor kGreen = 0x00FF00;
 const QRect kTable(100, 100, 400, 300);
@@ -116,6 +121,123 @@ TEST_F(SeeThroughStacking, DrawingOnceTheStackingIsKnownAsksTheServerNothing) {
     FormsOnXScreen::viewOf(*table)->repaint();
     FormsOnXScreen::viewOf(*sheet)->repaint();
     EXPECT_EQ(forms::WindowOnScreen::stackingAnswers(), before);
+}
+
+// Whether the screen shows the sheet blended over the table at a point (else opaque white).
+bool BlendedOnScreen(std::uint32_t pixel) {
+    return (pixel >> 16 & 0xFF) < 200;
+}
+
+// The other program's window beneath the sheet changes; the screen, not the sheet's own drawing,
+// must come to show it: where the window went the sheet is opaque, where it left the table shows
+// through again. No exposure reaches the sheet for a change beneath it, so only the sheet's own
+// repaint brings this to the screen.
+struct ChangeBeneath {
+    std::string name;
+    std::uint16_t mask;
+    std::array<std::uint32_t, 2> values;  // the configure's values for `mask`, in its order
+    bool relativeToTable;                 // the first value is the table's window (a sibling)
+    bool blendedWhereItWas;
+    QPoint newlyCovered;  // a point of the sheet (screen pixels) the window covers afterwards,
+                          // or (0, 0)
+};
+
+void PrintTo(const ChangeBeneath& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class SeeThroughOnScreen : public SeeThroughStacking,
+                           public ::testing::WithParamInterface<ChangeBeneath> {};
+
+TEST_P(SeeThroughOnScreen, TheScreenShowsTheChange) {
+    const ChangeBeneath& change = GetParam();
+    const xcb_window_t other = screen->otherWindow(kOtherUnder, 0x0000FF);
+    const std::array<std::uint32_t, 2> below{FormsOnXScreen::windowOf(*sheet),
+                                             XCB_STACK_MODE_BELOW};
+    configure(other, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, below);
+    xcb_map_window(screen->raw(), other);
+    screen->sync();
+    ASSERT_TRUE(FormsOnXScreen::waitUntil([&] {
+        return !BlendedOnScreen(screen->screenPixel(kWatched));
+    })) << "the sheet is not opaque over the other window before the change";
+    FormsOnXScreen::settle();
+
+    std::array<std::uint32_t, 2> values = change.values;
+    if (change.relativeToTable) values[0] = FormsOnXScreen::windowOf(*table);
+    configure(other, change.mask, values);
+    EXPECT_TRUE(FormsOnXScreen::waitUntil([&] {
+        return BlendedOnScreen(screen->screenPixel(kWatched)) == change.blendedWhereItWas;
+    })) << "where the window was, the screen shows the sheet "
+        << (change.blendedWhereItWas ? "opaque" : "blended");
+    if (!change.newlyCovered.isNull()) {
+        EXPECT_TRUE(FormsOnXScreen::waitUntil([&] {
+            return !BlendedOnScreen(screen->screenPixel(change.newlyCovered));
+        })) << "where the window went, the screen shows the table through the sheet";
+    }
+    xcb_destroy_window(screen->raw(), other);
+    screen->sync();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SeeThroughOnScreen,
+    ::testing::Values(ChangeBeneath{"MovedWithinTheSheet",
+                                    XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                                    {260, 220},
+                                    false,
+                                    true,
+                                    QPoint(280, 240)},
+                      ChangeBeneath{"WidenedWithinTheSheet",
+                                    XCB_CONFIG_WINDOW_WIDTH,
+                                    {150, 0},
+                                    false,
+                                    false,
+                                    QPoint(290, 180)},
+                      ChangeBeneath{"RestackedBeneathTheTable",
+                                    XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                                    {0, XCB_STACK_MODE_BELOW},
+                                    true,
+                                    true,
+                                    QPoint()}),
+    [](const ::testing::TestParamInfo<ChangeBeneath>& info) { return info.param.name; });
+
+TEST_F(SeeThroughStacking, AWindowMovingAwayFromTheSheetRepaintsNothing) {
+    const xcb_window_t other = screen->otherWindow(QRect(600, 500, 60, 60), 0x0000FF);
+    xcb_map_window(screen->raw(), other);
+    screen->sync();
+    FormsOnXScreen::settle();
+    PaintCounter counter;
+    FormsOnXScreen::viewOf(*sheet)->installEventFilter(&counter);
+    // Over the table beside the sheet, then off both.
+    for (const std::uint32_t x : {420U, 440U, 460U, 600U, 700U}) {
+        configure(other, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, {x, 300});
+    }
+    FormsOnXScreen::settle();
+    EXPECT_EQ(counter.paints, 0);
+    xcb_destroy_window(screen->raw(), other);
+    screen->sync();
+}
+
+TEST_F(SeeThroughStacking, TheScreenIsFollowedOnlyWhileAWindowIsSeeThrough) {
+    EXPECT_TRUE(forms::WindowOnScreen::followingScreen()) << "with the sheet see-through";
+    sheet->clearAlpha();
+    EXPECT_FALSE(forms::WindowOnScreen::followingScreen()) << "with the sheet opaque";
+    sheet->setAlpha(128);
+    EXPECT_TRUE(forms::WindowOnScreen::followingScreen()) << "see-through again";
+    sheet->hide();
+    EXPECT_FALSE(forms::WindowOnScreen::followingScreen()) << "with the sheet hidden";
+    // Unheard while nothing is followed: another program's window comes between the table and
+    // the sheet.
+    const xcb_window_t other = screen->otherWindow(kOtherUnder, 0x0000FF);
+    configure(other, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+              {FormsOnXScreen::windowOf(*sheet), XCB_STACK_MODE_BELOW});
+    xcb_map_window(screen->raw(), other);
+    screen->sync();
+    sheet->show();
+    ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return forms::WindowOnScreen::followingScreen(); }))
+        << "shown again";
+    EXPECT_TRUE(drawsWatched(false)) << "the window that came meanwhile is not beneath the sheet";
+    xcb_destroy_window(screen->raw(), other);
+    screen->sync();
 }
 
 }  // namespace
