@@ -27,6 +27,7 @@ class ToolkitServerHold {
     ToolkitServerHold() : connection_(toolkitXConnection()) {
         if (!connection_) return;
         xcb_grab_server(connection_);
+        xcb_flush(connection_);
         ++depth();
     }
     ~ToolkitServerHold() {

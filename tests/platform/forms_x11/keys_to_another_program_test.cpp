@@ -14,6 +14,7 @@
 #include "platform/forms/form_view.h"
 #include "platform/forms/text_box.h"
 #include "support/forms_on_x_screen.h"
+#include "x_screen_fixture.h"
 
 namespace forms_x11_test {
 namespace {
@@ -37,16 +38,7 @@ void PrintTo(const Clearing& clearing, std::ostream* out) {
     *out << clearing.name;
 }
 
-class AClearedComposition : public ::testing::TestWithParam<Clearing> {
-  protected:
-    void SetUp() override {
-        if (!support::XvfbServer::findExecutable()) GTEST_SKIP() << "Xvfb is not installed";
-        screen = std::make_unique<support::FormsOnXScreen>();
-        ASSERT_TRUE(screen->ready()) << screen->problem();
-    }
-
-    std::unique_ptr<support::FormsOnXScreen> screen;
-};
+class AClearedComposition : public OnAnXScreen<::testing::TestWithParam<Clearing>> {};
 
 TEST_P(AClearedComposition, StaysOnlyWhenAnotherProgramHasTheKeys) {
     auto& window = screen->forms().create<ChatLineWindow>();

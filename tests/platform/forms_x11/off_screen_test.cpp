@@ -13,6 +13,7 @@
 #include "platform/forms/form_view.h"
 #include "platform/forms/units.h"
 #include "support/forms_on_x_screen.h"
+#include "x_screen_fixture.h"
 
 namespace forms_x11_test {
 namespace {
@@ -25,16 +26,7 @@ struct Departure {
     bool staysMapped;
 };
 
-class OffTheScreen : public ::testing::TestWithParam<Departure> {
-  protected:
-    void SetUp() override {
-        if (!support::XvfbServer::findExecutable()) GTEST_SKIP() << "Xvfb is not installed";
-        screen = std::make_unique<support::FormsOnXScreen>();
-        ASSERT_TRUE(screen->ready()) << screen->problem();
-    }
-
-    std::unique_ptr<support::FormsOnXScreen> screen;
-};
+class OffTheScreen : public OnAnXScreen<::testing::TestWithParam<Departure>> {};
 
 TEST_P(OffTheScreen, OnlyAWindowTheProgramParksLeavesTheScreen) {
     auto& window = screen->forms().create<PlainWindow>(QRect(200, 200, 160, 120), forms::kWhite);

@@ -16,6 +16,7 @@
 #include "platform/forms/form_view.h"
 #include "platform/runtime/scheduler.h"
 #include "support/forms_on_x_screen.h"
+#include "x_screen_fixture.h"
 
 namespace forms_x11_test {
 namespace {
@@ -28,14 +29,8 @@ struct Window {
     bool belongsToTheMain;
 };
 
-class WindowOwner : public ::testing::TestWithParam<Window> {
+class WindowOwner : public OnAnXScreen<::testing::TestWithParam<Window>> {
   protected:
-    void SetUp() override {
-        if (!support::XvfbServer::findExecutable()) GTEST_SKIP() << "Xvfb is not installed";
-        screen = std::make_unique<support::FormsOnXScreen>();
-        ASSERT_TRUE(screen->ready()) << screen->problem();
-    }
-
     // The window its WM_TRANSIENT_FOR names (none: XCB_WINDOW_NONE).
     xcb_window_t ownerOf(xcb_window_t window) const {
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
@@ -59,8 +54,6 @@ class WindowOwner : public ::testing::TestWithParam<Window> {
         main.show();
         return main;
     }
-
-    std::unique_ptr<support::FormsOnXScreen> screen;
 };
 
 TEST_P(WindowOwner, BelongsToTheMainWindowWhenItStaysAboveOrComesByItself) {
