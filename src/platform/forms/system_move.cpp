@@ -4,7 +4,6 @@
 
 #include <QWidget>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/forms/x11_connection.h"
 
@@ -35,22 +34,17 @@ bool leftButtonHeldNow(QWidget& window) {
 void cancelWindowManagerMove(QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return;
-    static const char kName[] = "_NET_WM_MOVERESIZE";
-    XcbReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(kName)), kName),
-            nullptr),
-        &std::free);
     XcbReply<xcb_query_pointer_reply_t> pointer(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, nativeOf(window)),
                                 nullptr),
         &std::free);
-    if (!atom || !pointer) return;
+    const xcb_atom_t moveResize = atomNamed(connection, "_NET_WM_MOVERESIZE");
+    if (moveResize == XCB_ATOM_NONE || !pointer) return;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = nativeOf(window);
-    event.type = atom->atom;
+    event.type = moveResize;
     event.data.data32[2] = kMoveResizeCancel;
     event.data.data32[4] = kSourceApplication;
     xcb_send_event(connection, 0, pointer->root,

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "platform/forms/x11_connection.h"
@@ -19,26 +16,6 @@ namespace {
 constexpr std::uint32_t kRemove = 0;
 constexpr std::uint32_t kAdd = 1;
 constexpr std::uint32_t kSourceApplication = 1;
-
-// Each name is asked of the server once per connection: each answer is a round trip, and a
-// window changes its states around every show.
-xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    static xcb_connection_t* askedOf = nullptr;
-    static std::map<std::string, xcb_atom_t> atoms;
-    if (askedOf != connection) {
-        atoms.clear();
-        askedOf = connection;
-    }
-    if (const auto known = atoms.find(name); known != atoms.end()) return known->second;
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-            nullptr),
-        &std::free);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    atoms.emplace(name, atom);
-    return atom;
-}
 
 // A window's root never changes, so the last one asked for is kept.
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {

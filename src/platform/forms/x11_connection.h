@@ -4,7 +4,10 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 // What the forms layer's X11 pieces share: the toolkit's own connection to the X server (so
 // their requests are ordered with the toolkit's), and xcb's replies freed as they go.
@@ -17,6 +20,26 @@ using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 inline xcb_connection_t* toolkitXConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// Each name is asked of the server once per connection: each answer is a round trip, and a
+// window changes its states around every show.
+inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
+    static xcb_connection_t* askedOf = nullptr;
+    static std::map<std::string, xcb_atom_t> atoms;
+    if (askedOf != connection) {
+        atoms.clear();
+        askedOf = connection;
+    }
+    if (const auto known = atoms.find(name); known != atoms.end()) return known->second;
+    XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+            nullptr),
+        &std::free);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    atoms.emplace(name, atom);
+    return atom;
 }
 
 // Holds the X server for the toolkit's connection alone while it lives (a grab). The server
