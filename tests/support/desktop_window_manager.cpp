@@ -58,8 +58,18 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
     return "openbox";
 }
 
+namespace {
+
+// mutter, and xfwm4 for its settings daemon (xfconf), want a session bus; a test's environment
+// has none, and xfwm4 without its settings ends at its start.
+bool NeedsSessionBus(DesktopWindowManager::Kind kind) {
+    return kind == DesktopWindowManager::Kind::Mutter || kind == DesktopWindowManager::Kind::Xfwm4;
+}
+
+}  // namespace
+
 std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
-    if (kind == Kind::Mutter && !FindOnPath("dbus-run-session")) return std::nullopt;
+    if (NeedsSessionBus(kind) && !FindOnPath("dbus-run-session")) return std::nullopt;
     return FindOnPath(packageOf(kind));
 }
 
@@ -75,14 +85,19 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
                     "--replace",
                     "--sm-disable"};
         case DesktopWindowManager::Kind::Xfwm4:
-            return {program, "--replace", "--compositor=off", "--sm-client-disable"};
+            return {*FindOnPath("dbus-run-session"),
+                    "--",
+                    program,
+                    "--replace",
+                    "--compositor=off",
+                    "--sm-client-disable"};
         case DesktopWindowManager::Kind::Openbox:
             break;
     }
     return {program, "--sm-disable"};
 }
 
-// The processes `pid` started (mutter and the D-Bus daemon under dbus-run-session).
+// The processes `pid` started (the manager and the D-Bus daemon under dbus-run-session).
 std::vector<pid_t> ChildrenOf(pid_t pid) {
     std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
                        "/children");
@@ -157,7 +172,7 @@ bool DesktopWindowManager::alive() {
 
 void DesktopWindowManager::stop() {
     // dbus-run-session ends its daemon once its program ends, not when it is told to end.
-    if (kind_ == Kind::Mutter && pid_ > 0) {
+    if (NeedsSessionBus(kind_) && pid_ > 0) {
         for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
     }
     StopChild(pid_);

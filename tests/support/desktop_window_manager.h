@@ -12,13 +12,13 @@ namespace support {
 // windows as a person's desktop does, which no test of the real program saw while the program
 // was alone on its screen. Each stacks differently a window mapped without the keys and a
 // borderless window the size of the screen. Started with its own default configuration,
-// without a session manager (mutter in a D-Bus session of its own, which it needs); stopped
-// with the object.
+// without a session manager (mutter and xfwm4 in a D-Bus session of their own, which they need);
+// stopped with the object.
 class DesktopWindowManager {
   public:
     enum class Kind { Openbox, Mutter, Xfwm4 };
 
-    // The program on PATH, if installed (for mutter, dbus-run-session too).
+    // The program on PATH, if installed (for mutter and xfwm4, dbus-run-session too).
     static std::optional<std::string> findExecutable(Kind kind = Kind::Openbox);
     // Its Debian package, for the message of a test skipped without it.
     static const char* packageOf(Kind kind);
