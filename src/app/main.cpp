@@ -1,6 +1,7 @@
 // The table client: wires the real platform and loads the table window, which is the program.
 #include <QApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "connection/dialog_look.h"
 #include "platform/desktop/fake_desktop.h"
 #include "platform/desktop/x11_desktop.h"
+#include "platform/desktop/x11_platform_choice.h"
 #include "platform/forms/font.h"
 #include "platform/forms/form_view.h"
 #include "platform/runtime/environment.h"
@@ -22,8 +24,9 @@
 
 namespace {
 
-// Without an X server the desktop holds no other program's window: the hall cannot be found
-// and start-up ends the program quietly, as it does whenever the hall is missing.
+// On a platform other than X11, which only the player names (offscreen, say), the desktop holds
+// no other program's window: the hall cannot be found and start-up ends the program quietly, as
+// it does whenever the hall is missing.
 std::unique_ptr<platform::Desktop> openDesktop(platform::Scheduler& scheduler) {
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         if (auto x11 = platform::X11Desktop::open(scheduler)) return x11;
@@ -34,6 +37,13 @@ std::unique_ptr<platform::Desktop> openDesktop(platform::Scheduler& scheduler) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::X11PlatformChoice platformChoice(argc, argv);
+    if (!platformChoice.displayReachable()) {
+        std::fprintf(stderr, "korvash: %s.\n", platformChoice.unreachableDisplay().c_str());
+        // Without X the table cannot reach the hall; Qt's xcb would end the program with a crash
+        // of its own. A platform of another kind the player named is theirs to try.
+        if (!platformChoice.namedByPlayer() || platformChoice.onX11()) return 1;
+    }
     // Two things the table's first paint needs depend on nothing of the program's state: the
     // system's font configuration (read from dozens of files at the first measured text) and the
     // table picture. A helper thread does them while the toolkit connects to the display.
@@ -41,7 +51,7 @@ int main(int argc, char** argv) {
         forms::PrepareFontConfiguration();
         (void)connection::DesignPicture(resources::design::kTable).image();
     });
-    QApplication app(argc, argv);
+    QApplication app(platformChoice.argc(), platformChoice.argv());
     platform::Scheduler scheduler(platform::Scheduler::Mode::Real);
     const std::unique_ptr<platform::Desktop> desktop = openDesktop(scheduler);
     platform::DialogMessageBoxes boxes(scheduler);

@@ -66,6 +66,10 @@ class LocalTable {
         log.lines();
         hall.readOutput();
     }
+    // The server's log and the hall's output, for the reader of a failure.
+    std::string outputs() {
+        return "server log:\n" + log.text() + "\nhall output:\n" + hall.output.toStdString() + '\n';
+    }
     // Polls `done` (the server's and the hall's output drained meanwhile) for up to `limit`.
     bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kStepLimit);
 

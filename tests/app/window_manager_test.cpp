@@ -72,11 +72,7 @@ class WindowManagerDesktop : public PersonAtScreenTest {
 
     void TearDown() override {
         local.stop();
-        if (HasFailure()) {
-            std::cerr << "server log:\n"
-                      << local.log.text() << "\nhall output:\n"
-                      << local.hall.output.toStdString() << '\n';
-        }
+        if (HasFailure()) std::cerr << local.outputs();
         PersonAtScreenTest::TearDown();
     }
 

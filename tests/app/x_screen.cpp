@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/x11_top_level_windows.h"
 #include "stand_in_hall.h"
 
 // Xlib last: its macros clash with other names.
@@ -72,7 +73,8 @@ std::vector<Window> WindowList(Display* display, Window window, const char* prop
 }
 
 // The programs' top-level windows from the bottom to the top: those a window manager keeps (it
-// puts each into a frame of its own, a child of the root), else the children of the root.
+// puts each into a frame of its own, a child of the root), else the children of the root, each
+// frame among them standing for the program's window inside it (a manager that keeps no list).
 std::vector<Window> TopLevelWindows(Display* display) {
     const Window root = DefaultRootWindow(display);
     if (auto managed = WindowList(display, root, "_NET_CLIENT_LIST_STACKING"); !managed.empty()) {
@@ -84,7 +86,12 @@ std::vector<Window> TopLevelWindows(Display* display) {
     Window ignored = 0;
     if (!XQueryTree(display, root, &ignored, &parent, &children, &count)) return {};
     const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
-    return {children, children + count};
+    std::vector<Window> windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        const Window client = platform::x11::ClientWindowWithin(display, children[i]);
+        windows.push_back(client != 0 ? client : children[i]);
+    }
+    return windows;
 }
 
 std::optional<long> Cardinal(Display* display, Window window, const char* property) {

@@ -44,6 +44,9 @@ pid_t SpawnHelper(const std::vector<std::string>& arguments, const OutputCapture
 // "exit 1", "signal 11": how a child that was reaped with `status` ended.
 std::string EndOf(int status);
 
+// The processes `pid` started (a program and the D-Bus daemon under dbus-run-session, say).
+std::vector<pid_t> ChildrenOf(pid_t pid);
+
 // Asks the child to end (SIGTERM), kills it after two seconds, reaps it and sets `pid` to -1.
 void StopChild(pid_t& pid);
 

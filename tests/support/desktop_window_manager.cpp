@@ -6,7 +6,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,9 +25,11 @@ namespace {
 
 constexpr std::chrono::seconds kStartLimit{15};
 
+}  // namespace
+
 // Whether a window manager has named itself on the root window: _NET_SUPPORTING_WM_CHECK
 // names a child window that carries the same property.
-bool managerAnnounced(Display* display) {
+bool WindowManagerAnnounced(Display* display) {
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     Atom type = 0;
     int format = 0;
@@ -43,8 +44,6 @@ bool managerAnnounced(Display* display) {
     }
     return announced;
 }
-
-}  // namespace
 
 const char* DesktopWindowManager::packageOf(Kind kind) {
     switch (kind) {
@@ -97,15 +96,6 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
     return {program, "--sm-disable"};
 }
 
-// The processes `pid` started (the manager and the D-Bus daemon under dbus-run-session).
-std::vector<pid_t> ChildrenOf(pid_t pid) {
-    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
-                       "/children");
-    std::vector<pid_t> children;
-    for (pid_t child = 0; list >> child;) children.push_back(child);
-    return children;
-}
-
 }  // namespace
 
 DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind) : kind_(kind) {
@@ -141,7 +131,7 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
     pid_ = SpawnHelper(CommandLine(kind, *program), output, problem_, variables);
     if (pid_ < 0) return;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!managerAnnounced(watcher.get())) {
+    while (!WindowManagerAnnounced(watcher.get())) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;

@@ -5,7 +5,12 @@
 #include <optional>
 #include <string>
 
+struct _XDisplay;
+
 namespace support {
+
+// Whether a window manager has named itself on the display's root window, as EWMH asks.
+bool WindowManagerAnnounced(_XDisplay* display);
 
 // The window manager of a player's desktop (openbox, GNOME's mutter or Xfce's xfwm4, from
 // Debian) on a test's private X server: it decorates, places, focuses, activates and restacks

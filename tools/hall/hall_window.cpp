@@ -59,7 +59,10 @@ HallWindow::HallWindow(platform::Desktop* desktop, const QString& clientPath) : 
     resize(560, 720);
 
     if (!desktop_) {
-        log(QStringLiteral("No X11 display: the hall cannot exchange messages."));
+        const QString problem =
+            QStringLiteral("No X11 display: the hall cannot exchange messages.");
+        std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
+        log(problem);
         return;
     }
     const platform::WindowHandle own = desktop_->attachWindow(*this);

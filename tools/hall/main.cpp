@@ -7,6 +7,7 @@
 
 #include "hall_window.h"
 #include "platform/desktop/x11_desktop.h"
+#include "platform/desktop/x11_platform_choice.h"
 #include "platform/runtime/scheduler.h"
 
 namespace {
@@ -53,7 +54,14 @@ int main(int argc, char** argv) {
         HallOptions options;
         options.parser.process(core);  // prints the help and ends the program
     }
-    QApplication app(argc, argv);
+    platform::X11PlatformChoice platformChoice(argc, argv);
+    // Without X the hall still shows where Qt finds another platform, and says so there too;
+    // on xcb Qt would end the program with a crash of its own.
+    if (!platformChoice.displayReachable()) {
+        std::fprintf(stderr, "korvash-hall: %s.\n", platformChoice.unreachableDisplay().c_str());
+        if (platformChoice.onX11()) return 1;
+    }
+    QApplication app(platformChoice.argc(), platformChoice.argv());
     HallOptions options;
     options.parser.process(app);
     // Built at <build>/tools/hall/, beside which the client lies at <build>/korvash.

@@ -7,7 +7,8 @@
 #include <QProcess>
 #include <QWidget>
 #include <QWindow>
-#include <vector>
+
+#include "platform/desktop/x11_top_level_windows.h"
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt's names: its headers come last.
 #include <X11/Xatom.h>
@@ -55,7 +56,6 @@ struct X11Desktop::Connection {
     Atom messageAtom = 0;
     Atom netWmName = 0;
     Atom utf8String = 0;
-    Atom netClientList = 0;
 
     ~Connection() {
         if (display) XCloseDisplay(display);
@@ -90,28 +90,6 @@ struct X11Desktop::Connection {
         if (list) XFreeStringList(list);
         return result;
     }
-
-    std::vector<::Window> topLevelWindows() const {
-        std::vector<::Window> windows;
-        const ::Window root = DefaultRootWindow(display);
-        // A window manager's client list first: its frames, children of the root, rarely carry
-        // the programs' titles.
-        {
-            Property clients;
-            if (clients.read(display, root, netClientList, XA_WINDOW) && clients.format == 32) {
-                const auto* ids = reinterpret_cast<const unsigned long*>(clients.data);
-                windows.insert(windows.end(), ids, ids + clients.count);
-            }
-        }
-        ::Window rootReturn = 0, parent = 0;
-        ::Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, root, &rootReturn, &parent, &children, &count) && children) {
-            windows.insert(windows.end(), children, children + count);
-            XFree(children);
-        }
-        return windows;
-    }
 };
 
 class X11Desktop::Receiver : public QAbstractNativeEventFilter {
@@ -144,7 +122,6 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Scheduler& scheduler, const std::st
     connection->messageAtom = XInternAtom(x, "_KORVASH_WINDOW_MESSAGE", False);
     connection->netWmName = XInternAtom(x, "_NET_WM_NAME", False);
     connection->utf8String = XInternAtom(x, "UTF8_STRING", False);
-    connection->netClientList = XInternAtom(x, "_NET_CLIENT_LIST", False);
     return std::unique_ptr<X11Desktop>(new X11Desktop(scheduler, std::move(connection)));
 }
 
@@ -189,10 +166,10 @@ WindowHandle X11Desktop::attachedHandle(std::uint64_t xWindow) const {
 }
 
 WindowHandle X11Desktop::findWindow(const QString& caption) {
-    for (const ::Window window : connection_->topLevelWindows()) {
-        if (connection_->caption(window) == caption) return attachedHandle(window);
-    }
-    return {};
+    const ::Window found = x11::FindTopLevelWindow(connection_->display, [&](unsigned long window) {
+        return connection_->caption(window) == caption;
+    });
+    return found != 0 ? attachedHandle(found) : WindowHandle{};
 }
 
 bool X11Desktop::windowExists(WindowHandle window) {

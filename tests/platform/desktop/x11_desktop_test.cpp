@@ -158,4 +158,31 @@ TEST_F(X11DesktopTest, AWindowRemadeByAFlagChangeKeepsItsHandleAndItsMessages) {
     EXPECT_EQ(received, (std::vector<Received>{{0x465, 1, 2}, {0x303, 0, 0}}));
 }
 
+// A window manager that frames each program's window and keeps no client list (weston's
+// XWayland manager): the program's window lies two levels down in a frame, a child of the root,
+// and only the manager's WM_STATE on it tells it from the frame's other windows. A window
+// inside a program's own window is no top-level window, whatever its caption.
+TEST_F(X11DesktopTest, AProgramsWindowInAFrameIsFoundByItsWindowManagerState) {
+    const auto window = [&](::Window parent, const char* caption) {
+        const ::Window made = XCreateSimpleWindow(raw, parent, 0, 0, 50, 50, 0, 0, 0);
+        if (caption) XStoreName(raw, made, caption);
+        return made;
+    };
+    const ::Window frame = window(DefaultRootWindow(raw), nullptr);
+    window(frame, "hall frame");  // the manager's decoration
+    const ::Window wrapper = window(frame, nullptr);
+    const ::Window hall = window(wrapper, "hall");
+    window(hall, "inner");
+    const Atom wmState = XInternAtom(raw, "WM_STATE", False);
+    const long normal[2] = {1, 0};  // NormalState, no icon window
+    XChangeProperty(raw, hall, wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(normal), 2);
+    XSync(raw, False);
+
+    EXPECT_EQ(desktop->findWindow(QStringLiteral("hall")).value, hall);
+    EXPECT_FALSE(desktop->findWindow(QStringLiteral("inner")));
+    EXPECT_FALSE(desktop->findWindow(QStringLiteral("hall frame")));
+    XDestroyWindow(raw, frame);
+}
+
 }  // namespace

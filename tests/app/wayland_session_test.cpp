@@ -1,0 +1,132 @@
+// The real programs on the Wayland sessions players log in to, started as `./dev run` starts
+// them: the stand-in hall starts the client against the local table server, in a session whose
+// compositor runs the X programs through XWayland. On GNOME's mutter the player names no Qt
+// platform, as nobody on a desktop does, and has Qt's Wayland platform installed: the client
+// sits at the table, a hand is played to its end (by the client's own turn clock, which plays
+// for the person when it runs out) and the score sheet comes up above the table, as mutter's
+// X window manager stacks them (XWayland shows no pixels of the screen to an X program). Under
+// weston's X window manager, which frames every window and keeps no client list, the client
+// still finds the hall's window and sits at the table.
+#include "support/wayland_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "local_table.h"
+#include "program_folder.h"
+#include "stand_in_hall.h"
+#include "support/temp_folder.h"
+#include "x_screen.h"
+
+namespace app_test {
+namespace {
+
+using Kind = support::WaylandSession::Kind;
+
+const QString kScoreCaption = QStringLiteral("战绩板");
+// The ready button (开始) on the full table, in the table window's pixels: the table picture
+// lies 8 pixels in and 20 down in the framed window.
+const QPoint kReadyButton(8 + 748, 20 + 714);
+// The shortest turn clock the server takes: the client's clock plays every turn of the person.
+constexpr int kTurnSeconds = 2;
+// A hand of thirteen turns each, a few seconds apiece, and the sanitizer build's slow start.
+constexpr auto kHandLimit = std::chrono::minutes(5);
+
+class WaylandDesktop : public TempFolderTest {
+  protected:
+    void startSession(Kind kind) {
+        if (const auto missing = support::WaylandSession::missingPackage(kind)) {
+            GTEST_SKIP() << *missing << " is not installed (package " << *missing
+                         << "); the programs are untested on that Wayland session";
+        }
+        PrepareProgramFolder(folder());
+        session = std::make_unique<support::WaylandSession>(kind);
+        ASSERT_TRUE(session->running()) << session->problem();
+        screen = std::make_unique<XScreen>(session->display());
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        std::string problem;
+        ASSERT_TRUE(local.startServer({.turnSeconds = kTurnSeconds}, problem)) << problem;
+    }
+
+    // The session's environment for the programs; `platform` is what the player sets for Qt,
+    // nothing when empty.
+    QProcessEnvironment environment(const QString& platform) const {
+        QProcessEnvironment env = ProgramEnvironment(session->display(), folder());
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!platform.isEmpty()) env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        for (const auto& [name, value] : session->programVariables()) {
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        return env;
+    }
+
+    // The hall starts the client, which finds the hall's window, logs in and shows the table.
+    void sitAtTable(const QString& platform) {
+        ASSERT_TRUE(local.startClient(ProgramIn(folder()), environment(platform)))
+            << "the stand-in hall did not start the client: " << local.hall.problem();
+        ASSERT_TRUE(local.waitUntil([&] { return local.log.has("seated "); }))
+            << "the client did not sit at the table";
+        ASSERT_TRUE(local.waitUntil([&] { return screen->findWindow(kTableCaption) != 0; }))
+            << "no table window";
+    }
+
+    void TearDown() override {
+        local.stop();
+        if (HasFailure()) std::cerr << local.outputs();
+        screen.reset();
+        app.reset();
+        session.reset();
+        TempFolderTest::TearDown();
+    }
+
+    std::unique_ptr<support::WaylandSession> session;
+    std::unique_ptr<XScreen> screen;
+    int argc = 1;
+    char name[16] = "test_app";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> app;
+    LocalTable local;
+};
+
+TEST_F(WaylandDesktop, OnMutterThePlayedHandsScoreSheetComesAboveTheTable) {
+    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Mutter));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(sitAtTable({}));
+    const auto scoreSheet = [&] { return screen->findWindow(kScoreCaption); };
+    // Each click is made anew until the server hears it: a click on a window that is still
+    // coming up can be lost.
+    ASSERT_TRUE(local.waitUntil([&] {
+        if (local.log.has("hand 1 starts")) return true;
+        if (const auto origin = screen->origin(screen->findWindow(kTableCaption))) {
+            screen->click(*origin + kReadyButton);
+        }
+        return local.waitUntil([&] { return local.log.has("the person answers: ready"); },
+                               std::chrono::seconds(5));
+    })) << "the person's ready did not reach the table";
+    ASSERT_TRUE(local.waitUntil([&] { return local.log.has("hand 1 starts"); }))
+        << "no hand started";
+    ASSERT_TRUE(local.waitUntil([&] { return local.log.has("hand 1 is over"); }, kHandLimit))
+        << "the hand did not end";
+    ASSERT_TRUE(local.waitUntil([&] { return scoreSheet() != 0; })) << "no score sheet";
+    const unsigned long table = screen->findWindow(kTableCaption);
+    EXPECT_TRUE(local.waitUntil([&] {
+        return screen->stackedAbove(local.hall.clientPid, scoreSheet(), table);
+    })) << "the score sheet is not above the table";
+}
+
+TEST_F(WaylandDesktop, UnderWestonsFramesTheClientFindsTheHallAndSitsAtTheTable) {
+    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Weston));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(sitAtTable(QStringLiteral("xcb")));
+    // The client's messages reach the hall it found.
+    EXPECT_TRUE(local.waitUntil([&] { return local.hall.output.contains("received"); }))
+        << "the hall received nothing from the client";
+}
+
+}  // namespace
+}  // namespace app_test

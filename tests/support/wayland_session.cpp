@@ -1,0 +1,207 @@
+#include "support/wayland_session.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QLibraryInfo>
+#include <QString>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "support/desktop_window_manager.h"
+
+// Xlib last: its macros clash with other names.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace support {
+
+namespace {
+
+// A compositor starts XWayland in a second or two; a sanitizer build of many tests side by
+// side on a loaded machine makes that much longer.
+constexpr std::chrono::seconds kStartLimit{60};
+
+const char* CompositorOf(WaylandSession::Kind kind) {
+    return kind == WaylandSession::Kind::Mutter ? "mutter" : "weston";
+}
+
+std::vector<std::string> CommandLine(WaylandSession::Kind kind) {
+    if (kind == WaylandSession::Kind::Mutter) {
+        return {*FindOnPath("dbus-run-session"),
+                "--",
+                *FindOnPath("mutter"),
+                "--wayland",
+                "--headless",
+                "--virtual-monitor",
+                "1280x1024",
+                "--sm-disable"};
+    }
+    return {*FindOnPath("weston"), "--backend=headless-backend.so",
+            "--xwayland",          "--width=1280",
+            "--height=1024",       "--idle-time=0"};
+}
+
+// The X display the compositor's log names once it listens.
+std::string DisplayInLog(WaylandSession::Kind kind, const std::string& log) {
+    static const std::regex mutter("public X11 display (:[0-9]+)");
+    static const std::regex weston("xserver listening on display (:[0-9]+)");
+    std::smatch found;
+    return std::regex_search(log, found, kind == WaylandSession::Kind::Mutter ? mutter : weston)
+               ? found[1].str()
+               : std::string();
+}
+
+// mutter writes XWayland's authority file into the runtime folder; weston's XWayland asks for
+// none.
+std::string AuthorityFileIn(const std::filesystem::path& runtimeFolder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(runtimeFolder, error)) {
+        if (entry.path().filename().string().starts_with(".mutter-Xwaylandauth.")) {
+            return entry.path().string();
+        }
+    }
+    return {};
+}
+
+// XWayland puts its socket into /tmp/.X11-unix, which a compositor that makes the folder itself
+// leaves writable only by its owner (under the umask) and then refuses; a desktop's system makes
+// it at boot, writable by all with the sticky bit, as X servers expect.
+void PrepareX11SocketFolder() {
+    constexpr const char* kFolder = "/tmp/.X11-unix";
+    ::mkdir(kFolder, 01777);
+    struct stat status {};
+    if (::stat(kFolder, &status) == 0 && status.st_uid == ::geteuid() &&
+        (status.st_mode & 01777) != 01777) {
+        ::chmod(kFolder, 01777);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> WaylandSession::missingPackage(Kind kind) {
+    if (!FindOnPath(CompositorOf(kind))) return CompositorOf(kind);
+    if (kind == Kind::Mutter && !FindOnPath("dbus-run-session")) return "dbus-daemon";
+    if (!FindOnPath("Xwayland")) return "xwayland";
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    if (!std::filesystem::exists(
+            (plugins + QStringLiteral("/platforms/libqwayland-generic.so")).toStdString())) {
+        return "qt6-wayland";
+    }
+    return std::nullopt;
+}
+
+WaylandSession::WaylandSession(Kind kind) : kind_(kind) {
+    if (const auto missing = missingPackage(kind)) {
+        problem_ = *missing + " is not installed (package " + *missing + ")";
+        return;
+    }
+    std::string folder = "/tmp/korvash-session-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        problem_ = "cannot make a runtime folder in /tmp";
+        return;
+    }
+    runtimeFolder_ = folder;
+    PrepareX11SocketFolder();
+    const std::string socket = std::string(CompositorOf(kind)) + "-0";
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeFolder_.string()};
+    if (kind == Kind::Weston) environment.push_back("WAYLAND_DISPLAY=" + socket);
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        bool replaced = false;
+        for (const char* name : {"DISPLAY=", "WAYLAND_DISPLAY=", "XAUTHORITY=", "XDG_RUNTIME_DIR=",
+                                 "SESSION_MANAGER=", "WAYLAND_SOCKET="}) {
+            replaced = replaced || variable.starts_with(name);
+        }
+        if (!replaced) environment.push_back(variable);
+    }
+    std::vector<std::string> arguments = CommandLine(kind);
+    if (kind == Kind::Weston) arguments.push_back("--socket=" + socket);
+    pid_ = SpawnHelper(arguments, output_, problem_, environment);
+    if (pid_ < 0) return;
+    if (!awaitDisplay()) {
+        stop();
+        return;
+    }
+    // mutter names its socket itself, the first free name in the runtime folder, and says it.
+    static const std::regex named("Wayland display name '([^']+)'");
+    std::smatch found;
+    const std::string log = output_.said();
+    const std::string wayland =
+        kind == Kind::Mutter && std::regex_search(log, found, named) ? found[1].str() : socket;
+    variables_ = {{"XDG_SESSION_TYPE", "wayland"},
+                  {"WAYLAND_DISPLAY", wayland},
+                  {"DISPLAY", display_},
+                  {"XDG_RUNTIME_DIR", runtimeFolder_.string()}};
+    if (kind == Kind::Mutter) variables_.emplace("XDG_CURRENT_DESKTOP", "GNOME");
+    if (const char* authority = std::getenv("XAUTHORITY")) {
+        variables_.emplace("XAUTHORITY", authority);
+    }
+}
+
+bool WaylandSession::awaitDisplay() {
+    const std::string name = CompositorOf(kind_);
+    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+    const auto ended = [&] {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        problem_ = name + " ended at its start (" + EndOf(status) + "): " + output_.said();
+        return true;
+    };
+    const auto late = [&](const char* what) {
+        if (std::chrono::steady_clock::now() < deadline) return false;
+        problem_ = name + " did not " + what + ": " + output_.said();
+        return true;
+    };
+    for (;;) {
+        display_ = DisplayInLog(kind_, output_.said());
+        const std::string authority = AuthorityFileIn(runtimeFolder_);
+        if (!display_.empty() && (kind_ == Kind::Weston || !authority.empty())) {
+            joined_.set("DISPLAY", QByteArray::fromStdString(display_));
+            if (!authority.empty()) joined_.set("XAUTHORITY", QByteArray::fromStdString(authority));
+            break;
+        }
+        if (ended() || late("start XWayland")) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // One connection watches the screen until the window manager is in (weston starts XWayland
+    // at the first connection).
+    const std::unique_ptr<Display, int (*)(Display*)> watcher(XOpenDisplay(display_.c_str()),
+                                                              &XCloseDisplay);
+    if (!watcher) {
+        problem_ = "cannot open XWayland's display " + display_ + ": " + output_.said();
+        return false;
+    }
+    while (!WindowManagerAnnounced(watcher.get())) {
+        if (ended() || late("manage XWayland's screen")) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+WaylandSession::~WaylandSession() {
+    stop();
+}
+
+void WaylandSession::stop() {
+    // dbus-run-session ends its daemon once its program ends, not when it is told to end.
+    if (kind_ == Kind::Mutter && pid_ > 0) {
+        for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
+    }
+    StopChild(pid_);
+    if (!runtimeFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeFolder_, ignored);
+        runtimeFolder_.clear();
+    }
+}
+
+}  // namespace support

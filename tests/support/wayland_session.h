@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <QByteArray>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "support/child_process.h"
+#include "support/scoped_environment.h"
+
+namespace support {
+
+// A player's Wayland session on a test's private runtime folder, headless: GNOME's compositor
+// mutter (a virtual monitor of 1280 x 1024, in a D-Bus session of its own) or weston, each of
+// which starts XWayland and manages its X windows with its own window manager (mutter keeps
+// the EWMH client lists; weston puts every window into a frame of its own and keeps none).
+// The test's own process joins the session as a program of it does: DISPLAY and XAUTHORITY
+// name its X display for the object's life. Stopped with the object.
+class WaylandSession {
+  public:
+    enum class Kind { Mutter, Weston };
+
+    // The Debian package of the first program the session lacks (the compositor, XWayland, Qt's
+    // Wayland platform), or nullopt when everything is there.
+    static std::optional<std::string> missingPackage(Kind kind);
+
+    // Starts the compositor with a runtime folder of its own as XDG_RUNTIME_DIR (private, and
+    // short: a socket's path holds at most 107 bytes) and waits until XWayland answers and its
+    // window manager has taken the screen.
+    explicit WaylandSession(Kind kind);
+    ~WaylandSession();
+    WaylandSession(const WaylandSession&) = delete;
+    WaylandSession& operator=(const WaylandSession&) = delete;
+
+    bool running() const { return pid_ > 0 && problem_.empty(); }
+    const std::string& problem() const { return problem_; }
+    const std::string& display() const { return display_; }
+
+    // What the session gives the programs started in it, as GNOME sets it: XDG_SESSION_TYPE,
+    // WAYLAND_DISPLAY, DISPLAY, XAUTHORITY (where the X display wants one), XDG_RUNTIME_DIR.
+    const std::map<std::string, std::string>& programVariables() const { return variables_; }
+
+  private:
+    bool awaitDisplay();
+    void stop();
+
+    Kind kind_;
+    OutputCapture output_;
+    pid_t pid_ = -1;
+    std::filesystem::path runtimeFolder_;
+    std::string display_;
+    std::string problem_;
+    std::map<std::string, std::string> variables_;
+    ScopedEnvironment joined_;
+};
+
+}  // namespace support
