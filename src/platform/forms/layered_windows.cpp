@@ -238,13 +238,13 @@ std::optional<QImage> WindowOnScreen::storedDrawing() const {
     if (!device || device->devType() != QInternal::Image) return std::nullopt;
     const auto& image = *static_cast<const QImage*>(device);
     // Device pixels, on a scaled screen more than the window's own.
-    const qreal scale = image.devicePixelRatio();
-    if (image.size() != (QSizeF(view_.size()) * scale).toSize()) return std::nullopt;
-    // Read in place, never shared: a copy held would make the window's next paint copy it.
-    QImage inPlace(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
-                   image.format());
-    inPlace.setDevicePixelRatio(scale);
-    return inPlace;
+    if (image.size() != (QSizeF(view_.size()) * image.devicePixelRatio()).toSize()) {
+        return std::nullopt;
+    }
+    // Shared, not copied, and only while the blend lasts: held past the window's next paint, it
+    // would make that paint copy the whole buffer. (A picture made over its bits instead would
+    // be copied as it took the screen's pixel ratio.)
+    return image;
 }
 
 QImage WindowOnScreen::drawingOf(const QRect& area) const {
