@@ -123,12 +123,19 @@ class TableDesktop : public PersonAtScreenTest {
         send(support::BuildChat({.seat = kSeats[3], .phraseList = 1, .phraseNo = 1, .text = "hi"}));
     }
 
+    // A see-through or shaped window changes less than all of its place.
+    static constexpr double kShownShare = 0.25;
+
     bool waitUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds limit = kStepLimit) {
         return hall.waitUntil(done, limit);
     }
     void pause(std::chrono::milliseconds span) {
         waitUntil([] { return false; }, span);
+    }
+    // Whether `shown` lies above the table window in the window manager's stacking.
+    bool aboveTheTable(unsigned long shown) const {
+        return screen->stackedAbove(hall.clientPid, shown, table());
     }
 
   protected:
@@ -176,11 +183,6 @@ class TableDesktop : public PersonAtScreenTest {
         return text;
     }
 
-    // Whether `shown` lies above the table window in the window manager's stacking.
-    bool aboveTheTable(unsigned long shown) const {
-        return screen->stackedAbove(hall.clientPid, shown, table());
-    }
-
     // How much of the window's place on the screen changed from `before` (the table alone): a
     // window beneath the table changes nothing there.
     double shareChanged(const QImage& before, unsigned long shown) const {
@@ -210,11 +212,15 @@ class TableDesktop : public PersonAtScreenTest {
         EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
     }
 
+    // Whether `shown` lies above the table in the stacking and shows where it lies.
+    bool showsAboveTheTable(const QImage& before, unsigned long shown) const {
+        return aboveTheTable(shown) && shareChanged(before, shown) > kShownShare;
+    }
+
     void expectAboveTheTable(const QImage& before, unsigned long shown, const char* what) {
         EXPECT_TRUE(aboveTheTable(shown)) << what << " lies beneath the table in the stacking";
-        // A see-through or shaped window changes less than all of its place.
         const QRect place = screen->placeOf(shown).value_or(QRect());
-        EXPECT_GT(shareChanged(before, shown), 0.25)
+        EXPECT_GT(shareChanged(before, shown), kShownShare)
             << what << " does not show on the screen where it lies, at " << place.x() << ","
             << place.y() << " " << place.width() << "x" << place.height();
     }
@@ -247,9 +253,12 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
     unsigned long shown = 0;
     ASSERT_TRUE(waitUntil([&] { return (shown = arrival.find(*this)) != 0; }))
         << "no " << arrival.name << " came up";
-    // Placed, stacked and drawn (a bubble fades in).
-    pause(std::chrono::milliseconds(1500));
-    shown = arrival.find(*this);
+    // Placed, stacked and drawn (a bubble fades in; the client holds still through a table's
+    // closing).
+    waitUntil([&] {
+        shown = arrival.find(*this);
+        return shown != 0 && showsAboveTheTable(before, shown);
+    });
     ASSERT_NE(shown, 0u) << arrival.name << " went again";
     saveScreen("above-table-" + std::string(GetParam().desktop.name) + "-" + arrival.name + ".png");
     expectAboveTheTable(before, shown, arrival.name);
@@ -274,28 +283,23 @@ const Arrival kInformationCard{"InformationCard",
 const Arrival kExitDialogAfterTableClick{
     "ExitDialogAfterTableClick",
     [](WindowAboveTable& t) {
+        t.screenClick(kToolbarExit);
+        // Up and above the table, so the click lands on the table while the dialog waits.
         t.waitUntil([&] {
-            if (t.window(kExitCaption) != 0) return true;
-            t.screenClick(kToolbarExit);
-            return t.waitUntil([&] { return t.window(kExitCaption) != 0; },
-                               std::chrono::seconds(5));
+            const unsigned long dialog = t.window(kExitCaption);
+            return dialog != 0 && t.aboveTheTable(dialog);
         });
-        t.pause(std::chrono::seconds(1));
         t.screenClick(kEmptyTable);
+        // Nothing tells when the manager is done with the click (it activates the table): the
+        // click is given time to bring the table over the dialog, were it to.
+        t.pause(std::chrono::milliseconds(1500));
     },
     [](WindowAboveTable& t) { return t.window(kExitCaption); }, false};
 // The server closes the table: the history comes with the closing dialog.
-const Arrival kHistoryAtClosing{"HistoryAtTableClosing",
-                                [](WindowAboveTable& t) {
-                                    t.send(support::BuildTableClosed({.text = "closed"}));
-                                    // The client holds still, drawing nothing, through the
-                                    // closing's two pauses of two seconds; the dialog comes
-                                    // between them.
-                                    t.waitUntil([&] { return t.window(kExitCaption) != 0; });
-                                    t.pause(std::chrono::seconds(4));
-                                },
-                                [](WindowAboveTable& t) { return t.window(kHistoryCaption); },
-                                false};
+const Arrival kHistoryAtClosing{
+    "HistoryAtTableClosing",
+    [](WindowAboveTable& t) { t.send(support::BuildTableClosed({.text = "closed"})); },
+    [](WindowAboveTable& t) { return t.window(kHistoryCaption); }, false};
 
 constexpr Desktop kOpenbox1024{"openbox_1024x768", Kind::Openbox, {1024, 768}};
 constexpr Desktop kOpenbox800{"openbox_800x600", Kind::Openbox, {800, 600}};
@@ -348,8 +352,12 @@ TEST_F(SmallScreenTable, TheSheetAndABubbleShowTogetherOverTheTable) {
     ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
     robotSpeaks();
     ASSERT_TRUE(waitUntil([&] { return window(kBubbleCaption) != 0; })) << "no bubble";
-    pause(std::chrono::milliseconds(1500));
     screen->park();
+    // Placed, stacked and drawn (the bubble fades in).
+    waitUntil([&] {
+        return showsAboveTheTable(before, window(kScoreCaption)) &&
+               showsAboveTheTable(before, window(kBubbleCaption));
+    });
     saveScreen("sheet-and-bubble-openbox_800x600.png");
     expectAboveTheTable(before, window(kScoreCaption), "the score sheet");
     expectAboveTheTable(before, window(kBubbleCaption), "the bubble");

@@ -4,11 +4,13 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QWidget>
-#include <QWindow>
+#include <string>
 
 #include "platform/desktop/x11_top_level_windows.h"
+#include "platform/forms/x11_connection.h"
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt's names: its headers come last.
 #include <X11/Xatom.h>
@@ -48,19 +50,52 @@ struct Property {
     }
 };
 
+// The X server a display name reaches: the name without its screen.
+std::string serverOf(const char* display) {
+    std::string name = display ? display : "";
+    const auto colon = name.rfind(':');
+    const auto dot = name.rfind('.');
+    if (colon != std::string::npos && dot != std::string::npos && dot > colon) name.resize(dot);
+    return name;
+}
+
 }  // namespace
 
 struct X11Desktop::Connection {
+    // The display questions go to now: `own`, or the toolkit's while it holds the server.
     Display* display = nullptr;
+    Display* own = nullptr;
     XErrorHandler previousHandler = nullptr;
     Atom messageAtom = 0;
     Atom netWmName = 0;
     Atom utf8String = 0;
 
     ~Connection() {
-        if (display) XCloseDisplay(display);
+        if (own) XCloseDisplay(own);
         XSetErrorHandler(previousHandler);
     }
+
+    // While the toolkit's connection holds the server, which then answers no other connection,
+    // a question on ours would wait for good: what waits for an answer asks on the toolkit's
+    // connection then, where it reaches the same server (whose atoms are the same).
+    class Asking {
+      public:
+        explicit Asking(Connection& connection) : connection_(connection) {
+            auto* x11 =
+                qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+            Display* toolkit = x11 ? x11->display() : nullptr;
+            if (toolkit && forms::ToolkitServerHold::held() &&
+                serverOf(XDisplayString(toolkit)) == serverOf(XDisplayString(connection.own))) {
+                connection_.display = toolkit;
+            }
+        }
+        ~Asking() { connection_.display = connection_.own; }
+        Asking(const Asking&) = delete;
+        Asking& operator=(const Asking&) = delete;
+
+      private:
+        Connection& connection_;
+    };
 
     QString caption(::Window window) const {
         {
@@ -116,8 +151,9 @@ class X11Desktop::Receiver : public QAbstractNativeEventFilter {
 std::unique_ptr<X11Desktop> X11Desktop::open(Scheduler& scheduler, const std::string& display) {
     auto connection = std::make_unique<Connection>();
     connection->previousHandler = XSetErrorHandler(ignoreXError);
-    connection->display = XOpenDisplay(display.empty() ? nullptr : display.c_str());
-    if (!connection->display) return nullptr;
+    connection->own = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    connection->display = connection->own;
+    if (!connection->own) return nullptr;
     Display* x = connection->display;
     connection->messageAtom = XInternAtom(x, "_KORVASH_WINDOW_MESSAGE", False);
     connection->netWmName = XInternAtom(x, "_NET_WM_NAME", False);
@@ -140,32 +176,21 @@ X11Desktop::~X11Desktop() {
     }
 }
 
-namespace {
-
-// The X window a widget has now; 0 while it has none. The widget's own winId() can lag behind a
-// re-creation; its QWindow knows.
-std::uint64_t xWindowNow(const QWidget& widget) {
-    const QWindow* window = widget.windowHandle();
-    // Asked without a platform window, winId() would create one.
-    return window && window->handle() ? static_cast<std::uint64_t>(window->winId()) : 0;
-}
-
-}  // namespace
-
 std::uint64_t X11Desktop::currentXWindow(WindowHandle window) const {
     const QWidget* widget = ownWidget(window);
-    const std::uint64_t now = widget ? xWindowNow(*widget) : 0;
+    const std::uint64_t now = widget ? forms::xWindowNow(*widget) : 0;
     return now != 0 ? now : window.value;
 }
 
 WindowHandle X11Desktop::attachedHandle(std::uint64_t xWindow) const {
     if (isOwnWindow(WindowHandle{xWindow})) return WindowHandle{xWindow};
-    const WindowHandle own =
-        findOwnWindow([xWindow](const QWidget& widget) { return xWindowNow(widget) == xWindow; });
+    const WindowHandle own = findOwnWindow(
+        [xWindow](const QWidget& widget) { return forms::xWindowNow(widget) == xWindow; });
     return own ? own : WindowHandle{xWindow};
 }
 
 WindowHandle X11Desktop::findWindow(const QString& caption) {
+    const Connection::Asking asking(*connection_);
     const ::Window found = x11::FindTopLevelWindow(connection_->display, [&](unsigned long window) {
         return connection_->caption(window) == caption;
     });
@@ -174,6 +199,7 @@ WindowHandle X11Desktop::findWindow(const QString& caption) {
 
 bool X11Desktop::windowExists(WindowHandle window) {
     if (!window) return false;
+    const Connection::Asking asking(*connection_);
     XWindowAttributes attributes;
     return XGetWindowAttributes(connection_->display, static_cast<::Window>(currentXWindow(window)),
                                 &attributes) != 0;
@@ -203,6 +229,7 @@ void X11Desktop::postMessage(WindowHandle target, std::uint32_t message, std::in
 
 bool X11Desktop::sendSystemCommand(WindowHandle target, SystemCommand command) {
     if (!windowExists(target)) return false;
+    const Connection::Asking asking(*connection_);
     send(target, kSystemCommandMessage, static_cast<std::int32_t>(command), 0);
     XSync(connection_->display, False);
     return true;

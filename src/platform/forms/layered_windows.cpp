@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QSizeF>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -171,6 +172,15 @@ std::uint64_t WindowOnScreen::stackingAnswers() {
     return screen && screen->stacking ? screen->stacking->answersWaited() : 0;
 }
 
+std::uint64_t& WindowOnScreen::drawingsAfresh() {
+    static std::uint64_t drawn = 0;
+    return drawn;
+}
+
+std::uint64_t WindowOnScreen::drawingsDrawnAfresh() {
+    return drawingsAfresh();
+}
+
 bool WindowOnScreen::followingScreen() {
     const auto screen = sharedScreen().lock();
     return screen && screen->stacking && screen->stacking->following();
@@ -180,7 +190,7 @@ void WindowOnScreen::rememberScreen(bool remember) {
     const auto screen = sharedScreen().lock();
     if (!screen) return;
     screen->remembering = remember;
-    if (screen->stacking) screen->stacking->setFollowingEvents(remember);
+    if (screen->stacking) screen->stacking->setKeepingFromEvents(remember);
 }
 
 QRect WindowOnScreen::modelPlace() const {
@@ -222,16 +232,23 @@ bool WindowOnScreen::blendsItself() const {
 
 std::optional<QImage> WindowOnScreen::storedDrawing() const {
     QBackingStore* store = view_.backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    // Not sized yet, the store has no buffer, and on a scaled screen asking it for its device
+    // would then read through a null pointer.
+    QPaintDevice* device = store && !store->size().isEmpty() ? store->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image) return std::nullopt;
     const auto& image = *static_cast<const QImage*>(device);
-    if (image.size() != view_.size()) return std::nullopt;
-    // Read in place, never shared: a copy held would make the window's next paint copy it.
-    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
-                  image.format());
+    // Device pixels, on a scaled screen more than the window's own.
+    if (image.size() != (QSizeF(view_.size()) * image.devicePixelRatio()).toSize()) {
+        return std::nullopt;
+    }
+    // Shared, not copied, and only while the blend lasts: held past the window's next paint, it
+    // would make that paint copy the whole buffer. (A picture made over its bits instead would
+    // be copied as it took the screen's pixel ratio.)
+    return image;
 }
 
 QImage WindowOnScreen::drawingOf(const QRect& area) const {
+    ++drawingsAfresh();
     QImage drawing(area.size(), QImage::Format_ARGB32_Premultiplied);
     drawing.fill(Qt::black);
     QPainter painter(&drawing);

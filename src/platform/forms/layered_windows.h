@@ -55,6 +55,9 @@ class WindowOnScreen {
 
     // The X server's answers the screen's stacking has waited for.
     static std::uint64_t stackingAnswers();
+    // The windows' drawings drawn afresh for a blend, where none was read from what a window
+    // last drew.
+    static std::uint64_t drawingsDrawnAfresh();
     // Whether the screen's windows are being followed (only while one of ours blends itself).
     static bool followingScreen();
     // Whether the stacking is followed from events and the windows under see-through ones are
@@ -74,6 +77,7 @@ class WindowOnScreen {
     // Where the window lies on the screen, as the model places it.
     QRect modelPlace() const;
     QRect screenPlace() const;
+    static std::uint64_t& drawingsAfresh();
 
     FormView& view_;
     std::shared_ptr<LayeredScreen> screen_;

@@ -4,7 +4,6 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -19,13 +18,6 @@ namespace forms {
 
 namespace {
 
-// The widget's X window, without making one for a widget that has none.
-xcb_window_t xWindowOf(const QWidget& widget) {
-    const QWindow* window = widget.windowHandle();
-    return window && window->handle() ? xcb_window_t(window->winId())
-                                      : xcb_window_t{XCB_WINDOW_NONE};
-}
-
 QRect frameOf(int x, int y, int width, int height, int border) {
     return QRect(x, y, width + 2 * border, height + 2 * border);
 }
@@ -35,32 +27,48 @@ const QRegion& everywhere() {
     return all;
 }
 
+// The display Qt opened (a -display argument counts), not DISPLAY read again.
+xcb_connection_t* connectToToolkitsDisplay() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* display = x11 ? x11->display() : nullptr;
+    return display ? xcb_connect(XDisplayString(display), nullptr) : nullptr;
+}
+
 }  // namespace
 
-ScreenStack::ScreenStack(std::uint32_t root, Changed changed)
-    : root_(root), changed_(std::move(changed)) {}
+ScreenStack::ScreenStack(std::uint32_t root, Changed changed, Connect connect)
+    : root_(root),
+      changed_(std::move(changed)),
+      connect_(connect ? std::move(connect) : Connect(connectToToolkitsDisplay)) {}
 
 ScreenStack::~ScreenStack() {
-    notifier_.reset();
-    if (own_) xcb_disconnect(own_);
+    disconnect();
 }
 
 bool ScreenStack::connect() {
-    if (own_) return !xcb_connection_has_error(own_);
+    if (own_ && !xcb_connection_has_error(own_)) return true;
     // The server opens no connection while the toolkit's holds it: following starts at the
     // next use instead.
     if (ToolkitServerHold::held()) return false;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    Display* display = x11 ? x11->display() : nullptr;
-    if (!display) return false;
-    // The display Qt opened (a -display argument counts), not DISPLAY read again.
-    own_ = xcb_connect(XDisplayString(display), nullptr);
-    if (xcb_connection_has_error(own_)) return false;
+    // One the server closed, or that failed to open, is opened afresh.
+    disconnect();
+    own_ = connect_();
+    if (!own_ || xcb_connection_has_error(own_)) {
+        disconnect();
+        return false;
+    }
     notifier_ =
         std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(own_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
                      [this] { readEvents(); });
     return true;
+}
+
+void ScreenStack::disconnect() {
+    notifier_.reset();
+    queued_.clear();
+    if (own_) xcb_disconnect(own_);
+    own_ = nullptr;
 }
 
 xcb_connection_t* ScreenStack::connection() const {
@@ -78,30 +86,43 @@ void ScreenStack::follow(bool follow) {
     const std::uint32_t mask = follow ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY : 0;
     xcb_change_window_attributes(own_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(own_);
+    forget();
+}
+
+void ScreenStack::forget() {
     known_ = false;
     holders_.clear();
 }
 
 void ScreenStack::readEvents() {
     if (!own_) return;
+    for (auto& event : std::exchange(queued_, {})) {
+        if (watching_) handle(*event);
+    }
     while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
         XcbReply<xcb_generic_event_t> owned(event, &std::free);
         if (watching_) handle(*event);
     }
-    // A connection the server closed stays readable: heard no more, and the stacking is asked
-    // on the toolkit's connection from then on.
+    // A connection the server closed stays readable: heard no more, the stacking is asked on
+    // the toolkit's connection until the next `follow(true)` opens another, and whatever
+    // changed meanwhile is unknown.
     if (xcb_connection_has_error(own_) && notifier_) {
         notifier_->setEnabled(false);
-        known_ = false;
-        watching_ = false;
+        const bool wasWatching = std::exchange(watching_, false);
+        forget();
+        if (wasWatching) tell(everywhere(), 0);
     }
 }
 
 void ScreenStack::readQueuedEventsLater() {
-    if (notifier_) {
-        QMetaObject::invokeMethod(
-            notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+    if (!own_ || !notifier_) return;
+    const bool waiting = !queued_.empty();
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(own_)) {
+        queued_.emplace_back(event, &std::free);
     }
+    if (waiting || queued_.empty()) return;
+    QMetaObject::invokeMethod(
+        notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
 }
 
 std::vector<ScreenStack::Child>::iterator ScreenStack::find(std::uint32_t window) {
@@ -123,14 +144,21 @@ void ScreenStack::unknown() {
 }
 
 void ScreenStack::handle(const xcb_generic_event_t& event) {
+    // Sent by a program, not told by the server: nothing to go by.
+    if (event.response_type & 0x80) return;
     const std::uint8_t type = event.response_type & 0x7F;
-    if (type == XCB_DESTROY_NOTIFY || type == XCB_REPARENT_NOTIFY) holders_.clear();
-    // Sent by a program, not told by the server: nothing to go by. Before the listing, or before
-    // anything is known, it is in what the server is asked next.
-    if ((event.response_type & 0x80) || !known_ ||
-        std::int32_t(event.full_sequence - listedAt_) < 0) {
+    if (type == XCB_DESTROY_NOTIFY) {
+        forgetHolding(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+    } else if (type == XCB_REPARENT_NOTIFY) {
+        forgetHolding(reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window);
+    }
+    // Before anything is known the change is in what the server is asked next, and that must
+    // be asked: the windows that go by the stacking draw again. Before the listing, it is in it.
+    if (!known_) {
+        tell(everywhere(), 0);
         return;
     }
+    if (std::int32_t(event.full_sequence - listedAt_) < 0) return;
     switch (type) {
         case XCB_CREATE_NOTIFY: {
             const auto& created = reinterpret_cast<const xcb_create_notify_event_t&>(event);
@@ -160,7 +188,8 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
             if (notify.event != root_) return;
             if (const auto child = find(notify.window); child != children_.end()) {
                 child->viewable = type == XCB_MAP_NOTIFY;
-                tell(QRegion(child->frame), indexOf(child));
+                // An input-only window shows nothing and hides nothing.
+                if (drawsAsked(*child)) tell(QRegion(child->frame), indexOf(child));
             }
             return;
         }
@@ -236,7 +265,7 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
 
 std::optional<std::size_t> ScreenStack::placeOf(const QWidget& widget) const {
     if (!known_) return std::nullopt;
-    const auto held = holders_.find(xWindowOf(widget));
+    const auto held = holders_.find(xWindowNow(widget));
     if (held == holders_.end()) return std::nullopt;
     const auto child = std::find_if(children_.begin(), children_.end(),
                                     [&](const Child& c) { return c.window == held->second; });
@@ -244,15 +273,14 @@ std::optional<std::size_t> ScreenStack::placeOf(const QWidget& widget) const {
     return std::size_t(child - children_.begin());
 }
 
-void ScreenStack::askChildren() {
-    children_.clear();
-    xcb_connection_t* const server = connection();
+ScreenStack::Children ScreenStack::askChildren(xcb_connection_t* server, std::uint32_t* listedAt) {
+    Children children;
     const xcb_query_tree_cookie_t listing = xcb_query_tree(server, root_);
-    listedAt_ = listing.sequence;
+    *listedAt = listing.sequence;
     XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(server, listing, nullptr),
                                           &std::free);
     ++answers_;
-    if (!tree) return;
+    if (!tree) return children;
     const xcb_window_t* windows = xcb_query_tree_children(tree.get());
     const auto count = std::size_t(xcb_query_tree_children_length(tree.get()));
     std::vector<xcb_get_window_attributes_cookie_t> attributes(count);
@@ -261,7 +289,7 @@ void ScreenStack::askChildren() {
         attributes[i] = xcb_get_window_attributes(server, windows[i]);
         geometries[i] = xcb_get_geometry(server, windows[i]);
     }
-    children_.reserve(count);
+    children.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         XcbReply<xcb_get_window_attributes_reply_t> attribute(
             xcb_get_window_attributes_reply(server, attributes[i], nullptr), &std::free);
@@ -270,13 +298,13 @@ void ScreenStack::askChildren() {
         answers_ += 2;
         // Gone between the listing and the questions.
         if (!attribute || !geometry) continue;
-        children_.push_back({windows[i],
-                             frameOf(geometry->x, geometry->y, geometry->width, geometry->height,
-                                     geometry->border_width),
-                             attribute->map_state == XCB_MAP_STATE_VIEWABLE,
-                             attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY});
+        children.push_back({windows[i],
+                            frameOf(geometry->x, geometry->y, geometry->width, geometry->height,
+                                    geometry->border_width),
+                            attribute->map_state == XCB_MAP_STATE_VIEWABLE,
+                            attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY});
     }
-    known_ = true;
+    return children;
 }
 
 void ScreenStack::askClasses() {
@@ -296,17 +324,41 @@ void ScreenStack::askClasses() {
     }
 }
 
+bool ScreenStack::drawsAsked(Child& child) {
+    // Unknown for a window created since the listing: asked as it maps, once, since a repaint
+    // of the see-through windows costs more than the question. While the toolkit's connection
+    // holds the server nothing is asked on ours: it counts as drawing.
+    if (!child.draws && !ToolkitServerHold::held()) {
+        XcbReply<xcb_get_window_attributes_reply_t> attribute(
+            xcb_get_window_attributes_reply(own_, xcb_get_window_attributes(own_, child.window),
+                                            nullptr),
+            &std::free);
+        ++answers_;
+        // A window gone meanwhile shows nothing any more.
+        child.draws = attribute && attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
+    }
+    return child.draws.value_or(true);
+}
+
+void ScreenStack::forgetHolding(std::uint32_t window) {
+    std::erase_if(holders_, [window](const auto& held) {
+        return held.first == window || held.second == window;
+    });
+}
+
 // Asked level by level for all of them at once, so the server is asked a few times (a
 // reparenting manager adds a level or two), not once a window and level.
 std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
-    const std::vector<std::uint32_t>& windows) {
+    const std::vector<std::uint32_t>& windows, const Children& children) {
     xcb_connection_t* const server = connection();
     std::unordered_map<std::uint32_t, std::uint32_t> found;
     std::vector<std::pair<xcb_window_t, xcb_window_t>> climbing;  // (ours, reached so far)
     for (const std::uint32_t window : windows) {
         if (window == XCB_WINDOW_NONE) continue;
         const auto held = holders_.find(window);
-        if (held != holders_.end() && find(held->second) != children_.end()) {
+        if (held != holders_.end() &&
+            std::any_of(children.begin(), children.end(),
+                        [&](const Child& child) { return child.window == held->second; })) {
             found.insert(*held);
         } else {
             climbing.emplace_back(window, window);
@@ -337,30 +389,36 @@ std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
 }
 
 std::vector<StackedWindow> ScreenStack::stackOf(const std::vector<const QWidget*>& ours) {
-    // Asked at every use where nothing follows the stacking. Asked on the toolkit's connection
-    // (the server held), the listing is not kept: our own connection's events follow from its
-    // own listing.
-    const bool held = ToolkitServerHold::held();
-    if (!following_ || !watching_ || held) {
-        known_ = false;
-        holders_.clear();
+    if (!keepingFromEvents_ || !watching_) forget();
+    // Listed on the toolkit's connection while it holds the server, the listing is not kept:
+    // the events on our own connection cannot be ordered after it.
+    const bool keep = !ToolkitServerHold::held();
+    Children asked;
+    if (!known_) {
+        std::uint32_t listedAt = 0;
+        asked = askChildren(connection(), &listedAt);
+        if (keep) {
+            children_ = std::move(asked);
+            listedAt_ = listedAt;
+            known_ = true;
+        }
     }
-    if (!known_) askChildren();
-    askClasses();
+    if (known_) askClasses();
+    const Children& children = known_ ? children_ : asked;
     std::vector<std::uint32_t> windows;
     windows.reserve(ours.size());
     for (const QWidget* widget : ours) {
-        windows.push_back(widget && widget->isVisible() ? xWindowOf(*widget)
+        windows.push_back(widget && widget->isVisible() ? xWindowNow(*widget)
                                                         : xcb_window_t{XCB_WINDOW_NONE});
     }
     std::unordered_map<std::uint32_t, std::size_t> holding;  // holder to our index
-    for (const auto& [window, holder] : holdersOf(windows)) {
+    for (const auto& [window, holder] : holdersOf(windows, children)) {
         const auto index =
             std::size_t(std::find(windows.begin(), windows.end(), window) - windows.begin());
         holding.emplace(holder, index);
     }
     std::vector<StackedWindow> stack;
-    for (const Child& child : children_) {
+    for (const Child& child : children) {
         // An input-only window draws nothing and hides nothing.
         if (!child.viewable || !child.draws.value_or(false)) continue;
         StackedWindow window;
@@ -376,7 +434,6 @@ std::vector<StackedWindow> ScreenStack::stackOf(const std::vector<const QWidget*
         }
         stack.push_back(std::move(window));
     }
-    if (held) known_ = false;
     readQueuedEventsLater();
     return stack;
 }

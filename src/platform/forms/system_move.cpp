@@ -13,10 +13,18 @@ namespace {
 
 // EWMH's direction that cancels a move or resize under way.
 constexpr std::uint32_t kMoveResizeCancel = 11;
-constexpr std::uint32_t kSourceApplication = 1;
 
 xcb_window_t nativeOf(QWidget& window) {
     return xcb_window_t(window.winId());
+}
+
+// Where the pointer is and which buttons are down, on the screen of `window`; none off X11 or
+// without an answer.
+XcbReply<xcb_query_pointer_reply_t> pointerOn(xcb_connection_t* connection, QWidget& window) {
+    return {connection ? xcb_query_pointer_reply(
+                             connection, xcb_query_pointer(connection, nativeOf(window)), nullptr)
+                       : nullptr,
+            &std::free};
 }
 
 }  // namespace
@@ -24,32 +32,18 @@ xcb_window_t nativeOf(QWidget& window) {
 bool leftButtonHeldNow(QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return true;
-    XcbReply<xcb_query_pointer_reply_t> pointer(
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, nativeOf(window)),
-                                nullptr),
-        &std::free);
+    const auto pointer = pointerOn(connection, window);
     return !pointer || (pointer->mask & XCB_BUTTON_MASK_1) != 0;
 }
 
 void cancelWindowManagerMove(QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
-    if (!connection) return;
-    XcbReply<xcb_query_pointer_reply_t> pointer(
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, nativeOf(window)),
-                                nullptr),
-        &std::free);
+    const auto pointer = pointerOn(connection, window);
+    if (!pointer) return;
     const xcb_atom_t moveResize = atomNamed(connection, "_NET_WM_MOVERESIZE");
-    if (moveResize == XCB_ATOM_NONE || !pointer) return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = nativeOf(window);
-    event.type = moveResize;
-    event.data.data32[2] = kMoveResizeCancel;
-    event.data.data32[4] = kSourceApplication;
-    xcb_send_event(connection, 0, pointer->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    if (moveResize == XCB_ATOM_NONE) return;
+    askWindowManagerAbout(connection, pointer->root, nativeOf(window), moveResize,
+                          {0, 0, kMoveResizeCancel, 0, kSourceApplication});
     xcb_flush(connection);
 }
 

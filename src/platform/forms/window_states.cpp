@@ -12,10 +12,9 @@ namespace forms {
 
 namespace {
 
-// EWMH's _NET_WM_STATE actions and the source that names a normal application.
+// EWMH's _NET_WM_STATE actions.
 constexpr std::uint32_t kRemove = 0;
 constexpr std::uint32_t kAdd = 1;
-constexpr std::uint32_t kSourceApplication = 1;
 
 // A window's root never changes, so the last one asked for is kept.
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
@@ -40,18 +39,10 @@ void askWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_ato
     const xcb_window_t root = rootOf(connection, window);
     if (root == XCB_WINDOW_NONE) return;
     for (std::size_t i = 0; i < states.size(); i += 2) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = property;
-        event.data.data32[0] = on ? kAdd : kRemove;
-        event.data.data32[1] = states[i];
-        event.data.data32[2] = i + 1 < states.size() ? states[i + 1] : xcb_atom_t{XCB_ATOM_NONE};
-        event.data.data32[3] = kSourceApplication;
-        xcb_send_event(connection, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        askWindowManagerAbout(connection, root, window, property,
+                              {on ? kAdd : kRemove, states[i],
+                               i + 1 < states.size() ? states[i + 1] : xcb_atom_t{XCB_ATOM_NONE},
+                               kSourceApplication, 0});
     }
 }
 

@@ -3,6 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,6 +25,14 @@ using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 inline xcb_connection_t* toolkitXConnection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// The widget's X window now, without making one for a widget that has none (its winId() would);
+// 0 while it has none. The widget's own winId() can lag behind a re-creation; its QWindow knows.
+inline xcb_window_t xWindowNow(const QWidget& widget) {
+    const QWindow* window = widget.windowHandle();
+    return window && window->handle() ? xcb_window_t(window->winId())
+                                      : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 // Each name is asked of the server once per connection: each answer is a round trip, and a
@@ -42,20 +55,40 @@ inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+// EWMH's source of a request to the window manager that names a normal application.
+inline constexpr std::uint32_t kSourceApplication = 1;
+
+// A request about `window` to the window manager on `root` (EWMH's client message to the root).
+inline void askWindowManagerAbout(xcb_connection_t* connection, xcb_window_t root,
+                                  xcb_window_t window, xcb_atom_t request,
+                                  const std::array<std::uint32_t, 5>& data) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = request;
+    std::copy(data.begin(), data.end(), event.data.data32);
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
 // Holds the X server for the toolkit's connection alone while it lives (a grab). The server
 // then answers no other connection, ours included, and opens none: code that would wait for an
 // answer on another connection asks `held()` first, or the program would wait for itself.
+//
+// The server counts no grabs, so holds nest here: the outermost takes the server and lets it
+// go. Like Qt's own grabs, none is taken where QT_XCB_NO_GRAB_SERVER is set (a debugger stopped
+// within a hold would freeze the whole desktop): the server is then never held.
 class ToolkitServerHold {
   public:
-    ToolkitServerHold() : connection_(toolkitXConnection()) {
-        if (!connection_) return;
+    ToolkitServerHold() : connection_(grabsAllowed() ? toolkitXConnection() : nullptr) {
+        if (!connection_ || depth()++ > 0) return;
         xcb_grab_server(connection_);
         xcb_flush(connection_);
-        ++depth();
     }
     ~ToolkitServerHold() {
-        if (!connection_) return;
-        --depth();
+        if (!connection_ || --depth() > 0) return;
         xcb_ungrab_server(connection_);
         xcb_flush(connection_);
     }
@@ -65,6 +98,7 @@ class ToolkitServerHold {
     static bool held() { return depth() > 0; }
 
   private:
+    static bool grabsAllowed() { return qEnvironmentVariableIsEmpty("QT_XCB_NO_GRAB_SERVER"); }
     // The one thread's holds, nested or not.
     static int& depth() {
         static int holds = 0;

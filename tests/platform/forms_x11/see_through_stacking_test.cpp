@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,8 @@
 #include "platform/forms/layered_windows.h"
 #include "support/forms_on_x_screen.h"
 #include "support/paint_counter.h"
+#include "support/scoped_environment.h"
+#include "x_screen_fixture.h"
 
 namespace forms_x11_test {
 namespace {
@@ -36,12 +39,11 @@ const QRect kSheet(150, 150, 200, 150);
 const QRect kOtherUnder(160, 160, 60, 60);
 const QPoint kWatched(180, 180);
 
-class SeeThroughStacking : public ::testing::Test {
+class SeeThroughStacking : public OnAnXScreen<> {
   protected:
     void SetUp() override {
-        if (!support::XvfbServer::findExecutable()) GTEST_SKIP() << "Xvfb is not installed";
-        screen = std::make_unique<FormsOnXScreen>();
-        ASSERT_TRUE(screen->ready()) << screen->problem();
+        OnAnXScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         table = &screen->forms().create<PlainWindow>(kTable, kGreen);
         forms::attachView(*table);
         table->show();
@@ -75,7 +77,6 @@ class SeeThroughStacking : public ::testing::Test {
         screen->sync();
     }
 
-    std::unique_ptr<FormsOnXScreen> screen;
     PlainWindow* table = nullptr;
     PlainWindow* sheet = nullptr;
 };
@@ -200,21 +201,136 @@ INSTANTIATE_TEST_SUITE_P(
                                     QPoint()}),
     [](const ::testing::TestParamInfo<ChangeBeneath>& info) { return info.param.name; });
 
-TEST_F(SeeThroughStacking, AWindowMovingAwayFromTheSheetRepaintsNothing) {
-    const xcb_window_t other = screen->otherWindow(QRect(600, 500, 60, 60), 0x0000FF);
-    xcb_map_window(screen->raw(), other);
+// Changes of other programs' windows that show nothing new beneath the sheet: it draws nothing
+// again for them, and its next drawing climbs no tree. Each is followed by a change that shows
+// something new beneath it, a sign that the changes before were heard: the sheet draws that
+// part again and no more.
+struct NothingNewBeneath {
+    std::string name;
+    std::function<void(FormsOnXScreen&, xcb_window_t sheet)> change;
+    std::uint64_t answers;  // the questions the change may cost (the class of a new window)
+};
+
+void PrintTo(const NothingNewBeneath& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class SeeThroughUnchanged : public SeeThroughStacking,
+                            public ::testing::WithParamInterface<NothingNewBeneath> {};
+
+TEST_P(SeeThroughUnchanged, RepaintsNothingAndClimbsNothing) {
+    // The sign: a window beneath the sheet, outside it, comes under it.
+    const xcb_window_t sign = screen->otherWindow(QRect(600, 500, 60, 60), 0x0000FF);
+    configure(sign, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+              {FormsOnXScreen::windowOf(*sheet), XCB_STACK_MODE_BELOW});
+    xcb_map_window(screen->raw(), sign);
     screen->sync();
+    ASSERT_TRUE(drawsWatched(true));
     FormsOnXScreen::settle();
     PaintCounter counter;
     FormsOnXScreen::viewOf(*sheet)->installEventFilter(&counter);
-    // Over the table beside the sheet, then off both.
-    for (const std::uint32_t x : {420U, 440U, 460U, 600U, 700U}) {
-        configure(other, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, {x, 300});
+    const auto answers = forms::WindowOnScreen::stackingAnswers();
+
+    GetParam().change(*screen, FormsOnXScreen::windowOf(*sheet));
+    configure(sign, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+              {std::uint32_t(kOtherUnder.x()), std::uint32_t(kOtherUnder.y())});
+    const QRegion signArea = QRegion(kOtherUnder).translated(-kSheet.topLeft());
+    ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return (signArea - counter.painted).isEmpty(); }))
+        << "the sheet did not draw again where a window came beneath it";
+    EXPECT_TRUE((counter.painted - signArea).isEmpty())
+        << "the sheet drew again " << (counter.painted - signArea).boundingRect().width() << "x"
+        << (counter.painted - signArea).boundingRect().height() << " more";
+    EXPECT_LE(forms::WindowOnScreen::stackingAnswers() - answers, GetParam().answers);
+}
+
+// A plain window of another program away from our windows, mapped.
+xcb_window_t MappedElsewhere(FormsOnXScreen& screen) {
+    const xcb_window_t window = screen.otherWindow(QRect(600, 500, 60, 60), 0x0000FF);
+    xcb_map_window(screen.raw(), window);
+    return window;
+}
+
+// A plain window of another program over the sheet, mapped on top.
+xcb_window_t MappedOverTheSheet(FormsOnXScreen& screen) {
+    const xcb_window_t window = screen.otherWindow(QRect(280, 200, 40, 40), 0xFF0000);
+    xcb_map_window(screen.raw(), window);
+    return window;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SeeThroughUnchanged,
+    ::testing::Values(
+        NothingNewBeneath{"AWindowMovingAwayFromTheSheet",
+                          [](FormsOnXScreen& screen, xcb_window_t) {
+                              const xcb_window_t other = MappedElsewhere(screen);
+                              // Over the table beside the sheet, then off both.
+                              for (const std::uint32_t x : {420U, 440U, 460U, 600U, 700U}) {
+                                  const std::array<std::uint32_t, 2> place{x, 300};
+                                  xcb_configure_window(screen.raw(), other,
+                                                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                                                       place.data());
+                              }
+                              screen.sync();
+                          },
+                          1},
+        NothingNewBeneath{"AWindowElsewhereGoneThenOneOverTheSheet",
+                          [](FormsOnXScreen& screen, xcb_window_t) {
+                              xcb_destroy_window(screen.raw(), MappedElsewhere(screen));
+                              MappedOverTheSheet(screen);
+                              screen.sync();
+                          },
+                          2},
+        NothingNewBeneath{"AWindowElsewhereReparentedThenOneOverTheSheet",
+                          [](FormsOnXScreen& screen, xcb_window_t) {
+                              const xcb_window_t frame =
+                                  screen.otherWindow(QRect(600, 500, 60, 60), 0x0000FF);
+                              const xcb_window_t other =
+                                  screen.otherWindow(QRect(700, 500, 20, 20), 0x0000FF);
+                              xcb_reparent_window(screen.raw(), other, frame, 0, 0);
+                              MappedOverTheSheet(screen);
+                              screen.sync();
+                          },
+                          1},
+        NothingNewBeneath{
+            "AnInputOnlyWindowBeneathTheSheet",
+            [](FormsOnXScreen& screen, xcb_window_t sheet) {
+                const xcb_window_t window = xcb_generate_id(screen.raw());
+                const std::uint32_t overrideRedirect = 1;
+                xcb_create_window(screen.raw(), 0, window, screen.root(), 280, 200, 40, 40, 0,
+                                  XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                                  XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+                const std::array<std::uint32_t, 2> below{sheet, XCB_STACK_MODE_BELOW};
+                xcb_configure_window(screen.raw(), window,
+                                     XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                                     below.data());
+                xcb_map_window(screen.raw(), window);
+                xcb_unmap_window(screen.raw(), window);
+                xcb_map_window(screen.raw(), window);
+                screen.sync();
+            },
+            1}),
+    [](const ::testing::TestParamInfo<NothingNewBeneath>& info) { return info.param.name; });
+
+// On a scaled screen the toolkit's buffer of a window's drawing holds more pixels than the window
+// has: it is read in place all the same, not drawn again for each blend.
+class SeeThroughScaled : public SeeThroughStacking {
+  protected:
+    void SetUp() override {
+        environment.set("QT_SCALE_FACTOR", "2");
+        SeeThroughStacking::SetUp();
     }
+
+    support::ScopedEnvironment environment;
+};
+
+TEST_F(SeeThroughScaled, ReadsTheWindowBeneathWhereItLastDrew) {
+    ASSERT_TRUE(drawsWatched(true));
     FormsOnXScreen::settle();
-    EXPECT_EQ(counter.paints, 0);
-    xcb_destroy_window(screen->raw(), other);
-    screen->sync();
+    ASSERT_EQ(FormsOnXScreen::viewOf(*sheet)->devicePixelRatio(), 2.0);
+    const auto before = forms::WindowOnScreen::drawingsDrawnAfresh();
+    FormsOnXScreen::viewOf(*sheet)->repaint();
+    EXPECT_EQ(forms::WindowOnScreen::drawingsDrawnAfresh(), before);
+    EXPECT_TRUE(blendedAtWatched());
 }
 
 TEST_F(SeeThroughStacking, TheScreenIsFollowedOnlyWhileAWindowIsSeeThrough) {
