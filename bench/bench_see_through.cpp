@@ -118,8 +118,9 @@ unsigned int nextRequest(xcb_connection_t* connection) {
 void repaintOnce(Scene& s, bool sheetFollows) {
     const int tableBefore = s.tablePaints.paints;
     const int sheetBefore = s.sheetPaints.paints;
+    const int tick = ++s.tick;
     s.table->clock.setCaption(
-        QString("%1:%2").arg(++s.tick / 60, 2, 10, QChar('0')).arg(s.tick % 60, 2, 10, QChar('0')));
+        QString("%1:%2").arg(tick / 60, 2, 10, QChar('0')).arg(tick % 60, 2, 10, QChar('0')));
     FormsOnXScreen::waitUntil([&] {
         return s.tablePaints.paints > tableBefore &&
                (!sheetFollows || s.sheetPaints.paints > sheetBefore);
