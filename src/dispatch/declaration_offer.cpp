@@ -5,6 +5,7 @@
 #include "client/main_form.h"
 #include "connection/resource_pictures.h"
 #include "connection/send_queue.h"
+#include "settlement/show_settlement.h"
 #include "state/shared_state.h"
 
 namespace dispatch {
@@ -22,6 +23,9 @@ constexpr float kDigitsDown = 5;
 void StartDeclarationCountdown(client::Client& c) {
     state::SharedState& s = c.s;
     client::MainForm& form = *c.MainForm;
+    // The last hand's sheets stand over the row and the clock's face, topmost: left up, they
+    // take the clicks meant for the row, and the countdown answers for the player.
+    settlement::PutSheetsAway(c);
     s.g_nTurnSeconds = kCountdownSeconds;
     s.g_bBidClock = true;
     s.g_nBidTicks = 0;

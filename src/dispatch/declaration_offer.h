@@ -11,7 +11,8 @@ class Client;
 namespace dispatch {
 
 // The declaration countdown from 10 seconds (the table tick counts it down), shown by the clock
-// picture and its green digits in front.
+// picture and its green digits in front; the last hand's score sheet and history, which would
+// cover the clock and the row, are put away first.
 void StartDeclarationCountdown(client::Client& c);
 
 // Declaration button `index` shows the picture of declaration kind `kind` (1..9) at design left

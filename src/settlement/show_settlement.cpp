@@ -4,6 +4,7 @@
 #include "client/main_form.h"
 #include "settlement/hand_result.h"
 #include "settlement/hero_window.h"
+#include "settlement/score_window.h"
 #include "settlement/settlement_steps.h"
 #include "settlement/skip_step.h"
 
@@ -40,6 +41,12 @@ void RunSettlement(client::Client& c) {
     CloseHand(c);
 }
 
+// A sheet that was never opened is not showing, and is not made for hiding.
+template <typename Window>
+void HideSheet(forms::FormRef<Window>& sheet) {
+    if (Window* window = sheet.ifLoaded()) window->hide();
+}
+
 }  // namespace
 
 void ShowSettlement(client::Client& c, state::Frame& frame) {
@@ -54,6 +61,11 @@ void ShowSettlement(client::Client& c, state::Frame& frame) {
 void StartResultCollection(client::Client& c) {
     c.s.nResultFrames = 0;
     c.s.g_nPropHandCount = 0;
+}
+
+void PutSheetsAway(client::Client& c) {
+    HideSheet(c.Score);
+    HideSheet(c.Hero);
 }
 
 }  // namespace settlement

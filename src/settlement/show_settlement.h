@@ -18,4 +18,9 @@ void ShowSettlement(client::Client& c, state::Frame& frame);
 // the props plug-in's count of them, so they cannot complete the next hand's results.
 void StartResultCollection(client::Client& c);
 
+// The last hand's score sheet and the history, where they are up, are put away: they stand over
+// the middle of the table, topmost, where the next hand's cards, its declaration row and the
+// declaration clock come.
+void PutSheetsAway(client::Client& c);
+
 }  // namespace settlement

@@ -1,12 +1,18 @@
 // The server's declaration prompt: every set the game offers as a row of buttons at both screen
 // scales, the default the time-out clicks and what reaches the server, and a set the client
-// does not know, which must answer nothing.
+// does not know, which must answer nothing. Every declaration row, the deal's offers too, comes
+// out from under the last hand's score sheet.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dealing_fixture.h"
+#include "platform/forms/render.h"
+#include "settlement/score_window.h"
+#include "support/application.h"
 
 namespace dispatch_test {
 namespace {
@@ -97,6 +103,102 @@ INSTANTIATE_TEST_SUITE_P(Sets, DeclarePrompt, ::testing::ValuesIn(AllPrompts()),
                          [](const ::testing::TestParamInfo<PromptAtScale>& info) {
                              return info.param.prompt.name +
                                     (info.param.scale == 1.0f ? "FullScale" : "SmallScale");
+                         });
+
+// The offers that put up a declaration row with its clock, each after the frames it needs.
+struct RowCase {
+    std::string name;
+    std::vector<state::Frame> frames;
+};
+
+void PrintTo(const RowCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::vector<RowCase> RowCases() {
+    std::vector<std::int32_t> aceFirst = Cards(5, 0);
+    aceFirst[0] = Card(Hearts, Ace, 60);
+    const std::array<std::int32_t, 4> group{Card(Clubs, 5, 70), Card(Hearts, 5, 71),
+                                            Card(Spades, 5, 72), 0};
+    return {
+        {"Prompt", {support::BuildDeclarePrompt({.seat = kOwnFlag, .allowed = 0x090})}},
+        {"AceOffer",
+         {support::BuildDeal({.seat = kOwnFlag,
+                              .dealPhase = 1,
+                              .cards = aceFirst,
+                              .mayDeclare = 1,
+                              .offers = {aceFirst[0], 0, 0}})}},
+        {"GroupOffer",
+         {support::BuildDeal({.seat = kOwnFlag, .dealPhase = 1, .cards = Cards(5, 0)}),
+          support::BuildDeal({.seat = kOwnFlag,
+                              .dealPhase = 2,
+                              .cards = Cards(4, 10),
+                              .mayDeclare = 1,
+                              .group = group})}},
+    };
+}
+
+class DeclarationRowUnderTheSheet : public SeatedLoopback,
+                                    public ::testing::WithParamInterface<RowCase> {
+  protected:
+    void SetUp() override {
+        support::ensureApplication();
+        SeatedLoopback::SetUp();
+    }
+
+    // Frames the tick takes in turn, each with the waits of its deal.
+    void serve(const std::vector<state::Frame>& frames) {
+        const auto before = c->s.g_aRecvRing.unread();
+        for (const auto& frame : frames) server.send(frame);
+        const auto all = before + std::int32_t(frames.size() * state::FrameSize);
+        ASSERT_TRUE(harness.scheduler.pumpRealIo([&] { return c->s.g_aRecvRing.unread() >= all; }));
+        run(3000);
+    }
+
+    // What the screen shows: the table with the score sheet, where it is up, over it at its
+    // place and its see-through alpha.
+    void saveScreen(const std::string& name) {
+        QImage screen = forms::renderWindow(form());
+        settlement::Score& sheet = *c->Score;
+        if (sheet.visible()) {
+            QPainter painter(&screen);
+            painter.setOpacity(sheet.alpha().value_or(255) / 255.0);
+            painter.drawImage(
+                QPointF((sheet.left() - form().left()) / 15, (sheet.top() - form().top()) / 15),
+                forms::renderWindow(sheet));
+        }
+        const auto folder = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(screen.save(QString::fromStdString((folder / name).string())));
+    }
+};
+
+TEST_P(DeclarationRowUnderTheSheet, PutsTheLastHandsScoreSheetAway) {
+    // The last hand's four results put its sheet up over the middle of the table.
+    serve({support::PlainHandResult(SeatFlagOf(0), true, 200),
+           support::PlainHandResult(SeatFlagOf(1), true, 100),
+           support::PlainHandResult(SeatFlagOf(2), false, 100),
+           support::PlainHandResult(SeatFlagOf(3), false, 200)});
+    ASSERT_TRUE(c->Score.isLoaded() && c->Score->visible());
+
+    serve(GetParam().frames);
+    saveScreen("declaration-row-" + GetParam().name + ".png");
+    // Left up, the topmost sheet would cover the row and the clock's face, and take the
+    // clicks meant for them until the countdown answered for the player.
+    EXPECT_FALSE(c->Score->visible());
+    EXPECT_TRUE(form().Time_Img.visible());
+    EXPECT_TRUE(form().Number.visible());
+    // Each of these rows has two buttons.
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(form().btnJiaofen[i].visible());
+        EXPECT_TRUE(form().btnJiaofen[i].enabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, DeclarationRowUnderTheSheet, ::testing::ValuesIn(RowCases()),
+                         [](const ::testing::TestParamInfo<RowCase>& info) {
+                             return info.param.name;
                          });
 
 using DeclarePromptSeats = SeatedDispatchTest;

@@ -10,8 +10,7 @@
 #include "client/main_form.h"
 #include "platform/forms/input.h"
 #include "platform/runtime/conversions.h"
-#include "settlement/hero_window.h"
-#include "settlement/score_window.h"
+#include "settlement/show_settlement.h"
 #include "sound/sound_playback.h"
 
 namespace cards {
@@ -54,12 +53,6 @@ void PutFloatDown(client::Client& c) {
     if (floating.top() != s.g_nFloatBaseTop - kFloatLift) return;
     MoveTop(floating, s.g_nFloatBaseTop);
     s.RecordUpNumber = -1;
-}
-
-// A sheet that was never opened is not showing, and is not made for hiding.
-template <typename Window>
-void HideSheet(forms::FormRef<Window>& sheet) {
-    if (Window* window = sheet.ifLoaded()) window->hide();
 }
 
 bool MayPlay(const state::SharedState& s) {
@@ -157,9 +150,7 @@ void MainForm::Pic1_MouseDown(int Button, int Shift, float X, float Y) {
         s.g_nTimeoutCount = 0;
         PlaySelectedCards(c);
     }
-    // The last hand's score sheet and the history would cover the next hand's cards.
-    HideSheet(c.Score);
-    HideSheet(c.Hero);
+    settlement::PutSheetsAway(c);
 }
 
 void MainForm::Pic2_MouseDown(int Button, int Shift, float X, float Y) {
