@@ -136,7 +136,7 @@ class Control {
     virtual void focusAction(bool gained) {}
     // The keys are about to go elsewhere: the focus moves on, or the control's window or the
     // program stops being the active one. The control still has the focus.
-    virtual void keysLeaving() {}
+    virtual void aboutToLoseKeys() {}
     // Whether a press and release of this button inside the control raise Click.
     virtual bool clicksOnRelease(int button) const { return true; }
     // Whether a double click of this button raises DblClick.

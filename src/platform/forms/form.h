@@ -133,8 +133,8 @@ class Form : public Container {
     // The control with the keyboard focus, nullptr when the window itself has it.
     Control* activeControl() const { return activeControl_; }
     // Whether the window is the active one and the program has the keys, so that they reach
-    // its focused control.
-    bool isActive() const;
+    // its focused control (the active window alone is Forms::activeForm).
+    bool holdsKeys() const;
 
     // Drags the window by its body: called from a MouseDown handler (the original releases the
     // capture and sends a caption hit), it hands the move to the window system, or makes the
@@ -156,9 +156,10 @@ class Form : public Container {
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift = 0);
     void activateByUser();
-    // The window lost the keys (to another program, or to another window of this one before it
-    // activates): its focused control hears it; the active window stays so, without the focus.
-    void keysLeftByUser();
+    // The keys left the program (to another program, or to another window of this one, whose
+    // activation then follows): its focused control hears it; the active window stays so,
+    // without the keys, until a window of the program is activated again.
+    void keysLeftProgramByUser();
     void closeByUser();  // the close button: unload unless cancelled
     void windowStateChangedByUser(WindowState state);
     void movedByUser(QPointF topLeftPixels);
@@ -210,9 +211,11 @@ class Form : public Container {
 
     void runLoad();
     void activate();
-    // The keys leave this window: its focused control hears it first, then shows no caret.
-    void keysLeaving();
-    void keysLeft();
+    // The keys are about to leave this window: its focused control hears it while it still has
+    // them (a composition it shows is committed into it).
+    void focusedControlAboutToLoseKeys();
+    // The focused control is drawn afresh: its caret shows only while the window holds the keys.
+    void redrawFocusedControl();
     void changed();
     void resizeIfShown(bool sizeChanged);
     // Runs an input's handlers: the player's press or key, unless `origin` says otherwise.

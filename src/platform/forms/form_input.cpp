@@ -317,19 +317,19 @@ void Form::keyUp(int keyCode, int shift) {
 
 void Form::activateByUser() {
     enter(Passing, [&] {
-        const bool keysBack = std::exchange(forms_->keysElsewhere_, false);
+        const bool keysBack = std::exchange(forms_->keysOutsideProgram_, false);
         activate();
         // Back from another program: the caret shows again where it was.
-        if (keysBack && activeControl_) activeControl_->changed();
+        if (keysBack) redrawFocusedControl();
     });
 }
 
-void Form::keysLeftByUser() {
+void Form::keysLeftProgramByUser() {
     enter(Passing, [&] {
-        keysLeaving();
-        if (forms_->active_ != this || forms_->keysElsewhere_) return;
-        forms_->keysElsewhere_ = true;
-        keysLeft();
+        focusedControlAboutToLoseKeys();
+        if (forms_->active_ != this || forms_->keysOutsideProgram_) return;
+        forms_->keysOutsideProgram_ = true;
+        redrawFocusedControl();
     });
 }
 
@@ -416,7 +416,7 @@ void Form::moveFocusTo(Control* control) {
         // What the control leaves behind (an input method's composition, committed) is its
         // own, while it still has the keys; its Change may have moved the focus itself.
         const auto alive = control ? control->aliveFlag() : nullptr;
-        previous->keysLeaving();
+        previous->aboutToLoseKeys();
         if (activeControl_ != previous || isGone(alive)) return;
     }
     activeControl_ = control;

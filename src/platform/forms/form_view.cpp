@@ -406,13 +406,13 @@ void FormView::inputMethodEvent(QInputMethodEvent* event) {
     // composition as the focus leaves), or its late commit of a composition a box completed
     // itself, is not typed: the box committed what it showed, into itself.
     if (!form_.takesInputMethodText(event->preeditString(), event->commitString())) return;
-    if (!servesInputMethod()) return form_.keysLeftByUser();
+    if (!servesInputMethod()) return form_.keysLeftProgramByUser();
     // A composition cleared with nothing committed while another program already has the keys:
     // the input method let it go for the focus change the toolkit has yet to report.
     const auto* box = dynamic_cast<const TextBox*>(form_.activeControl());
     const bool cleared = event->preeditString().isEmpty() && event->commitString().isEmpty();
     if (cleared && box && !box->composition().isEmpty() && keyboardFocusElsewhere(*this)) {
-        return form_.keysLeftByUser();
+        return form_.keysLeftProgramByUser();
     }
     // The composition shows at the caret, with the caret where the input method's cursor
     // stands, until it commits; what it commits replaces the range it names around the caret
@@ -535,7 +535,7 @@ bool FormView::event(QEvent* event) {
     // pop-up menu of the window's own leaves them where they are.
     if (event->type() == QEvent::FocusOut && followVisibility_ &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        form_.keysLeftByUser();
+        form_.keysLeftProgramByUser();
     }
     return QWidget::event(event);
 }

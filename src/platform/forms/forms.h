@@ -76,7 +76,7 @@ class Forms {
     std::vector<std::unique_ptr<Form>> unloaded_;
     Form* active_ = nullptr;
     // Another program has the keys: the active window keeps its place but has no focus.
-    bool keysElsewhere_ = false;
+    bool keysOutsideProgram_ = false;
     // A text box completed a composition itself: the input method, which serves the whole
     // program, may still commit it to whichever window has the keys by then.
     bool compositionMayReturn_ = false;

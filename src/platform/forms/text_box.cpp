@@ -265,7 +265,7 @@ void TextBox::focusAction(bool /*gained*/) {
 // program stops being the active one): what the player saw composed stays, as the edit control
 // completes a composition when it loses the focus. The input method is told to drop its own
 // first, so it commits nothing more anywhere.
-void TextBox::keysLeaving() {
+void TextBox::aboutToLoseKeys() {
     if (composition_.isEmpty()) return;
     const QString composed = std::exchange(composition_, {});
     compositionCaret_ = 0;

@@ -72,7 +72,7 @@ class TextBox : public TextControl {
     void compositionAction(const QString& text, int caret) override;
     void replacementAction(int from, int length) override;
     void focusAction(bool gained) override;
-    void keysLeaving() override;
+    void aboutToLoseKeys() override;
     bool clicksOnRelease(int button) const override { return button == 1; }
     bool doubleClicks(int button) const override { return button == 1; }
 
