@@ -75,14 +75,21 @@ bool Form::holdsKeys() const {
 void Form::activate() {
     if (!loaded_ || tooltipLike_ || forms_->active_ == this) return;
     Form* previous = forms_->active_;
+    // The previous window's handlers run first (its focused control's Change, Form_Deactivate):
+    // they may activate a window themselves, or unload this one, which then never becomes the
+    // active one.
+    const auto stillComing = [&](const Form* active) {
+        return loaded_ && forms_->active_ == active;
+    };
     if (previous) {
         previous->focusedControlAboutToLoseKeys();
-        if (forms_->active_ != previous) return;  // its handlers activated a window themselves
+        if (!stillComing(previous)) return;
     }
     forms_->active_ = this;
     if (previous) {
         previous->redrawFocusedControl();
         previous->Form_Deactivate();
+        if (!stillComing(this)) return;
     }
     Form_Activate();
     focusFirstControlIfNone();
