@@ -164,13 +164,17 @@ class Form : public Container {
     void windowStateChangedByUser(WindowState state);
     void movedByUser(QPointF topLeftPixels);
     // An input method's text being composed (empty when it ended), for the focused control;
-    // what it commits comes as keyPress, one character at a time, after any text it replaces
-    // around the caret (units from the caret, length) went.
+    // what it commits comes as textByUser, after any text it replaces around the caret (units
+    // from the caret, length) went.
     void compositionByUser(const QString& text, int caret);
     void replacementByUser(int from, int length);
-    // A control completed the composition it showed itself (the keys left it): the view tells
-    // the input method to drop its own.
-    void compositionDropped();
+    // Characters typed at once (an input method's commit, a key's text): each raises KeyPress in
+    // turn, as much of them as the focused control takes (fittingInput), by whole characters.
+    void textByUser(const QString& text);
+    // A control completed the composition it showed itself (the keys left it, or it opened its
+    // edit menu), as the input method showed it: the view tells the input method to drop its
+    // own.
+    void compositionCompleted(const QString& shown);
     // Whether the view types what the input method sends now (its composition, its commit):
     // not the commit that brings back a composition a control completed itself.
     bool takesInputMethodText(const QString& composition, const QString& commit);
@@ -250,6 +254,8 @@ class Form : public Container {
     Control* nextFocusable(const Control* after) const;
     // An active window's keys go to a control when one can take them.
     void focusFirstControlIfNone();
+    // One character typed: KeyPress, then the focused control's own action.
+    void typeCharacter(int keyAscii);
     // The window's key preview, then the control's KeyPress; false when the control is gone.
     bool raiseKeyPress(Control& target, int& keyAscii);
     void openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at);
