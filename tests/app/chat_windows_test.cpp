@@ -640,12 +640,14 @@ int LongestDarkRow(const QImage& shot) {
     return longest;
 }
 
-// Pinyin typed through the desktop's input method (fcitx5, with its Qt 6 front end, as set by
-// default): `nihao` composes in the chat line; the keys leave the line and come back, and `,`
-// then Enter send the composition the line kept, once, with the comma fcitx5 commits after it.
+// Pinyin typed through the desktop's input method (fcitx5, with its Qt 6 front end): `nihao`
+// composes in the chat line; the keys leave the line and come back, and `,` then Enter send
+// the composition the line kept, once, with the comma: the key itself where fcitx5 leaves
+// punctuation after a letter half width (its default), else the "，" it commits.
 struct KeysAway {
     const char* name;
     bool byTheEditMenu;  // else by a click on the bare table and one back into the line
+    bool halfWidthPunctuationAfterLetters;
 };
 void PrintTo(const KeysAway& away, std::ostream* out) {
     *out << away.name;
@@ -657,7 +659,8 @@ class ChatLineWithPinyin : public ChatWindows, public ::testing::WithParamInterf
         ChatWindows::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         if (const auto missing = support::DesktopInputMethod::missing()) GTEST_SKIP() << *missing;
-        inputMethod = std::make_unique<support::DesktopInputMethod>(xvfb->display(), folder());
+        inputMethod = std::make_unique<support::DesktopInputMethod>(
+            xvfb->display(), folder(), GetParam().halfWidthPunctuationAfterLetters);
         ASSERT_TRUE(inputMethod->running()) << inputMethod->problem();
         for (const auto& [name, value] : inputMethod->environment()) {
             names.push_back(name);
@@ -701,17 +704,21 @@ TEST_P(ChatLineWithPinyin, SendsTheKeptCompositionOnceAndThePunctuationTypedNext
         clickOnBareTable();
         ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
     }
+    // fcitx5 takes the chat line's keys again before the comma comes.
+    ASSERT_TRUE(waitUntil([&] { return inputMethod->currentInputMethod() == "pinyin"; }))
+        << "fcitx5 did not take the chat line's keys again: " << inputMethod->currentInputMethod();
     screen->typeText(",");
     screen->pressKeys({XK_Return});
-    // fcitx5 takes the comma's width from the letter before the caret, as it is set.
-    const std::string sent = sentLine(1);
-    EXPECT_TRUE(sent == "阿明说道： ni hao，" || sent == "阿明说道： ni hao,") << sent;
+    EXPECT_EQ(sentLine(1), GetParam().halfWidthPunctuationAfterLetters ? "阿明说道： ni hao,"
+                                                                       : "阿明说道： ni hao，");
 }
 
-INSTANTIATE_TEST_SUITE_P(ChatWindows, ChatLineWithPinyin,
-                         ::testing::Values(KeysAway{"AClickOnTheBareTableAndBack", false},
-                                           KeysAway{"TheEditMenuClosedWithEsc", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    ChatWindows, ChatLineWithPinyin,
+    ::testing::Values(KeysAway{"AClickOnTheBareTableAndBack", false, true},
+                      KeysAway{"AClickOnTheBareTableAndBackFullWidthPunctuation", false, false},
+                      KeysAway{"TheEditMenuClosedWithEsc", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app_test

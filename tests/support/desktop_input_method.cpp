@@ -63,7 +63,8 @@ std::optional<std::string> DesktopInputMethod::missing() {
 }
 
 DesktopInputMethod::DesktopInputMethod(const std::string& display,
-                                       const std::filesystem::path& folder) {
+                                       const std::filesystem::path& folder,
+                                       bool halfWidthPunctuationAfterLetters) {
     if (const auto absent = missing()) {
         problem_ = *absent;
         return;
@@ -72,6 +73,10 @@ DesktopInputMethod::DesktopInputMethod(const std::string& display,
     WriteFile(config / "fcitx5" / "profile",
               "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=pinyin\n\n"
               "[Groups/0/Items/0]\nName=pinyin\nLayout=\n\n[GroupOrder]\n0=Default\n");
+    if (!halfWidthPunctuationAfterLetters) {
+        WriteFile(config / "fcitx5" / "conf" / "punctuation.conf",
+                  "HalfWidthPuncAfterLetterOrNumber=False\n");
+    }
     if (!startBus()) return;
     fcitx_ =
         SpawnHelper({*FindOnPath("fcitx5")}, output_, problem_,
@@ -131,17 +136,27 @@ bool DesktopInputMethod::startBus() {
     return true;
 }
 
-bool DesktopInputMethod::answers() const {
+std::string DesktopInputMethod::remote(const std::string& option) const {
     OutputCapture said;
     std::string problem;
-    pid_t remote = SpawnHelper({*FindOnPath("fcitx5-remote"), "-q"}, said, problem,
-                               EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + address_}));
-    if (remote < 0) return false;
+    const pid_t remote = SpawnHelper({*FindOnPath("fcitx5-remote"), option}, said, problem,
+                                     EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + address_}));
+    if (remote < 0) return {};
     int status = 0;
     ::waitpid(remote, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::string answer = said.said();
+    while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' ')) answer.pop_back();
+    return answer;
+}
+
+bool DesktopInputMethod::answers() const {
     // The name of its current group, once it is on the bus; nothing before.
-    const std::string group = said.said();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && group.find("Default") == 0;
+    return remote("-q") == "Default";
+}
+
+std::string DesktopInputMethod::currentInputMethod() const {
+    return remote("-n");
 }
 
 std::vector<std::pair<std::string, std::string>> DesktopInputMethod::environment() const {
