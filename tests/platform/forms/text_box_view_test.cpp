@@ -552,6 +552,23 @@ INSTANTIATE_TEST_SUITE_P(TextBoxView, TheEditMenuOverAComposition,
                                            Dropping::CommittingItLater),
                          [](const auto& info) { return "ToAnInputMethod" + nameOf(info.param); });
 
+// What an input method sends the window while its own edit menu is up (Qt's input method then
+// serves the menu) is not the keys leaving the program: the line keeps them.
+TEST_F(TextBoxViewTest, TheInputMethodsWordWhileTheEditMenuIsUpLeavesTheKeysWithTheLine) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setText("ab");
+    drive::rightClick(table.Chat);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QGuiApplication::focusObject(), view) << "the menu never took Qt's focus";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("好"));
+    send(commit);
+    EXPECT_TRUE(table.holdsKeys());
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("好ab"));  // typed at the caret, the start
+}
+
 // Pinyin typed at the end of a line that already fills the box: the line scrolls to show the
 // whole underlined composition, as typing it would, and the caret stands where the input
 // method's cursor says, at the composition's start or end.
