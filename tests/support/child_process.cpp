@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -102,6 +103,23 @@ std::vector<pid_t> ChildrenOf(pid_t pid) {
     std::vector<pid_t> children;
     for (pid_t child = 0; list >> child;) children.push_back(child);
     return children;
+}
+
+std::optional<std::string> ReadLine(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::string line;
+    while (line.empty() || line.back() != '\n') {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd entry{fd, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
+            return std::nullopt;
+        }
+        char c;
+        if (::read(fd, &c, 1) != 1) return std::nullopt;
+        line.push_back(c);
+    }
+    line.pop_back();
+    return line;
 }
 
 void StopChild(pid_t& pid) {

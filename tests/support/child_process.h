@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ pid_t SpawnHelper(const std::vector<std::string>& arguments, const OutputCapture
                   std::string& problem,
                   const std::optional<std::vector<std::string>>& environment = std::nullopt,
                   int descriptor3 = -1);
+
+// The first line a helper writes to `fd` (without its line end), or nullopt when none came by
+// `deadline` or the helper closed it first.
+std::optional<std::string> ReadLine(int fd, std::chrono::steady_clock::time_point deadline);
 
 // "exit 1", "signal 11": how a child that was reaped with `status` ended.
 std::string EndOf(int status);

@@ -1,7 +1,6 @@
 #include "support/xvfb_server.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,18 +53,8 @@ XvfbServer::XvfbServer(int screens, ScreenSize size) {
     writeEnd.reset();
     if (pid_ < 0) return;
 
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (number.empty() || number.back() != '\n') {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd entry{readEnd.get(), POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
-        char c;
-        if (::read(readEnd.get(), &c, 1) != 1) break;
-        number.push_back(c);
-    }
-    if (number.empty() || number.back() != '\n') {
+    const auto number = ReadLine(readEnd.get(), std::chrono::steady_clock::now() + kStartLimit);
+    if (!number) {
         int status = 0;
         const bool ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
         if (ended) pid_ = -1;
@@ -74,8 +63,7 @@ XvfbServer::XvfbServer(int screens, ScreenSize size) {
         stop();
         return;
     }
-    number.pop_back();
-    display_ = ":" + number;
+    display_ = ":" + *number;
 }
 
 XvfbServer::~XvfbServer() {

@@ -136,7 +136,10 @@ class Control {
     virtual void focusAction(bool gained) {}
     // The keys are about to go elsewhere: the focus moves on, or the control's window or the
     // program stops being the active one. The control still has the focus.
-    virtual void keysLeaving() {}
+    virtual void aboutToLoseKeys() {}
+    // How much of a text typed at once (an input method's commit) the control takes: a start
+    // of it that ends on a whole character.
+    virtual QString fittingInput(const QString& typed) const { return typed; }
     // Whether a press and release of this button inside the control raise Click.
     virtual bool clicksOnRelease(int button) const { return true; }
     // Whether a double click of this button raises DblClick.

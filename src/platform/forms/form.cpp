@@ -53,8 +53,8 @@ bool Form::takesKeysWhenShown() const {
 
 void Form::hide() {
     if (!visible_) return;
-    if (isActive()) {
-        keysLeaving();
+    if (holdsKeys()) {
+        focusedControlAboutToLoseKeys();
         if (!visible_) return;  // hidden by the focused control's Change
     }
     visible_ = false;
@@ -68,34 +68,40 @@ void Form::hide() {
     }
 }
 
-bool Form::isActive() const {
-    return loaded_ && forms_->active_ == this && !forms_->keysElsewhere_;
+bool Form::holdsKeys() const {
+    return loaded_ && forms_->active_ == this && !forms_->keysOutsideProgram_;
 }
 
 void Form::activate() {
     if (!loaded_ || tooltipLike_ || forms_->active_ == this) return;
     Form* previous = forms_->active_;
+    // The previous window's handlers run first (its focused control's Change, Form_Deactivate):
+    // they may activate a window themselves, or unload this one, which then never becomes the
+    // active one.
+    const auto stillComing = [&](const Form* active) {
+        return loaded_ && forms_->active_ == active;
+    };
     if (previous) {
-        previous->keysLeaving();
-        if (forms_->active_ != previous) return;  // its handlers activated a window themselves
+        previous->focusedControlAboutToLoseKeys();
+        if (!stillComing(previous)) return;
     }
     forms_->active_ = this;
     if (previous) {
-        previous->keysLeft();
+        previous->redrawFocusedControl();
         previous->Form_Deactivate();
+        if (!stillComing(this)) return;
     }
     Form_Activate();
     focusFirstControlIfNone();
     // The caret shows again where the focus already was.
-    if (activeControl_) activeControl_->changed();
+    redrawFocusedControl();
 }
 
-void Form::keysLeaving() {
-    if (Control* focused = activeControl_) focused->keysLeaving();
+void Form::focusedControlAboutToLoseKeys() {
+    if (Control* focused = activeControl_) focused->aboutToLoseKeys();
 }
 
-// The focused control shows no caret while its window is not the active one.
-void Form::keysLeft() {
+void Form::redrawFocusedControl() {
     if (activeControl_) activeControl_->changed();
 }
 

@@ -133,8 +133,8 @@ class Form : public Container {
     // The control with the keyboard focus, nullptr when the window itself has it.
     Control* activeControl() const { return activeControl_; }
     // Whether the window is the active one and the program has the keys, so that they reach
-    // its focused control.
-    bool isActive() const;
+    // its focused control (the active window alone is Forms::activeForm).
+    bool holdsKeys() const;
 
     // Drags the window by its body: called from a MouseDown handler (the original releases the
     // capture and sends a caption hit), it hands the move to the window system, or makes the
@@ -156,20 +156,25 @@ class Form : public Container {
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift = 0);
     void activateByUser();
-    // The window lost the keys (to another program, or to another window of this one before it
-    // activates): its focused control hears it; the active window stays so, without the focus.
-    void keysLeftByUser();
+    // The keys left the program (to another program, or to another window of this one, whose
+    // activation then follows): its focused control hears it; the active window stays so,
+    // without the keys, until a window of the program is activated again.
+    void keysLeftProgramByUser();
     void closeByUser();  // the close button: unload unless cancelled
     void windowStateChangedByUser(WindowState state);
     void movedByUser(QPointF topLeftPixels);
     // An input method's text being composed (empty when it ended), for the focused control;
-    // what it commits comes as keyPress, one character at a time, after any text it replaces
-    // around the caret (units from the caret, length) went.
+    // what it commits comes as textByUser, after any text it replaces around the caret (units
+    // from the caret, length) went.
     void compositionByUser(const QString& text, int caret);
     void replacementByUser(int from, int length);
-    // A control completed the composition it showed itself (the keys left it): the view tells
-    // the input method to drop its own.
-    void compositionDropped();
+    // Characters typed at once (an input method's commit, a key's text): each raises KeyPress in
+    // turn, as much of them as the focused control takes (fittingInput), by whole characters.
+    void textByUser(const QString& text);
+    // A control completed the composition it showed itself (the keys left it, or it opened its
+    // edit menu), as the input method showed it: the view tells the input method to drop its
+    // own.
+    void compositionCompleted(const QString& shown);
     // Whether the view types what the input method sends now (its composition, its commit):
     // not the commit that brings back a composition a control completed itself.
     bool takesInputMethodText(const QString& composition, const QString& commit);
@@ -210,9 +215,11 @@ class Form : public Container {
 
     void runLoad();
     void activate();
-    // The keys leave this window: its focused control hears it first, then shows no caret.
-    void keysLeaving();
-    void keysLeft();
+    // The keys are about to leave this window: its focused control hears it while it still has
+    // them (a composition it shows is committed into it).
+    void focusedControlAboutToLoseKeys();
+    // The focused control is drawn afresh: its caret shows only while the window holds the keys.
+    void redrawFocusedControl();
     void changed();
     void resizeIfShown(bool sizeChanged);
     // Runs an input's handlers: the player's press or key, unless `origin` says otherwise.
@@ -247,6 +254,8 @@ class Form : public Container {
     Control* nextFocusable(const Control* after) const;
     // An active window's keys go to a control when one can take them.
     void focusFirstControlIfNone();
+    // One character typed: KeyPress, then the focused control's own action.
+    void typeCharacter(int keyAscii);
     // The window's key preview, then the control's KeyPress; false when the control is gone.
     bool raiseKeyPress(Control& target, int& keyAscii);
     void openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at);

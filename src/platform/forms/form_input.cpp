@@ -231,12 +231,26 @@ void Form::keyDown(int keyCode, int shift) {
 }
 
 void Form::keyPress(int keyAscii) {
+    enter([&] { typeCharacter(keyAscii); });
+}
+
+void Form::textByUser(const QString& text) {
     enter([&] {
-        int code = keyAscii;
-        Control* target = activeControl_;
-        if (!target) return Form_KeyPress(code);
-        if (raiseKeyPress(*target, code) && code != 0) target->keyPressAction(code);
+        // Fitted as a whole: one code point at a time, a letter would lose its accent or an
+        // emoji its modifier at the limit.
+        const QString taken = activeControl_ ? activeControl_->fittingInput(text) : text;
+        for (char32_t code : taken.toUcs4()) {
+            if (!loaded_) return;
+            typeCharacter(int(code));
+        }
     });
+}
+
+void Form::typeCharacter(int keyAscii) {
+    int code = keyAscii;
+    Control* target = activeControl_;
+    if (!target) return Form_KeyPress(code);
+    if (raiseKeyPress(*target, code) && code != 0) target->keyPressAction(code);
 }
 
 bool Form::raiseKeyPress(Control& target, int& keyAscii) {
@@ -262,20 +276,21 @@ void Form::replacementByUser(int from, int length) {
     });
 }
 
-void Form::compositionDropped() {
-    forms_->compositionMayReturn_ = true;
+void Form::compositionCompleted(const QString& shown) {
+    forms_->completedComposition_ = shown;
     if (view_) view_->compositionDropped();
 }
 
 bool Form::takesInputMethodText(const QString& composition, const QString& commit) {
-    bool& mayReturn = forms_->compositionMayReturn_;
-    if (!mayReturn) return true;
-    // A new composition, or the input method's word that it has none: what it sends from now on
-    // is new. A commit without either is the dropped composition coming back (at once, as one
-    // input method commits what it drops, or later, as another does on its own time).
-    if (composition.isEmpty() && !commit.isEmpty()) return false;
-    mayReturn = false;
-    return true;
+    const QString completed = std::exchange(forms_->completedComposition_, {});
+    // A composition, or the word that there is none, shows the input method has moved on. A
+    // bare commit of the completed text, or of part of it (an input method keeps back what it
+    // marks as not to be committed), brings that composition back: at once, as one input method
+    // commits what it is told to drop, or later, as another does on its own time. Any other
+    // commit is new.
+    const bool returning = !completed.isEmpty() && composition.isEmpty() && !commit.isEmpty() &&
+                           completed.contains(commit);
+    return !returning;
 }
 
 void Form::openPopupMenu(Control& owner, std::vector<MenuEntry> entries, QPointF at) {
@@ -317,19 +332,19 @@ void Form::keyUp(int keyCode, int shift) {
 
 void Form::activateByUser() {
     enter(Passing, [&] {
-        const bool keysBack = std::exchange(forms_->keysElsewhere_, false);
+        const bool keysBack = std::exchange(forms_->keysOutsideProgram_, false);
         activate();
         // Back from another program: the caret shows again where it was.
-        if (keysBack && activeControl_) activeControl_->changed();
+        if (keysBack) redrawFocusedControl();
     });
 }
 
-void Form::keysLeftByUser() {
+void Form::keysLeftProgramByUser() {
     enter(Passing, [&] {
-        keysLeaving();
-        if (forms_->active_ != this || forms_->keysElsewhere_) return;
-        forms_->keysElsewhere_ = true;
-        keysLeft();
+        focusedControlAboutToLoseKeys();
+        if (forms_->active_ != this || forms_->keysOutsideProgram_) return;
+        forms_->keysOutsideProgram_ = true;
+        redrawFocusedControl();
     });
 }
 
@@ -416,7 +431,7 @@ void Form::moveFocusTo(Control* control) {
         // What the control leaves behind (an input method's composition, committed) is its
         // own, while it still has the keys; its Change may have moved the focus itself.
         const auto alive = control ? control->aliveFlag() : nullptr;
-        previous->keysLeaving();
+        previous->aboutToLoseKeys();
         if (activeControl_ != previous || isGone(alive)) return;
     }
     activeControl_ = control;

@@ -1,5 +1,6 @@
 #include "platform/forms/form_view.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QCursor>
@@ -388,9 +389,9 @@ void FormView::keyPressEvent(QKeyEvent* event) {
         default:
             break;
     }
-    for (char32_t code : event->text().toUcs4()) {
-        if (code >= 32 && code != 127) form_.keyPress(int(code));
-    }
+    QString typed = event->text();
+    typed.removeIf([](QChar ch) { return ch.unicode() < 32 || ch.unicode() == 127; });
+    if (!typed.isEmpty()) form_.textByUser(typed);
 }
 
 void FormView::keyReleaseEvent(QKeyEvent* event) {
@@ -406,17 +407,19 @@ void FormView::inputMethodEvent(QInputMethodEvent* event) {
     // composition as the focus leaves), or its late commit of a composition a box completed
     // itself, is not typed: the box committed what it showed, into itself.
     if (!form_.takesInputMethodText(event->preeditString(), event->commitString())) return;
-    if (!servesInputMethod()) return form_.keysLeftByUser();
+    // The window's own pop-up menu leaves the keys with it, though Qt's input method serves the
+    // menu meanwhile (one commits the composition into the window as the menu takes over).
+    if (!servesInputMethod() && !menuHasKeys()) return form_.keysLeftProgramByUser();
     // A composition cleared with nothing committed while another program already has the keys:
     // the input method let it go for the focus change the toolkit has yet to report.
     const auto* box = dynamic_cast<const TextBox*>(form_.activeControl());
     const bool cleared = event->preeditString().isEmpty() && event->commitString().isEmpty();
     if (cleared && box && !box->composition().isEmpty() && keyboardFocusElsewhere(*this)) {
-        return form_.keysLeftByUser();
+        return form_.keysLeftProgramByUser();
     }
     // The composition shows at the caret, with the caret where the input method's cursor
     // stands, until it commits; what it commits replaces the range it names around the caret
-    // and is typed, one character at a time.
+    // and is typed.
     int caret = int(event->preeditString().size());
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::Cursor) caret = attribute.start;
@@ -425,11 +428,15 @@ void FormView::inputMethodEvent(QInputMethodEvent* event) {
     if (event->replacementStart() != 0 || event->replacementLength() != 0) {
         form_.replacementByUser(event->replacementStart(), event->replacementLength());
     }
-    for (char32_t code : event->commitString().toUcs4()) form_.keyPress(int(code));
+    if (!event->commitString().isEmpty()) form_.textByUser(event->commitString());
 }
 
 bool FormView::servesInputMethod() const {
     return QGuiApplication::focusObject() == this;
+}
+
+bool FormView::menuHasKeys() const {
+    return menu_ && QApplication::activePopupWidget() == menu_.get();
 }
 
 void FormView::compositionDropped() {
@@ -535,7 +542,7 @@ bool FormView::event(QEvent* event) {
     // pop-up menu of the window's own leaves them where they are.
     if (event->type() == QEvent::FocusOut && followVisibility_ &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
-        form_.keysLeftByUser();
+        form_.keysLeftProgramByUser();
     }
     return QWidget::event(event);
 }

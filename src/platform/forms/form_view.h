@@ -99,6 +99,8 @@ class FormView final : public QWidget, public FormObserver {
     void releaseArrivals();
     // Whether Qt's input method serves this view now (it holds the keyboard focus).
     bool servesInputMethod() const;
+    // Whether the window's own pop-up menu has the keys (the window keeps them).
+    bool menuHasKeys() const;
     // Takes the pop-up menu off the screen; Qt deletes it once the event under way is over.
     void closeMenu();
 

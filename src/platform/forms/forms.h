@@ -76,10 +76,11 @@ class Forms {
     std::vector<std::unique_ptr<Form>> unloaded_;
     Form* active_ = nullptr;
     // Another program has the keys: the active window keeps its place but has no focus.
-    bool keysElsewhere_ = false;
-    // A text box completed a composition itself: the input method, which serves the whole
-    // program, may still commit it to whichever window has the keys by then.
-    bool compositionMayReturn_ = false;
+    bool keysOutsideProgram_ = false;
+    // The composition a text box completed itself, as the input method showed it, until the
+    // input method sends anything else: it serves the whole program and may still commit it to
+    // whichever window has the keys by then. Empty: none.
+    QString completedComposition_;
     Form* main_ = nullptr;
     int handlerDepth_ = 0;
     std::function<void(Form&)> attachView_;

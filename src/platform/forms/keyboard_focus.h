@@ -6,7 +6,9 @@ namespace forms {
 
 // Whether the X server has already given the keyboard to another window than `window`: the
 // desktop's input method clears a composition as another program takes the keys, and its word
-// can reach the program before the toolkit hears of the focus change. Off X11, false.
+// can reach the program before the toolkit hears of the focus change. Where the focus follows
+// the pointer (PointerRoot, or the focus on a window holding ours such as the root), the keys
+// are ours while the pointer is in our window. Off X11, false.
 bool keyboardFocusElsewhere(QWidget& window);
 
 }  // namespace forms

@@ -208,7 +208,10 @@ void TextBox::releaseAction(QPointF at, int button) {
     if (button == kRightButton) openEditMenu(at);
 }
 
+// A composition is completed first, as the edit control completes one at a click: the menu's
+// entries act on the line as the player sees it.
 void TextBox::openEditMenu(QPointF at) {
+    completeComposition();
     const bool selection = editing_.hasSelection();
     const bool editable = !locked_;
     const QClipboard* board = clipboard();
@@ -263,15 +266,24 @@ void TextBox::focusAction(bool /*gained*/) {
 
 // The keys go elsewhere (the focus moves on, the box hides or is disabled, its window or the
 // program stops being the active one): what the player saw composed stays, as the edit control
-// completes a composition when it loses the focus. The input method is told to drop its own
-// first, so it commits nothing more anywhere.
-void TextBox::keysLeaving() {
+// completes a composition when it loses the focus.
+void TextBox::aboutToLoseKeys() {
+    completeComposition();
+}
+
+// The input method is told to drop its own composition first, so that nothing it commits of it
+// is typed anywhere.
+void TextBox::completeComposition() {
     if (composition_.isEmpty()) return;
     const QString composed = std::exchange(composition_, {});
     compositionCaret_ = 0;
-    form().compositionDropped();
+    form().compositionCompleted(composed);
     const QString kept = locked_ ? QString() : editing_.fitting(composed, maxLength_);
     edited(!kept.isEmpty() && editing_.replaceSelection(kept));
+}
+
+QString TextBox::fittingInput(const QString& typed) const {
+    return locked_ ? typed : editing_.fitting(typed, maxLength_);
 }
 
 QRectF TextBox::textArea() const {

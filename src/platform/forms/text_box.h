@@ -19,7 +19,9 @@ namespace forms {
 // the player sees them; the clipboard (Ctrl+C/X/V, Ctrl+Insert, Shift+Insert, Shift+Delete);
 // Ctrl+Z and the edit menu (a right click, the Menu key or Shift+F10). The text scrolls
 // sideways to keep the caret, and an input method's composition, in view; a composition the
-// box still shows when the keys go elsewhere is committed into it at once, with one Change.
+// box still shows when the keys go elsewhere or the edit menu opens is committed into it at
+// once, with one Change. Text typed at once (an input method's commit) goes in by whole
+// characters as far as MaxLength lets.
 class TextBox : public TextControl {
   public:
     TextBox(Container& container, QString name);
@@ -72,7 +74,8 @@ class TextBox : public TextControl {
     void compositionAction(const QString& text, int caret) override;
     void replacementAction(int from, int length) override;
     void focusAction(bool gained) override;
-    void keysLeaving() override;
+    void aboutToLoseKeys() override;
+    QString fittingInput(const QString& typed) const override;
     bool clicksOnRelease(int button) const override { return button == 1; }
     bool doubleClicks(int button) const override { return button == 1; }
 
@@ -81,6 +84,8 @@ class TextBox : public TextControl {
     void edited(bool textChanged);
     void moveCaret(int position, bool extend);
     void insertTyped(int keyAscii);
+    // The composition the box shows goes into its text as the player saw it, with one Change.
+    void completeComposition();
     void openEditMenu(QPointF at);
     void copy() const;
     void cut();

@@ -15,7 +15,7 @@ void paintTextBox(QPainter& painter, const TextBox& box, const QRectF& rect) {
     const QRectF area = box.textArea();
     // The edit control has the focus only while its window is the active one: the caret and
     // the selection show only then, and no selection while an input method composes.
-    const bool focused = box.hasFocus() && box.form().isActive();
+    const bool focused = box.hasFocus() && box.form().holdsKeys();
     QList<QTextLayout::FormatRange> selections;
     if (focused && box.selLength() > 0 && box.composition().isEmpty()) {
         QTextLayout::FormatRange selected;

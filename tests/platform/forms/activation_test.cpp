@@ -151,5 +151,72 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window that had the keys runs its handlers as they leave it (its chat line's Change, as
+// the composition it shows goes into it; its Form_Deactivate): a window they unload never
+// becomes the active one, and nothing of it is touched once it is destroyed.
+class TableWatchingDeactivation : public TableWindow {
+  public:
+    using TableWindow::TableWindow;
+    std::function<void()> onDeactivate;
+
+  protected:
+    void Form_Deactivate() override {
+        if (onDeactivate) onDeactivate();
+    }
+};
+
+struct UnloadingCase {
+    const char* name;
+    std::function<void(TableWatchingDeactivation&, std::function<void()> unload)> arrange;
+};
+void PrintTo(const UnloadingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AWindowUnloadedAsTheKeysLeaveTheActiveOne : public ::testing::TestWithParam<UnloadingCase> {
+  protected:
+    platform::Scheduler scheduler{platform::Scheduler::Mode::Virtual};
+    forms::Forms forms{scheduler};
+    EventLog log;
+    TableWatchingDeactivation& table = forms.create<TableWatchingDeactivation>(log);
+};
+
+TEST_P(AWindowUnloadedAsTheKeysLeaveTheActiveOne, IsNotMadeActive) {
+    Popup* popup = &forms.create<Popup>(log);
+    table.show();
+    table.Chat.setFocus();
+    popup->show();  // by itself: the table keeps the keys
+    table.compositionByUser(QStringLiteral("ni"), 2);
+    GetParam().arrange(table, [&] {
+        if (popup) popup->unload();
+        popup = nullptr;
+    });
+    forms::Form& activated = *popup;
+    log.clear();
+    activated.activateByUser();
+    EXPECT_EQ(popup, nullptr) << "the handler did not run";
+    EXPECT_NE(forms.activeForm(), &activated);
+    EXPECT_THAT(log, ::testing::Not(::testing::Contains("Popup_Activate")));
+    EXPECT_EQ(table.Chat.text(), "ni");
+    forms.collectUnloaded();
+    table.activateByUser();
+    EXPECT_TRUE(table.holdsKeys());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form, AWindowUnloadedAsTheKeysLeaveTheActiveOne,
+                         ::testing::Values(UnloadingCase{"ByTheFocusedControlsChange",
+                                                         [](TableWatchingDeactivation& table,
+                                                            std::function<void()> unload) {
+                                                             table.Chat.onChange = [unload] {
+                                                                 unload();
+                                                             };
+                                                         }},
+                                           UnloadingCase{"ByTheWindowsDeactivate",
+                                                         [](TableWatchingDeactivation& table,
+                                                            std::function<void()> unload) {
+                                                             table.onDeactivate = unload;
+                                                         }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace forms_test

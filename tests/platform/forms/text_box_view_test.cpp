@@ -62,6 +62,100 @@ class ToldInputMethod : public forms::InputMethodLink {
     std::vector<std::string>& told_;
 };
 
+// An input method as the desktop's front ends behave around a reset (the view telling it to
+// drop the composition a box completed itself) and as Qt's focus moves. What it sends goes to
+// whatever has Qt's focus then, as theirs does; what comes "later" comes once the test lets
+// the bus deliver it, never within the reset.
+enum class Dropping {
+    Quietly,             // says nothing at all
+    ReportingNoneLater,  // IBus: the empty composition, once the reset went over the bus
+    // fcitx5's Qt front end: commits what it showed within the reset, or into the object losing
+    // Qt's focus as the focus moves; it never reports an empty composition.
+    CommittingItAtOnce,
+    CommittingPartAtOnce,  // the same, keeping back what it marks as not to be committed
+    CommittingItLater,     // commits what it showed once the reset went over the bus; no more
+};
+std::string nameOf(Dropping dropping) {
+    switch (dropping) {
+        case Dropping::Quietly:
+            return "DroppingQuietly";
+        case Dropping::ReportingNoneLater:
+            return "ReportingNoneLater";
+        case Dropping::CommittingItAtOnce:
+            return "CommittingItAtOnce";
+        case Dropping::CommittingPartAtOnce:
+            return "CommittingPartAtOnce";
+        case Dropping::CommittingItLater:
+            return "CommittingItLater";
+    }
+    return "";
+}
+void PrintTo(Dropping dropping, std::ostream* out) {
+    *out << nameOf(dropping);
+}
+
+class ScriptedInputMethod : public ToldInputMethod {
+  public:
+    ScriptedInputMethod(forms::FormView& view, std::vector<std::string>& told, Dropping dropping)
+        : ToldInputMethod(view, told), view_(&view), dropping_(dropping) {
+        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, &receiver_,
+                         [this](QObject* now) {
+                             if (dropping_ != Dropping::CommittingItAtOnce || now == view_) return;
+                             if (!shown_.isEmpty()) send(view_, {}, std::exchange(shown_, {}));
+                         });
+    }
+
+    void compose(const QString& text) {
+        shown_ = text;
+        send(QGuiApplication::focusObject(), text, {});
+    }
+    void commit(const QString& text) {
+        shown_.clear();
+        send(QGuiApplication::focusObject(), {}, text);
+    }
+    void reset() override {
+        ToldInputMethod::reset();
+        const QString shown = std::exchange(shown_, {});
+        QObject* focus = QGuiApplication::focusObject();
+        switch (dropping_) {
+            case Dropping::Quietly:
+                return;
+            case Dropping::ReportingNoneLater:
+                return late_.push_back({});
+            case Dropping::CommittingItAtOnce:
+                return send(focus, {}, shown);
+            case Dropping::CommittingPartAtOnce: {
+                QString letters = shown;
+                letters.removeIf([](QChar ch) { return ch.unicode() > 127; });
+                return send(focus, {}, letters);
+            }
+            case Dropping::CommittingItLater:
+                return late_.push_back(shown);
+        }
+    }
+    // What it sent in answer to the resets so far (a commit; empty: "no composition").
+    void deliverLate() {
+        for (const QString& commit : std::exchange(late_, {})) {
+            send(QGuiApplication::focusObject(), {}, commit);
+        }
+    }
+
+  private:
+    static void send(QObject* to, const QString& composition, const QString& commit) {
+        if (!to) return;
+        QInputMethodEvent event(
+            composition, {{QInputMethodEvent::Cursor, int(composition.size()), 1, QVariant()}});
+        event.setCommitString(commit);
+        QApplication::sendEvent(to, &event);
+    }
+
+    QPointer<forms::FormView> view_;
+    Dropping dropping_;
+    QString shown_;
+    std::vector<QString> late_;
+    QObject receiver_;
+};
+
 QAction* menuEntry(QMenu& menu, const QString& text) {
     for (QAction* action : menu.actions()) {
         if (action->text() == text) return action;
@@ -85,6 +179,13 @@ class TextBoxViewTest : public ::testing::Test {
     }
 
     void send(QEvent& event) { QApplication::sendEvent(view, &event); }
+    // The input method the view tells from now on, scripted to drop its composition so.
+    ScriptedInputMethod& useInputMethod(Dropping dropping) {
+        auto scripted = std::make_unique<ScriptedInputMethod>(*view, told, dropping);
+        ScriptedInputMethod& used = *scripted;
+        if (view) view->setInputMethodLink(std::move(scripted));
+        return used;
+    }
     void compose(const QString& text, int cursor) {
         QInputMethodEvent composing(text, {{QInputMethodEvent::Cursor, cursor, 1, QVariant()}});
         send(composing);
@@ -173,26 +274,10 @@ INSTANTIATE_TEST_SUITE_P(
         FocusLoss{"BoxDisabled", [](TableWindow& table) { table.Chat.setEnabled(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An input method that, told to drop its composition, commits its letters as it goes (as one
-// of the desktop's input methods does) into whatever has the keys then.
-class CommittingInputMethod : public ToldInputMethod {
-  public:
-    CommittingInputMethod(forms::FormView& view, std::vector<std::string>& told)
-        : ToldInputMethod(view, told), view_(view) {}
-    void reset() override {
-        ToldInputMethod::reset();
-        QInputMethodEvent commit;
-        commit.setCommitString(QStringLiteral("shi"));
-        QApplication::sendEvent(&view_, &commit);
-    }
-
-  private:
-    forms::FormView& view_;
-};
-
 // However the keys leave the chat line while the player composes, what the line showed stays
 // in it (one Change, no KeyPress), the input method is told to drop its own, and nothing it
-// commits meanwhile is typed again or into what takes the keys.
+// commits of it meanwhile is typed again or into what takes the keys. Back in the line, what the
+// player types goes in, whatever the input method sent or kept back at its reset.
 struct KeysGoing {
     const char* name;
     std::function<void(TableWindow&, forms::FormView&, forms::Form& other)> act;
@@ -200,48 +285,31 @@ struct KeysGoing {
 void PrintTo(const KeysGoing& going, std::ostream* out) {
     *out << going.name;
 }
-enum class Dropping { Quietly, CommittingItsLetters, CommittingItLater };
-std::string nameOf(Dropping dropping) {
-    switch (dropping) {
-        case Dropping::Quietly:
-            return "";
-        case Dropping::CommittingItsLetters:
-            return "ToAnInputMethodCommittingAsItDrops";
-        case Dropping::CommittingItLater:
-            return "ToAnInputMethodCommittingLater";
-    }
-    return "";
-}
-void PrintTo(Dropping dropping, std::ostream* out) {
-    *out << (dropping == Dropping::Quietly ? "ToAnInputMethodDroppingQuietly" : nameOf(dropping));
-}
 
 class ACompositionTheKeysLeave
     : public TextBoxViewTest,
-      public ::testing::WithParamInterface<std::tuple<KeysGoing, Dropping>> {};
+      public ::testing::WithParamInterface<std::tuple<KeysGoing, Dropping>> {
+  protected:
+    ACompositionTheKeysLeave() {
+        if (!view) return;
+        other.show();
+        table.Pic1.onKeyPress = [this](int&) { log.push_back("Pic1_KeyPress"); };
+        other.Chat.onKeyPress = [this](int&) { log.push_back("other_KeyPress"); };
+        table.Chat.setText("ab");
+        table.Chat.setSelStart(2);
+        inputMethod.compose(QStringLiteral("我们shi"));
+        log.clear();
+        told.clear();
+        std::get<0>(GetParam()).act(table, *view, other);
+        inputMethod.deliverLate();
+    }
+
+    ChatLineWindow& other = forms.create<ChatLineWindow>();
+    ScriptedInputMethod& inputMethod = useInputMethod(std::get<1>(GetParam()));
+};
 
 TEST_P(ACompositionTheKeysLeave, StaysInItsBoxAsThePlayerSawIt) {
     ASSERT_NE(view, nullptr);
-    const auto& [going, dropping] = GetParam();
-    if (dropping == Dropping::CommittingItsLetters) {
-        view->setInputMethodLink(std::make_unique<CommittingInputMethod>(*view, told));
-    }
-    auto& other = forms.create<ChatLineWindow>();
-    other.show();
-    table.Pic1.onKeyPress = [this](int&) { log.push_back("Pic1_KeyPress"); };
-    other.Chat.onKeyPress = [this](int&) { log.push_back("other_KeyPress"); };
-    table.Chat.setText("ab");
-    table.Chat.setSelStart(2);
-    compose(QStringLiteral("我们shi"), 5);
-    log.clear();
-    told.clear();
-
-    going.act(table, *view, other);
-    if (dropping == Dropping::CommittingItLater) {
-        QInputMethodEvent late;
-        late.setCommitString(QStringLiteral("我们是"));
-        send(late);
-    }
     EXPECT_EQ(table.Chat.text(), QStringLiteral("ab我们shi"));
     EXPECT_EQ(table.Chat.composition(), "");
     EXPECT_EQ(other.Chat.text(), "");
@@ -253,6 +321,20 @@ TEST_P(ACompositionTheKeysLeave, StaysInItsBoxAsThePlayerSawIt) {
     }
     EXPECT_EQ(std::count(log.begin(), log.end(), "Chat_Change(ab我们shi)"), 1);
     EXPECT_THAT(told, Contains("reset"));
+}
+
+TEST_P(ACompositionTheKeysLeave, LeavesWhatThePlayerTypesBackInTheLineToGoIn) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setVisible(true);
+    table.Chat.setEnabled(true);
+    table.activateByUser();
+    drive::click(table.Chat);
+    // A punctuation mark the input method commits without composing, then a word.
+    inputMethod.commit(QStringLiteral("，"));
+    inputMethod.compose(QStringLiteral("a"));
+    inputMethod.commit(QStringLiteral("啊"));
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ab我们shi，啊"));
+    EXPECT_EQ(other.Chat.text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,25 +362,73 @@ INSTANTIATE_TEST_SUITE_P(
                                                         Qt::ActiveWindowFocusReason);
                                         QApplication::sendEvent(&view, &out);
                                     }}),
-        ::testing::Values(Dropping::Quietly, Dropping::CommittingItsLetters,
+        ::testing::Values(Dropping::Quietly, Dropping::ReportingNoneLater,
+                          Dropping::CommittingItAtOnce, Dropping::CommittingPartAtOnce,
                           Dropping::CommittingItLater)),
     [](const auto& info) {
-        return std::get<0>(info.param).name + nameOf(std::get<1>(info.param));
+        return std::get<0>(info.param).name + std::string("ToAnInputMethod") +
+               nameOf(std::get<1>(info.param));
     });
 
 // Once the input method has let the dropped composition go (it says it has none, or composes
-// anew), what it commits is typed again, also a character it commits without composing.
+// anew), what it commits is typed again, also what the line completed.
 TEST_F(TextBoxViewTest, TheInputMethodsCommitsAreTypedAgainOnceItLetTheDroppedCompositionGo) {
     ASSERT_NE(view, nullptr);
     compose(QStringLiteral("ni"), 2);
     drive::click(table, QPointF(300, 150));
     drive::click(table.Chat);
     compose(QString(), 0);
-    QInputMethodEvent comma;
-    comma.setCommitString(QStringLiteral("，"));
-    send(comma);
-    EXPECT_EQ(table.Chat.text(), QStringLiteral("ni，"));
+    QInputMethodEvent again;
+    again.setCommitString(QStringLiteral("ni"));
+    send(again);
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("nini"));
 }
+
+// A commit goes in by whole characters as far as MaxLength lets, as the composition the box
+// completes itself does: a letter keeps its accent and an emoji its modifier, or neither goes.
+struct Fitting {
+    const char* name;
+    QString typed;
+    int room;  // UTF-16 units left below MaxLength
+    QString kept;
+};
+void PrintTo(const Fitting& fitting, std::ostream* out) {
+    *out << fitting.name;
+}
+
+class ACommitAtMaxLength : public TextBoxViewTest, public ::testing::WithParamInterface<Fitting> {};
+
+TEST_P(ACommitAtMaxLength, GoesInByWholeCharactersLikeACompletedComposition) {
+    ASSERT_NE(view, nullptr);
+    const Fitting& fitting = GetParam();
+    table.Chat.setMaxLength(2 + fitting.room);
+    const auto restart = [&] {
+        table.Chat.setText("ab");
+        table.Chat.setSelStart(2);
+    };
+    restart();
+    QInputMethodEvent commit;
+    commit.setCommitString(fitting.typed);
+    send(commit);
+    EXPECT_EQ(table.Chat.text(), "ab" + fitting.kept) << "committed";
+
+    restart();
+    compose(fitting.typed, int(fitting.typed.size()));
+    drive::click(table, QPointF(300, 150));
+    EXPECT_EQ(table.Chat.text(), "ab" + fitting.kept) << "completed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBoxView, ACommitAtMaxLength,
+    ::testing::Values(
+        Fitting{"AnAccentedLetterWithoutRoomForItsMark", QStringLiteral("e\u0301"), 1, ""},
+        Fitting{"AnAccentedLetterWithRoom", QStringLiteral("e\u0301"), 2,
+                QStringLiteral("e\u0301")},
+        Fitting{"AnEmojiWithoutRoomForItsModifier", QStringLiteral("👍🏽"), 3, ""},
+        Fitting{"AnEmojiWithRoom", QStringLiteral("👍🏽"), 4, QStringLiteral("👍🏽")},
+        Fitting{"AWordCutAfterItsLastWholeCharacter", QStringLiteral("ae\u0301"), 2,
+                QStringLiteral("a")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextBoxViewTest, ACompositionTheKeysLeaveKeepsToMaxLength) {
     ASSERT_NE(view, nullptr);
@@ -379,6 +509,64 @@ TEST_F(TextBoxViewTest, TheCaretShowsOnlyWhileItsWindowIsTheActiveOne) {
     EXPECT_TRUE(caretColumns().empty()) << "another program has the keys";
     table.activateByUser();
     EXPECT_EQ(caretColumns(), std::vector<int>{caret.left()});
+}
+
+// The edit menu opened over a composition completes it first, as the edit control completes
+// one at a click: the line is then as under the menu opened over plain text. The composition
+// went in once, the line keeps the keys (its caret shows), and what is typed next goes in.
+class TheEditMenuOverAComposition : public TextBoxViewTest,
+                                    public ::testing::WithParamInterface<Dropping> {};
+
+TEST_P(TheEditMenuOverAComposition, LeavesTheLineAsOverPlainText) {
+    ASSERT_NE(view, nullptr);
+    ScriptedInputMethod& inputMethod = useInputMethod(GetParam());
+    inputMethod.compose(QStringLiteral("ni hao"));
+    drive::rightClick(table.Chat);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QCoreApplication::processEvents();
+    inputMethod.deliverLate();
+    menu->hide();  // Esc
+    // The X server gives the window its keys back as the menu's grab ends; the offscreen
+    // platform leaves that to the test.
+    view->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusObject(), view);
+    inputMethod.deliverLate();
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ni hao"));
+    EXPECT_EQ(table.Chat.composition(), "");
+    EXPECT_TRUE(table.holdsKeys());
+    const QRect caret = caretInView(table.Chat);
+    const QRect area = table.Chat.rectInForm().toAlignedRect().adjusted(2, 2, -2, -2);
+    EXPECT_EQ(
+        inkedColumns(forms::renderWindow(table), area, caret.top() + 1, caret.bottom() - 1).size(),
+        1u)
+        << "no caret";
+    inputMethod.commit(QStringLiteral("，"));
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ni hao，"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextBoxView, TheEditMenuOverAComposition,
+                         ::testing::Values(Dropping::Quietly, Dropping::ReportingNoneLater,
+                                           Dropping::CommittingItAtOnce,
+                                           Dropping::CommittingItLater),
+                         [](const auto& info) { return "ToAnInputMethod" + nameOf(info.param); });
+
+// What an input method sends the window while its own edit menu is up (Qt's input method then
+// serves the menu) is not the keys leaving the program: the line keeps them.
+TEST_F(TextBoxViewTest, TheInputMethodsWordWhileTheEditMenuIsUpLeavesTheKeysWithTheLine) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setText("ab");
+    drive::rightClick(table.Chat);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QGuiApplication::focusObject(), view) << "the menu never took Qt's focus";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("好"));
+    send(commit);
+    EXPECT_TRUE(table.holdsKeys());
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("好ab"));  // typed at the caret, the start
 }
 
 // Pinyin typed at the end of a line that already fills the box: the line scrolls to show the

@@ -28,9 +28,13 @@ class ChatLineWindow : public PlainWindow {
     forms::TextBox Chat{*this, "Chat"};
 };
 
+// Where the X server sends the keys as the input method clears the composition.
+enum class KeysTo { OurWindow, AnotherWindow, ThePointersWindow, TheRootWindow };
+
 struct Clearing {
     std::string name;
-    bool keysElsewhere;
+    KeysTo keys;
+    bool pointerInOurWindow;
     QString textAfter;
 };
 
@@ -52,26 +56,59 @@ TEST_P(AClearedComposition, StaysOnlyWhenAnotherProgramHasTheKeys) {
     })) << "the window never took the keys";
     ASSERT_TRUE(window.Chat.hasFocus());
 
+    const Clearing& clearing = GetParam();
+    // The pointer in the middle of our window, or on the screen's corner, away from it.
+    const xcb_window_t ours = support::FormsOnXScreen::windowOf(window);
+    xcb_warp_pointer(screen->raw(), XCB_WINDOW_NONE,
+                     clearing.pointerInOurWindow ? ours : screen->root(), 0, 0, 0, 0,
+                     clearing.pointerInOurWindow ? 150 : 5, clearing.pointerInOurWindow ? 30 : 5);
     QInputMethodEvent composing(QStringLiteral("zai jian"), {});
     QGuiApplication::sendEvent(view, &composing);
     ASSERT_EQ(window.Chat.composition(), QStringLiteral("zai jian"));
-    if (GetParam().keysElsewhere) {
-        xcb_set_input_focus(screen->raw(), XCB_INPUT_FOCUS_POINTER_ROOT, screen->root(),
-                            XCB_CURRENT_TIME);
-        screen->sync();
+    switch (clearing.keys) {
+        case KeysTo::OurWindow:
+            break;
+        case KeysTo::AnotherWindow: {
+            const xcb_window_t other = screen->otherWindow(QRect(500, 400, 100, 100), 0x336699);
+            xcb_map_window(screen->raw(), other);
+            xcb_set_input_focus(screen->raw(), XCB_INPUT_FOCUS_POINTER_ROOT, other,
+                                XCB_CURRENT_TIME);
+            break;
+        }
+        case KeysTo::ThePointersWindow:
+            xcb_set_input_focus(screen->raw(), XCB_INPUT_FOCUS_POINTER_ROOT,
+                                XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+            break;
+        case KeysTo::TheRootWindow:
+            xcb_set_input_focus(screen->raw(), XCB_INPUT_FOCUS_POINTER_ROOT, screen->root(),
+                                XCB_CURRENT_TIME);
+            break;
     }
+    screen->sync();
     // Sent at once: the toolkit has not heard of any focus change yet.
     QInputMethodEvent cleared;
     QGuiApplication::sendEvent(view, &cleared);
-    EXPECT_EQ(window.Chat.text(), GetParam().textAfter);
+    EXPECT_EQ(window.Chat.text(), clearing.textAfter);
     EXPECT_EQ(window.Chat.composition(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(KeysToAnotherProgram, AClearedComposition,
-                         ::testing::Values(Clearing{"AnotherProgramHasTheKeys", true,
-                                                    QStringLiteral("zai jian")},
-                                           Clearing{"TheProgramKeepsTheKeys", false, QString()}),
-                         [](const auto& info) { return info.param.name; });
+// Where the keys follow the pointer (PointerRoot, or the focus on the root window), they reach
+// our window while the pointer is in it: a clearing then is the player's own, as Esc in the
+// input method.
+INSTANTIATE_TEST_SUITE_P(
+    KeysToAnotherProgram, AClearedComposition,
+    ::testing::Values(Clearing{"TheProgramKeepsTheKeys", KeysTo::OurWindow, false, QString()},
+                      Clearing{"AnotherProgramHasTheKeys", KeysTo::AnotherWindow, true,
+                               QStringLiteral("zai jian")},
+                      Clearing{"TheKeysFollowThePointerOutOfOurWindow", KeysTo::ThePointersWindow,
+                               false, QStringLiteral("zai jian")},
+                      Clearing{"TheKeysFollowThePointerInOurWindow", KeysTo::ThePointersWindow,
+                               true, QString()},
+                      Clearing{"TheRootHasTheKeysWithThePointerOutOfOurWindow",
+                               KeysTo::TheRootWindow, false, QStringLiteral("zai jian")},
+                      Clearing{"TheRootHasTheKeysWithThePointerInOurWindow", KeysTo::TheRootWindow,
+                               true, QString()}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace forms_x11_test
