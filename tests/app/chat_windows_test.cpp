@@ -3,6 +3,7 @@
 // read off the screen, and what they send off the server's frames. The chat line also keeps the
 // keys while windows the person did not ask for come up: a speech bubble, the information
 // card, the score sheet.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -642,8 +643,8 @@ int LongestDarkRow(const QImage& shot) {
 
 // Pinyin typed through the desktop's input method (fcitx5, with its Qt 6 front end): `nihao`
 // composes in the chat line; the keys leave the line and come back, and `,` then Enter send
-// the composition the line kept, once, with the comma: the key itself where fcitx5 leaves
-// punctuation after a letter half width (its default), else the "，" it commits.
+// the composition the line kept, once, with the comma: the "，" fcitx5 commits, or, where it
+// leaves punctuation after a letter half width (its default), the key itself or the "，".
 struct KeysAway {
     const char* name;
     bool byTheEditMenu;  // else by a click on the bare table and one back into the line
@@ -709,8 +710,13 @@ TEST_P(ChatLineWithPinyin, SendsTheKeptCompositionOnceAndThePunctuationTypedNext
         << "fcitx5 did not take the chat line's keys again: " << inputMethod->currentInputMethod();
     screen->typeText(",");
     screen->pressKeys({XK_Return});
-    EXPECT_EQ(sentLine(1), GetParam().halfWidthPunctuationAfterLetters ? "阿明说道： ni hao,"
-                                                                       : "阿明说道： ni hao，");
+    // Where fcitx5 decides the width after a letter, it may not count the line's last letter
+    // once its state was reset (the edit menu resets it): either comma is the player's, once.
+    if (GetParam().halfWidthPunctuationAfterLetters) {
+        EXPECT_THAT(sentLine(1), ::testing::AnyOf("阿明说道： ni hao,", "阿明说道： ni hao，"));
+    } else {
+        EXPECT_EQ(sentLine(1), "阿明说道： ni hao，");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
