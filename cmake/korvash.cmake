@@ -7,7 +7,20 @@ function(korvash_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  # A precompiled header costs about as much as compiling three files: only larger libraries
+  # gain from one.
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 10)
+    korvash_precompile(${target})
+  endif()
   set_property(GLOBAL APPEND PROPERTY KORVASH_LIBRARIES ${target})
+endfunction()
+
+# korvash_precompile(<target>): the standard and Qt headers most files include, precompiled once
+# for the target. Most of a file's compile time in the sanitizer build went to parsing them.
+function(korvash_precompile target)
+  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/precompiled.h)
 endfunction()
 
 # korvash_subsystem(<name>)
@@ -22,6 +35,14 @@ function(korvash_subsystem name)
   add_library(${target} OBJECT ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KORVASH_CLIENT_DEPS})
+  # Every folder compiles with the same flags, so the first one's precompiled header serves all.
+  get_property(parts GLOBAL PROPERTY KORVASH_SUBSYSTEMS)
+  if(parts)
+    list(GET parts 0 first)
+    target_precompile_headers(${target} REUSE_FROM ${first})
+  else()
+    korvash_precompile(${target})
+  endif()
   set_property(GLOBAL APPEND PROPERTY KORVASH_SUBSYSTEMS ${target})
 endfunction()
 
@@ -37,9 +58,10 @@ function(korvash_client_library)
 endfunction()
 
 # korvash_test(<target> [SERIAL] [DEPS <targets...>])
-# One test program of every .cpp in the calling folder; each GoogleTest case
-# becomes its own ctest entry so ctest -j spreads them over the cores; SERIAL runs
-# them alone.
+# One test program of every .cpp in the calling folder. Each GoogleTest suite becomes one ctest
+# entry that runs its cases in one process, so ctest -j spreads the suites over the cores; a
+# SERIAL program's cases (real programs on private X servers) stay one process and one entry
+# each, and run alone.
 function(korvash_test target)
   cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -51,18 +73,46 @@ function(korvash_test target)
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/test_environment.cpp)
   target_link_libraries(${target} PRIVATE Qt6::Core)
   target_compile_definitions(${target} PRIVATE KORVASH_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  # The cases are listed when ctest starts. A sanitizer build's program takes seconds to list
-  # them on a busy machine, and a listing cut off at the default 5 s fails the whole run.
-  # Parameterised cases are named by their name generators; the printed parameter bytes that
-  # ctest would add to each name say nothing more.
-  set(discovery DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   if(ARG_SERIAL)
-    # Tests of real programs on a private X server: timing-sensitive under a loaded machine, and
-    # whole hands played by clicks take minutes, more than the run's default limit.
-    gtest_discover_tests(${target} ${discovery} PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500)
+    # The cases are listed when ctest starts. A sanitizer build's program takes seconds to list
+    # them on a busy machine, and a listing cut off at the default 5 s fails the whole run.
+    # Parameterised cases are named by their name generators; the printed parameter bytes that
+    # ctest would add to each name say nothing more. Whole hands played by clicks take minutes,
+    # more than the run's default limit, and the cases are timing-sensitive under load.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500)
   else()
-    gtest_discover_tests(${target} ${discovery})
+    # Test files of one program share their fixtures and Google Test's templates: compiled a
+    # few files at a time, each is parsed and generated once per batch instead of once per file,
+    # which more than halves the tests' part of a cold build. Names in a file's anonymous
+    # namespace must therefore differ from those of the other files of its program.
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    korvash_test_suites(${target})
   endif()
+endfunction()
+
+# korvash_test_suites(<target>): one ctest entry per suite of the test program, listed when ctest
+# starts (and again whenever the program is newer than the listing).
+function(korvash_test_suites target)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+  set(script "${CMAKE_SOURCE_DIR}/cmake/add_test_suites.cmake")
+  string(CONCAT content
+    "if(NOT EXISTS \"$<TARGET_FILE:${target}>\")\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "  return()\n"
+    "endif()\n"
+    "if(NOT EXISTS \"${base}.cmake\" OR\n"
+    "   NOT \"${base}.cmake\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR\n"
+    "   NOT \"${base}.cmake\" IS_NEWER_THAN \"${script}\")\n"
+    "  set(EXECUTABLE \"$<TARGET_FILE:${target}>\")\n"
+    "  set(LISTING \"${base}.cmake\")\n"
+    "  set(TIMEOUT 1500)\n"
+    "  set(LABEL ${target})\n"
+    "  include(\"${script}\")\n"
+    "endif()\n"
+    "include(\"${base}.cmake\")\n")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # korvash_module(<module> <source> LIBRARY <library> DEFINE <macro> DEPS <targets...>)

@@ -12,8 +12,8 @@
 namespace cards_display_test {
 namespace {
 
-const std::vector<std::string> kHand = {"3d", "9s", "Kh", "5c",  "Ah", "7d", "Qs",
-                                        "2h", "Jc", "4s", "10d", "8h", "6c"};
+const std::vector<std::string> kDealtHand = {"3d", "9s", "Kh", "5c",  "Ah", "7d", "Qs",
+                                             "2h", "Jc", "4s", "10d", "8h", "6c"};
 
 class Deal : public ::testing::TestWithParam<Screen> {
   protected:
@@ -28,7 +28,7 @@ class Deal : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(Deal, ThreeBatchesFillTheHandSlotAfterSlotOnEverySeat) {
-    const auto cards = WireCards(kHand);
+    const auto cards = WireCards(kDealtHand);
     const double step = (scale() == 1.0f ? 0.22 : 0.3) * play.form.cardImage0[0].width();
 
     play.dealBatch(1, {cards.begin(), cards.begin() + 5});
@@ -67,7 +67,7 @@ TEST_P(Deal, ThreeBatchesFillTheHandSlotAfterSlotOnEverySeat) {
 }
 
 TEST_P(Deal, CardsAppear200MsApartWhileTheHallIsAnswered) {
-    const auto cards = WireCards(kHand);
+    const auto cards = WireCards(kDealtHand);
     platform::Scheduler& time = play.table.harness.scheduler;
     std::vector<int> shown;  // visible hand cards, halfway between two cards
     std::vector<std::uint32_t> answered;
@@ -107,7 +107,7 @@ TEST_P(Deal, AnEmptyFirstBatchStillKeepsItsBookkeeping) {
 }
 
 TEST_P(Deal, TheLastBatchDeclaresEveryHandFullWhateverCameBefore) {
-    const auto cards = WireCards(kHand);
+    const auto cards = WireCards(kDealtHand);
     play.dealBatch(1, {cards.begin(), cards.begin() + 3});
     play.dealBatch(2, {cards.begin() + 3, cards.begin() + 5});
     play.dealBatch(3, {cards.begin() + 5, cards.begin() + 7});

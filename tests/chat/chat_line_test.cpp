@@ -19,7 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-const QString kSaid = QStringLiteral("说道： ");
 const QString kTooFast = QStringLiteral("（发送消息太快！）");
 QString PrefixFor(const QString& nickname) {
     return QStringLiteral("你对") + nickname + QStringLiteral("说 ：");

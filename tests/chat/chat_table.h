@@ -18,6 +18,9 @@
 
 namespace chat_test {
 
+// What the history puts between a speaker's name and the line.
+inline const QString kSaid = QStringLiteral("说道： ");
+
 inline const QString kNicknames[4] = {QStringLiteral("P"), QStringLiteral("Q"), QStringLiteral("R"),
                                       QStringLiteral("S")};
 

@@ -20,8 +20,6 @@ using namespace std::string_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-const QString kSaid = QStringLiteral("说道： ");
-
 void WriteChatFile(const std::filesystem::path& programFolder, const std::string& content) {
     ASSERT_TRUE(platform::writeFileAtomically(programFolder / "chat.txt", content));
 }

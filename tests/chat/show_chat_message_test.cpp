@@ -21,8 +21,6 @@ using support::ChatFrame;
 using support::gbk;
 using ::testing::ElementsAre;
 
-const QString kSaid = QStringLiteral("说道： ");
-
 // Decoding the text window, byte by byte.
 struct DecodeCase {
     const char* name;

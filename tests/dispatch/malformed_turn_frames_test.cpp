@@ -13,7 +13,7 @@ namespace {
 
 using namespace support;
 
-struct MalformedCase {
+struct MalformedTurnCase {
     const char* name;
     std::function<void(HandTable&)> setUp;
     std::function<state::Frame()> frame;
@@ -28,10 +28,10 @@ void OwnFlagNoSeat(HandTable& t) {
     t.c.s.custom[0].seat = 0x80;
 }
 
-class MalformedFrames : public ::testing::TestWithParam<MalformedCase> {};
+class MalformedFrames : public ::testing::TestWithParam<MalformedTurnCase> {};
 
 TEST_P(MalformedFrames, FailOnlyTheirOwnFrame) {
-    const MalformedCase& k = GetParam();
+    const MalformedTurnCase& k = GetParam();
     HandTable table;
     k.setUp(table);
     table.dispatch(k.frame());
@@ -50,75 +50,75 @@ state::Frame Turn(TurnFrame fields) {
 INSTANTIATE_TEST_SUITE_P(
     Frame, MalformedFrames,
     ::testing::Values(
-        MalformedCase{"OpeningMultiplierAbove32767", Dealt,
-                      [] {
-                          state::Frame f = Turn({.seat = 2, .nextSeat = 4, .turnKind = 1});
-                          f[73] = 0x80;
-                          return f;
-                      },
-                      true},
-        MalformedCase{"TurnWithOwnFlagNoSeat", OwnFlagNoSeat,
-                      [] { return Turn({.seat = 2, .nextSeat = 4, .turnKind = 4}); }, true},
-        MalformedCase{"PlayWithARankOutsideTheCards", Dealt,
-                      [] {
-                          state::Frame f = Turn({.seat = 2,
-                                                 .nextSeat = 4,
-                                                 .turnKind = 4,
-                                                 .cards = Cards({"3c"}),
-                                                 .pattern = 1});
-                          f[21] = 40;
-                          return f;
-                      },
-                      true},
-        MalformedCase{"CardCountOf255", Dealt,
-                      [] {
-                          state::Frame f = Turn({.seat = 2,
-                                                 .nextSeat = 4,
-                                                 .turnKind = 4,
-                                                 .cards = Cards({"3c"}),
-                                                 .pattern = 1});
-                          f[17] = 255;
-                          return f;
-                      },
-                      true},
-        MalformedCase{
+        MalformedTurnCase{"OpeningMultiplierAbove32767", Dealt,
+                          [] {
+                              state::Frame f = Turn({.seat = 2, .nextSeat = 4, .turnKind = 1});
+                              f[73] = 0x80;
+                              return f;
+                          },
+                          true},
+        MalformedTurnCase{"TurnWithOwnFlagNoSeat", OwnFlagNoSeat,
+                          [] { return Turn({.seat = 2, .nextSeat = 4, .turnKind = 4}); }, true},
+        MalformedTurnCase{"PlayWithARankOutsideTheCards", Dealt,
+                          [] {
+                              state::Frame f = Turn({.seat = 2,
+                                                     .nextSeat = 4,
+                                                     .turnKind = 4,
+                                                     .cards = Cards({"3c"}),
+                                                     .pattern = 1});
+                              f[21] = 40;
+                              return f;
+                          },
+                          true},
+        MalformedTurnCase{"CardCountOf255", Dealt,
+                          [] {
+                              state::Frame f = Turn({.seat = 2,
+                                                     .nextSeat = 4,
+                                                     .turnKind = 4,
+                                                     .cards = Cards({"3c"}),
+                                                     .pattern = 1});
+                              f[17] = 255;
+                              return f;
+                          },
+                          true},
+        MalformedTurnCase{
             "SeatBytesWithHighBits", Dealt,
             [] { return Turn({.seat = 0xF2, .nextSeat = 0xF4, .turnKind = 255, .seconds = 255}); },
             false},
-        MalformedCase{"MarkedAcesWithOwnFlagNoSeat", OwnFlagNoSeat,
-                      [] { return BuildMarkedAces({.colourMask = 4, .holder1 = 2, .suit1 = 4}); },
-                      true},
-        MalformedCase{
+        MalformedTurnCase{
+            "MarkedAcesWithOwnFlagNoSeat", OwnFlagNoSeat,
+            [] { return BuildMarkedAces({.colourMask = 4, .holder1 = 2, .suit1 = 4}); }, true},
+        MalformedTurnCase{
             "MarkedAcesWithOddSuits", Dealt,
             [] { return BuildMarkedAces({.colourMask = 255, .holder1 = 0xFF, .suit1 = 0xFF}); },
             false},
-        MalformedCase{
+        MalformedTurnCase{
             "BadgeWithOwnFlagNoSeat", OwnFlagNoSeat,
             [] { return BuildBaoShuai({.badgeCount = 2, .badge = 1, .seat1 = 2, .seat2 = 4}); },
             true},
-        MalformedCase{"AntiCheatDepartureWithZeroFirstByte", Dealt,
-                      [] { return BuildPlayerLeft({.antiCheat = 1, .account = ""}); }, true},
-        MalformedCase{"ReadyWithAFullAccountWindow", Dealt,
-                      [] {
-                          state::Frame f = BuildPlayerReady({.account = "x"});
-                          std::fill(f.begin() + 16, f.begin() + 32, 0xFF);
-                          return f;
-                      },
-                      false},
-        MalformedCase{"GoldForAFullAccountWindowOfHighBytes", Dealt,
-                      [] {
-                          state::Frame f = BuildGoldChange({.amount = 1, .account = "x"});
-                          std::fill(f.begin() + 25, f.begin() + 42, 0xFF);
-                          return f;
-                      },
-                      false},
-        MalformedCase{"ResultNoteAllLeadBytes", Dealt,
-                      [] {
-                          state::Frame f = BuildHandResult({.seat = 2});
-                          std::fill(f.begin() + 226, f.begin() + 247, 0xFF);
-                          return f;
-                      },
-                      false}),
+        MalformedTurnCase{"AntiCheatDepartureWithZeroFirstByte", Dealt,
+                          [] { return BuildPlayerLeft({.antiCheat = 1, .account = ""}); }, true},
+        MalformedTurnCase{"ReadyWithAFullAccountWindow", Dealt,
+                          [] {
+                              state::Frame f = BuildPlayerReady({.account = "x"});
+                              std::fill(f.begin() + 16, f.begin() + 32, 0xFF);
+                              return f;
+                          },
+                          false},
+        MalformedTurnCase{"GoldForAFullAccountWindowOfHighBytes", Dealt,
+                          [] {
+                              state::Frame f = BuildGoldChange({.amount = 1, .account = "x"});
+                              std::fill(f.begin() + 25, f.begin() + 42, 0xFF);
+                              return f;
+                          },
+                          false},
+        MalformedTurnCase{"ResultNoteAllLeadBytes", Dealt,
+                          [] {
+                              state::Frame f = BuildHandResult({.seat = 2});
+                              std::fill(f.begin() + 226, f.begin() + 247, 0xFF);
+                              return f;
+                          },
+                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,7 +14,7 @@
 namespace resources {
 namespace {
 
-QImage decode(std::span<const uint8_t> bytes) {
+QImage decodeImage(std::span<const uint8_t> bytes) {
     return QImage::fromData(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
@@ -83,13 +83,13 @@ TEST(ContactSheet, RendersEveryPictureOntoOneSheet) {
     SheetWriter sheet(1600);
     int pictures = 0;
     for (int id : resourceIds("GIF")) {
-        const QImage image = decode(*findResource("GIF", id));
+        const QImage image = decodeImage(*findResource("GIF", id));
         ASSERT_FALSE(image.isNull()) << id;
         sheet.add(QString::number(id), image);
         ++pictures;
     }
     for (const design::DesignPicture& picture : design::kAll) {
-        QImage image = decode(*findDesignPicture(picture.name));
+        QImage image = decodeImage(*findDesignPicture(picture.name));
         ASSERT_FALSE(image.isNull()) << picture.name;
         if (image.width() > 600)
             image = image.scaledToWidth(image.width() / 2, Qt::SmoothTransformation);

@@ -35,7 +35,7 @@ struct BossCase {
 
 class BossKey : public ::testing::TestWithParam<BossCase> {};
 
-void Press(client::MainForm& form, Handler handler, int key) {
+void PressKey(client::MainForm& form, Handler handler, int key) {
     switch (handler) {
         case Handler::Form:
             form.Form_KeyDown(key, 0);
@@ -71,7 +71,7 @@ TEST_P(BossKey, HidesOrUnloadsTheTablesWindowsSetsItsFlagsAndMinimises) {
     c.ChuPai->show();
     auto* information = &*c.Information;
     auto* settings = &*c.VosSet;
-    Press(table.form(), k.handler, kF1);
+    PressKey(table.form(), k.handler, kF1);
 
     EXPECT_EQ(table.form().windowState(), forms::WindowState::Minimized);
     EXPECT_TRUE(s.g_bBossKeyPressed);

@@ -12,8 +12,6 @@ using card_notation::Card;
 using forms::testing::click;
 using enum cards::PatternType;
 
-constexpr int kPlay = 0, kHint = 1, kPass = 2, kOrder = 3, kPrevTrick = 4, kReselect = 5;
-
 class ActionButtons : public HandTable {
   protected:
     void SetUp() override {

@@ -30,7 +30,6 @@ using sound::VosSet;
 // The toolbar's buttons that open windows.
 constexpr int kChatButton = 1, kSettingsButton = 3, kHideButton = 4, kRecordButton = 5,
               kHistoryButton = 6, kExitButton = 8;
-constexpr int kPlay = 0, kPass = 2;
 constexpr std::uint8_t kLeaveFrame = 16, kDeclareFrame = 3, kPassFrame = 7;
 constexpr int kPane = 1;
 

@@ -20,6 +20,9 @@
 
 namespace table_input {
 
+// The action buttons' indices in the table's control array.
+constexpr int kPlay = 0, kHint = 1, kPass = 2, kOrder = 3, kPrevTrick = 4, kReselect = 5;
+
 inline constexpr float kCardStep = 30;
 inline constexpr std::uint8_t kOwnSeat = 0x23;
 

@@ -18,7 +18,7 @@ namespace {
 using table_test::LoadedTable;
 using table_test::Screen;
 
-struct ButtonCase {
+struct ButtonPictureCase {
     const char* name;
     int index;
     int normal;
@@ -27,7 +27,7 @@ struct ButtonCase {
     float tipWidth;   // in design pixels; 0 for the remote buttons, which have no box
 };
 
-const ButtonCase kButtons[] = {
+const ButtonPictureCase kButtonPictures[] = {
     {"Album", 0, 863, 864, "像册", 28},      {"LocalZoom", 1, 851, 855, "放大", 28},
     {"LocalPhoto", 2, 852, 856, "拍照", 28}, {"MusicBox", 3, 853, 857, "dovo", 54},
     {"Close1", 4, 850, 854, "屏蔽", 0},      {"Zoom1", 5, 851, 855, "放大", 0},
@@ -55,7 +55,7 @@ std::int16_t ResIdAfter(client::Client& c, const std::function<void()>& move) {
     return c.s.g_nResId;
 }
 
-class PaneButtonHover : public ::testing::TestWithParam<std::tuple<ButtonCase, Screen>> {};
+class PaneButtonHover : public ::testing::TestWithParam<std::tuple<ButtonPictureCase, Screen>> {};
 
 TEST_P(PaneButtonHover, EntersItsHoverPictureOnceAndGetsItsNormalOneBackOverAStrip) {
     const auto& [k, screen] = GetParam();
@@ -105,7 +105,7 @@ TEST_P(PaneButtonHover, LocalButtonsPlaceTheTooltipBoxAndRemoteOnesKeepTheirOwnT
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, PaneButtonHover,
-                         ::testing::Combine(::testing::ValuesIn(kButtons),
+                         ::testing::Combine(::testing::ValuesIn(kButtonPictures),
                                             ::testing::Values(Screen::Framed1280,
                                                               Screen::Small800)),
                          [](const auto& info) {

@@ -22,7 +22,7 @@ using table_test::Screen;
 using video::ZoomStep;
 using video::ZoomWindow;
 
-std::string ScaleName(Screen screen) {
+std::string ZoomScaleName(Screen screen) {
     return screen == Screen::Small800 ? "Reduced" : "Full";
 }
 
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Panes, ZoomButton,
                                                               Screen::Small800)),
                          [](const auto& info) {
                              return "Pane" + std::to_string(std::get<0>(info.param)) +
-                                    ScaleName(std::get<1>(info.param));
+                                    ZoomScaleName(std::get<1>(info.param));
                          });
 
 // --- The three size steps ----------------------------------------------------------------------
@@ -235,7 +235,7 @@ TEST_P(ZoomSteps, ABackgroundThatCannotBeWrittenKeepsTheOldOneWhileTheSizeChange
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ZoomSteps, ::testing::Values(Screen::Framed1280, Screen::Small800),
-                         [](const auto& info) { return ScaleName(info.param); });
+                         [](const auto& info) { return ZoomScaleName(info.param); });
 
 // --- Where a size change puts the window --------------------------------------------------------
 
@@ -283,7 +283,7 @@ INSTANTIATE_TEST_SUITE_P(Panes, ZoomPlacement,
                                                               Screen::Small800)),
                          [](const auto& info) {
                              return "Pane" + std::to_string(std::get<0>(info.param).pane) +
-                                    ScaleName(std::get<1>(info.param));
+                                    ZoomScaleName(std::get<1>(info.param));
                          });
 
 // --- Drag, close, hide and re-open -------------------------------------------------------------
@@ -361,7 +361,7 @@ TEST_P(ZoomReopen, AWindowHiddenByItsPanesCloseButtonReopensAtItsStepPlacedAnew)
 
 INSTANTIATE_TEST_SUITE_P(Scales, ZoomReopen,
                          ::testing::Values(Screen::Framed1280, Screen::Small800),
-                         [](const auto& info) { return ScaleName(info.param); });
+                         [](const auto& info) { return ZoomScaleName(info.param); });
 
 TEST(ZoomWindows, TwoWindowsChangeSizeApartAndTheZoomPaneNamesTheLastOne) {
     ZoomTable z(Screen::Small800);

@@ -18,11 +18,11 @@ using Post = FakeDesktop::Post;
 
 constexpr std::uint32_t kQuery = 0x465;
 
-struct Received {
+struct ReceivedMessage {
     std::uint32_t message;
     std::int32_t wParam;
     std::int32_t lParam;
-    bool operator==(const Received&) const = default;
+    bool operator==(const ReceivedMessage&) const = default;
 };
 
 class FakeDesktopTest : public ::testing::Test {
@@ -36,7 +36,7 @@ class FakeDesktopTest : public ::testing::Test {
     WindowHandle hall = desktop.addWindow(QStringLiteral("Brenmoor山庄"));
     std::unique_ptr<QWidget> table = std::make_unique<QWidget>();
     WindowHandle tableHandle;
-    std::vector<Received> received;
+    std::vector<ReceivedMessage> received;
 
     FakeDesktopTest() {
         table->setWindowTitle(QStringLiteral("Korvash"));
@@ -98,7 +98,7 @@ TEST_F(FakeDesktopTest, OwnWindowReceivesPostsLaterThroughItsProcedure) {
     desktop.postMessage(tableHandle, kQuery, 1, -1);
     EXPECT_TRUE(received.empty()) << "a posted message waits for event processing";
     scheduler.processPendingEvents();
-    EXPECT_EQ(received, (std::vector<Received>{{kQuery, 1, -1}}));
+    EXPECT_EQ(received, (std::vector<ReceivedMessage>{{kQuery, 1, -1}}));
 }
 
 TEST_F(FakeDesktopTest, DefaultProcedureRestoresAndMinimisesTheWidget) {
@@ -159,7 +159,7 @@ TEST_F(FakeDesktopTest, ATestCanAnswerAsTheOtherProgram) {
     };
     desktop.postMessage(hall, kQuery);
     scheduler.processPendingEvents();
-    EXPECT_EQ(received, (std::vector<Received>{{0x400, 0, 0}}));
+    EXPECT_EQ(received, (std::vector<ReceivedMessage>{{0x400, 0, 0}}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using platform::HttpResponseParser;
 using Outcome = HttpResponseParser::Outcome;
 using Problem = HttpResponseParser::Problem;
 
-struct Case {
+struct ParserCase {
     const char* name;
     std::string bytes;
     Outcome outcome;  // once the bytes are in and the connection has ended
@@ -26,7 +26,7 @@ struct Case {
     HttpResponseParser::Limits limits = {};
 };
 
-std::ostream& operator<<(std::ostream& out, const Case& c) {
+std::ostream& operator<<(std::ostream& out, const ParserCase& c) {
     return out << c.name;
 }
 
@@ -37,7 +37,7 @@ HttpResponseParser::Limits maxBody(std::int64_t bytes) {
 const std::string kOk = "HTTP/1.1 200 OK\r\n";
 const std::string kChunked = kOk + "Transfer-Encoding: chunked\r\n\r\n";
 
-const Case kCases[] = {
+const ParserCase kParserCases[] = {
     // Bodies framed every way.
     {"ContentLength", kOk + "Content-Type: text/html\r\nContent-Length: 5\r\n\r\nhello",
      Outcome::Complete, Problem::None, 200, "hello", "text/html"},
@@ -205,7 +205,7 @@ std::ostream& operator<<(std::ostream& out, const Reading& r) {
                << "\", type \"" << r.contentType << '"';
 }
 
-Reading read(const Case& c, const std::vector<std::string_view>& pieces) {
+Reading read(const ParserCase& c, const std::vector<std::string_view>& pieces) {
     HttpResponseParser parser(c.limits);
     for (const auto piece : pieces) parser.feed(piece);
     Reading reading{.beforeClose = parser.outcome()};
@@ -219,12 +219,12 @@ Reading read(const Case& c, const std::vector<std::string_view>& pieces) {
     return reading;
 }
 
-Reading expected(const Case& c) {
+Reading expected(const ParserCase& c) {
     const Outcome pending = c.endsWithConnection ? Outcome::Pending : c.outcome;
     return {pending, c.outcome, c.problem, c.status, c.body, c.contentType};
 }
 
-class ParserResponse : public ::testing::TestWithParam<Case> {};
+class ParserResponse : public ::testing::TestWithParam<ParserCase> {};
 
 TEST_P(ParserResponse, ReadWhole) {
     EXPECT_EQ(read(GetParam(), {GetParam().bytes}), expected(GetParam()));
@@ -245,8 +245,8 @@ TEST_P(ParserResponse, ReadByteByByte) {
     EXPECT_EQ(read(GetParam(), pieces), expected(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParserResponse, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Table, ParserResponse, ::testing::ValuesIn(kParserCases),
+                         [](const ::testing::TestParamInfo<ParserCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -12,11 +12,11 @@ using gif_test::CodeWriter;
 using gif_test::gifWithCodes;
 using gif_test::TestPlane;
 
-constexpr int kMinimumCodeSize = 2;
-constexpr int kFirstFreeCode = (1 << kMinimumCodeSize) + 2;
+constexpr int kDictionaryCodeSize = 2;
+constexpr int kFirstFreeCode = (1 << kDictionaryCodeSize) + 2;
 constexpr int kLastCode = 4095;
 
-std::uint8_t rootAt(int i) {
+std::uint8_t dictionaryRootAt(int i) {
     return std::uint8_t((i * 7 / 3 + i / 5) % 4);
 }
 
@@ -25,22 +25,22 @@ TEST(GifDictionary, FullTableWithoutClearKeepsDecodingAtTwelveBits) {
     // Every root after the first defines one code: the last defined is the previous and the
     // newest root, and the table then stays full.
     constexpr int kRootsToFill = kLastCode - kFirstFreeCode + 2;
-    CodeWriter codes(kMinimumCodeSize);
+    CodeWriter codes(kDictionaryCodeSize);
     codes.clear();
     std::vector<std::uint8_t> expected;
     for (int i = 0; i < kRootsToFill; ++i) {
-        codes.put(rootAt(i));
-        expected.push_back(rootAt(i));
+        codes.put(dictionaryRootAt(i));
+        expected.push_back(dictionaryRootAt(i));
     }
     ASSERT_EQ(codes.width(), 12);
     codes.put(kLastCode);
-    expected.push_back(rootAt(kRootsToFill - 2));
-    expected.push_back(rootAt(kRootsToFill - 1));
+    expected.push_back(dictionaryRootAt(kRootsToFill - 2));
+    expected.push_back(dictionaryRootAt(kRootsToFill - 1));
     for (int i = 0; expected.size() < std::size_t(kWidth * kHeight); ++i) {
-        codes.put(rootAt(i));
-        expected.push_back(rootAt(i));
+        codes.put(dictionaryRootAt(i));
+        expected.push_back(dictionaryRootAt(i));
     }
-    const auto gif = gifWithCodes(kWidth, kHeight, kMinimumCodeSize, codes.end().bytes());
+    const auto gif = gifWithCodes(kWidth, kHeight, kDictionaryCodeSize, codes.end().bytes());
 
     TestPlane plane(kWidth, kHeight);
     ASSERT_TRUE(platform::DecodeGifIndices(gif, plane.view()));
@@ -61,7 +61,7 @@ TEST(GifDictionary, FullTableWithoutClearKeepsDecodingAtTwelveBits) {
 // Each code names the string being defined (the previous one and its first index again), so
 // every string is one longer than the last: the longest chains the dictionary can hold.
 TEST(GifDictionary, DeepestChainsDecodeInFull) {
-    CodeWriter codes(kMinimumCodeSize);
+    CodeWriter codes(kDictionaryCodeSize);
     codes.clear().put(1);
     long pixels = 1;
     for (int code = kFirstFreeCode; code <= kLastCode; ++code) {
@@ -72,7 +72,7 @@ TEST(GifDictionary, DeepestChainsDecodeInFull) {
     pixels += kLastCode - kFirstFreeCode + 2 + 1;
     constexpr int kWidth = 4096;
     const int height = int((pixels + kWidth - 1) / kWidth);
-    const auto gif = gifWithCodes(kWidth, height, kMinimumCodeSize, codes.end().bytes());
+    const auto gif = gifWithCodes(kWidth, height, kDictionaryCodeSize, codes.end().bytes());
 
     // The plane shows the first rows in full and the last row's start and end.
     TestPlane plane(kWidth, height, 1);
