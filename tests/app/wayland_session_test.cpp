@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -26,6 +27,9 @@
 #include "stand_in_hall.h"
 #include "support/temp_folder.h"
 #include "x_screen.h"
+
+// The leak checker's suppressions of the test programs (tests/test_environment.cpp).
+extern "C" const char* __lsan_default_suppressions();
 
 namespace app_test {
 namespace {
@@ -69,6 +73,18 @@ class WaylandDesktop : public TempFolderTest {
         for (const auto& [name, value] : session->programVariables()) {
             env.insert(QString::fromStdString(name), QString::fromStdString(value));
         }
+        return env;
+    }
+
+    // Qt's Wayland platform leaves the session's globals (the compositor, its shared memory) to
+    // the end of the process, as the toolkit's caches that the test programs' leak checker
+    // lets be (tests/test_environment.cpp): the programs' checker lets them be too.
+    QProcessEnvironment withWaylandLeaksLetBe(QProcessEnvironment env) const {
+        const auto suppressions = folder() / "lsan.supp";
+        std::ofstream(suppressions) << __lsan_default_suppressions() << "leak:libwayland-client\n";
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("print_suppressions=0:suppressions=") +
+                       QString::fromStdString(suppressions.string()));
         return env;
     }
 
@@ -166,7 +182,8 @@ TEST_F(WaylandDesktop, OnMutterWithWaylandAloneBothProgramsSaySoAndTheClientEnds
     const auto script =
         ClientScriptIn(folder(), "'" + ProgramIn(folder()).string() +
                                      "' \"$@\"; echo \"the client ended with status $?\"");
-    ASSERT_TRUE(local.startClient(script, environment(QStringLiteral("wayland"))))
+    ASSERT_TRUE(
+        local.startClient(script, withWaylandLeaksLetBe(environment(QStringLiteral("wayland")))))
         << "the stand-in hall did not start the client: " << local.hall.problem();
     ASSERT_TRUE(local.waitUntil([&] {
         return local.hall.output.contains(QStringLiteral("the client ended with status"));

@@ -13,6 +13,18 @@
 #include "support/scoped_environment.h"
 #include "support/xvfb_server.h"
 
+namespace platform {
+
+// Found by the test's printer beside the class it belongs to.
+void PrintTo(X11PlatformChoice::Outcome outcome, std::ostream* out) {
+    using Outcome = X11PlatformChoice::Outcome;
+    *out << (outcome == Outcome::X11          ? "X11"
+             : outcome == Outcome::NoXDisplay ? "NoXDisplay"
+                                              : "WithoutX11Windows");
+}
+
+}  // namespace platform
+
 namespace {
 
 using Outcome = platform::X11PlatformChoice::Outcome;
