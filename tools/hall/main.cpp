@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     }
     platform::X11PlatformChoice platformChoice(argc, argv);
     using Outcome = platform::X11PlatformChoice::Outcome;
-    // On xcb without an X server Qt would end the program with a crash of its own.
+    // Without an X server the hall has no window messages; Qt, on xcb or on whatever platform
+    // it would try instead, ends the program with a crash of its own.
     if (platformChoice.outcome() == Outcome::NoXDisplay) {
         std::fprintf(stderr, "korvash-hall: %s.\n",
                      platformChoice.unreachableDisplaySentence().c_str());
