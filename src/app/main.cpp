@@ -24,9 +24,9 @@
 
 namespace {
 
-// On a platform other than X11, which only the player names (offscreen, say), the desktop holds
-// no other program's window: the hall cannot be found and start-up ends the program quietly, as
-// it does whenever the hall is missing.
+// On a platform without X11 windows, which only the player names (wayland alone, offscreen),
+// the desktop holds no other program's window: the hall cannot be found and start-up ends the
+// program as it does whenever the hall is missing.
 std::unique_ptr<platform::Desktop> openDesktop(platform::Scheduler& scheduler) {
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         if (auto x11 = platform::X11Desktop::open(scheduler)) return x11;
@@ -38,11 +38,22 @@ std::unique_ptr<platform::Desktop> openDesktop(platform::Scheduler& scheduler) {
 
 int main(int argc, char** argv) {
     platform::X11PlatformChoice platformChoice(argc, argv);
-    if (!platformChoice.displayReachable()) {
-        std::fprintf(stderr, "korvash: %s.\n", platformChoice.unreachableDisplay().c_str());
-        // Without X the table cannot reach the hall; Qt's xcb would end the program with a crash
-        // of its own. A platform of another kind the player named is theirs to try.
-        if (!platformChoice.namedByPlayer() || platformChoice.onX11()) return 1;
+    using Outcome = platform::X11PlatformChoice::Outcome;
+    switch (platformChoice.outcome()) {
+        case Outcome::X11:
+            break;
+        case Outcome::NoXDisplay:
+            // Without X the table cannot reach the hall; Qt's xcb would end the program with a
+            // crash of its own.
+            std::fprintf(stderr, "korvash: %s.\n",
+                         platformChoice.unreachableDisplaySentence().c_str());
+            return 1;
+        case Outcome::WithoutX11Windows:
+            // The player's platform is theirs to keep, but the quiet end that follows is not.
+            std::fprintf(stderr, "korvash: %s.\n",
+                         platformChoice.withoutX11WindowsSentence("the table cannot reach the hall")
+                             .c_str());
+            break;
     }
     // Two things the table's first paint needs depend on nothing of the program's state: the
     // system's font configuration (read from dozens of files at the first measured text) and the

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // The client's own program folder (its video switch file and temporary pictures land there)
@@ -27,6 +28,16 @@ inline void PrepareProgramFolder(const std::filesystem::path& folder) {
     std::error_code linkError;
     std::filesystem::create_hard_link(KORVASH_EXE, ProgramIn(folder), linkError);
     if (linkError) std::filesystem::copy_file(KORVASH_EXE, ProgramIn(folder));
+}
+
+// A script that the hall starts as its client: `command` runs the client's program, the hall's
+// arguments being "$@". The client's program stays the one in its program folder.
+inline std::filesystem::path ClientScriptIn(const std::filesystem::path& folder,
+                                            const std::string& command) {
+    const std::filesystem::path script = folder / "client.sh";
+    std::ofstream(script) << "#!/bin/sh\n" << command << '\n';
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script;
 }
 
 // The environment the programs run in: the test's X server, and the runtime folder above.

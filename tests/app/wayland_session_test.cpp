@@ -6,15 +6,20 @@
 // for the person when it runs out) and the score sheet comes up above the table, as mutter's
 // X window manager stacks them (XWayland shows no pixels of the screen to an X program). Under
 // weston's X window manager, which frames every window and keeps no client list, the client
-// still finds the hall's window and sits at the table.
+// still finds the hall's window and sits at the table, also where the player names no platform.
+// Where the player's list of Qt platforms puts Wayland's before xcb, the programs still run on
+// xcb; where it names Wayland's alone, both programs say why they cannot reach each other.
 #include "support/wayland_session.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "local_table.h"
@@ -23,10 +28,16 @@
 #include "support/temp_folder.h"
 #include "x_screen.h"
 
+// The leak checker's suppressions of the test programs (tests/test_environment.cpp).
+extern "C" const char* __lsan_default_suppressions();
+
 namespace app_test {
 namespace {
 
 using Kind = support::WaylandSession::Kind;
+using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 const QString kScoreCaption = QStringLiteral("战绩板");
 // The ready button (开始) on the full table, in the table window's pixels: the table picture
@@ -62,6 +73,18 @@ class WaylandDesktop : public TempFolderTest {
         for (const auto& [name, value] : session->programVariables()) {
             env.insert(QString::fromStdString(name), QString::fromStdString(value));
         }
+        return env;
+    }
+
+    // Qt's Wayland platform leaves the session's globals (the compositor, its shared memory) to
+    // the end of the process, as the toolkit's caches that the test programs' leak checker
+    // lets be (tests/test_environment.cpp): the programs' checker lets them be too.
+    QProcessEnvironment withWaylandLeaksLetBe(QProcessEnvironment env) const {
+        const auto suppressions = folder() / "lsan.supp";
+        std::ofstream(suppressions) << __lsan_default_suppressions() << "leak:libwayland-client\n";
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("print_suppressions=0:suppressions=") +
+                       QString::fromStdString(suppressions.string()));
         return env;
     }
 
@@ -119,13 +142,63 @@ TEST_F(WaylandDesktop, OnMutterThePlayedHandsScoreSheetComesAboveTheTable) {
     })) << "the score sheet is not above the table";
 }
 
-TEST_F(WaylandDesktop, UnderWestonsFramesTheClientFindsTheHallAndSitsAtTheTable) {
-    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Weston));
+// The session, and what the player sets for Qt (nothing, when empty).
+struct Setting {
+    const char* name;
+    Kind kind;
+    const char* platform;
+};
+
+void PrintTo(const Setting& setting, std::ostream* out) {
+    *out << setting.name;
+}
+
+class AWaylandSession : public WaylandDesktop, public ::testing::WithParamInterface<Setting> {};
+
+TEST_P(AWaylandSession, TheClientFindsTheHallAndSitsAtTheTable) {
+    ASSERT_NO_FATAL_FAILURE(startSession(GetParam().kind));
     if (IsSkipped()) return;
-    ASSERT_NO_FATAL_FAILURE(sitAtTable(QStringLiteral("xcb")));
+    ASSERT_NO_FATAL_FAILURE(sitAtTable(QString::fromUtf8(GetParam().platform)));
     // The client's messages reach the hall it found.
     EXPECT_TRUE(local.waitUntil([&] { return local.hall.output.contains("received"); }))
         << "the hall received nothing from the client";
+}
+
+// Under weston's X window manager, which frames every window and keeps no client list; and on
+// mutter with the list of platforms many Wayland desktops set for Qt, Wayland's first.
+INSTANTIATE_TEST_SUITE_P(
+    PlayersSettings, AWaylandSession,
+    ::testing::Values(Setting{"WestonWithXcbNamed", Kind::Weston, "xcb"},
+                      Setting{"WestonWithNothingNamed", Kind::Weston, ""},
+                      Setting{"MutterWithWaylandThenXcb", Kind::Mutter, "wayland;xcb"}),
+    [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.name); });
+
+// A player who names Wayland's platform alone keeps it: both programs say why the table and the
+// hall cannot reach each other there, and the client ends as it does without a hall.
+TEST_F(WaylandDesktop, OnMutterWithWaylandAloneBothProgramsSaySoAndTheClientEnds) {
+    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Mutter));
+    if (IsSkipped()) return;
+    // The client's end, as its shell sees it (128 and more for a signal), in the hall's output.
+    const auto script =
+        ClientScriptIn(folder(), "'" + ProgramIn(folder()).string() +
+                                     "' \"$@\"; echo \"the client ended with status $?\"");
+    ASSERT_TRUE(
+        local.startClient(script, withWaylandLeaksLetBe(environment(QStringLiteral("wayland")))))
+        << "the stand-in hall did not start the client: " << local.hall.problem();
+    ASSERT_TRUE(local.waitUntil([&] {
+        return local.hall.output.contains(QStringLiteral("the client ended with status"));
+    })) << "the client did not end";
+    const std::string said = local.hall.output.toStdString();
+    const std::string platform = "on the Qt platform \"wayland\" that QT_QPA_PLATFORM names";
+    EXPECT_THAT(said, HasSubstr("\nkorvash: " + platform));
+    EXPECT_THAT(said, HasSubstr("the table cannot reach the hall: add xcb to QT_QPA_PLATFORM"));
+    EXPECT_THAT(said, HasSubstr("the client ended with status 0\n"));
+    // The hall on its standard error and in its list of messages.
+    EXPECT_THAT(said, HasSubstr("korvash-hall: " + platform +
+                                ", which shows no X11 windows, the hall cannot exchange "
+                                "messages with the table"));
+    EXPECT_THAT(said, ContainsRegex("[0-9] " + platform));  // the list's line, after its time
+    EXPECT_THAT(said, Not(HasSubstr("No X11 display")));
 }
 
 }  // namespace

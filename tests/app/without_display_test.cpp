@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -19,12 +20,13 @@ struct Ended {
     int status = -1;
 };
 
-// Runs a program with neither an X server nor any other window system to reach.
-Ended RunWithoutDisplay(const std::string& program, const std::string& arguments) {
+// Runs a program with neither an X server nor any other window system to reach, where
+// `variables` (for env(1): -u NAME or NAME=value, quoted for the shell) are set or unset.
+Ended RunWithoutDisplay(const std::string& program, const std::string& arguments,
+                        const std::string& variables = {}) {
     const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
-        "XDG_SESSION_TYPE=wayland '" +
-        program + "' " + arguments + " 2>&1";
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland " +
+        variables + " '" + program + "' " + arguments + " 2>&1";
     Ended ended;
     FILE* run = ::popen(command.c_str(), "r");
     if (!run) return ended;
@@ -43,30 +45,59 @@ TEST(StandInHall, PrintsItsHelpWithoutADisplay) {
     }
 }
 
+// What a player's machine without an X display may hold: the variables it sets or unsets, the
+// display the programs name to the player.
+struct Machine {
+    const char* name;
+    const char* variables;  // as RunWithoutDisplay takes them
+    const char* display;    // how the words name the display tried
+};
+
 struct Program {
     const char* name;
     const char* path;
     const char* arguments;
 };
 
+void PrintTo(const Machine& machine, std::ostream* out) {
+    *out << machine.name;
+}
+
 void PrintTo(const Program& program, std::ostream* out) {
     *out << program.name;
 }
 
-class WithoutAnXDisplay : public ::testing::TestWithParam<Program> {};
+using Tried = std::tuple<Machine, Program>;
 
-// The client ends at once; the hall leaves its end to the toolkit, which may find a platform
-// of another kind to show on (here it finds none).
+class WithoutAnXDisplay : public ::testing::TestWithParam<Tried> {};
+
+// Both end at once with a failure, whatever platform Qt might otherwise find or fail to find
+// (its own failure is a crash).
 TEST_P(WithoutAnXDisplay, TheProgramSaysSoAndEndsWithAFailure) {
-    const Ended run = RunWithoutDisplay(GetParam().path, GetParam().arguments);
-    EXPECT_THAT(run.output, HasSubstr("no X display can be reached (DISPLAY is not set)"));
-    EXPECT_FALSE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
+    const auto& [machine, program] = GetParam();
+    const Ended run = RunWithoutDisplay(program.path, program.arguments, machine.variables);
+    EXPECT_THAT(run.output,
+                HasSubstr(std::string("no X display can be reached (") + machine.display + ")"));
+    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ":\n"
+                                       << run.output;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Programs, WithoutAnXDisplay,
-    ::testing::Values(Program{"Client", KORVASH_EXE, "'lin$secret$127.0.0.1$1$'"},
-                      Program{"Hall", KORVASH_HALL_EXE, ""}),
-    [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+    Machines, WithoutAnXDisplay,
+    ::testing::Combine(
+        ::testing::Values(Machine{"DisplayUnset", "", "DISPLAY is not set"},
+                          Machine{"NoServerOnTheDisplay", "DISPLAY=:65000", "display :65000"},
+                          Machine{"WaylandSessionWithoutXWayland",
+                                  "WAYLAND_DISPLAY=korvash-no-compositor XDG_CURRENT_DESKTOP=KDE",
+                                  "DISPLAY is not set"},
+                          Machine{"XcbInCapitals", "QT_QPA_PLATFORM=XCB", "DISPLAY is not set"},
+                          Machine{"WaylandThenXcb", "'QT_QPA_PLATFORM=wayland;xcb'",
+                                  "DISPLAY is not set"}),
+        ::testing::Values(Program{"Client", KORVASH_EXE, "'lin$secret$127.0.0.1$1$'"},
+                          Program{"Hall", KORVASH_HALL_EXE, ""})),
+    [](const ::testing::TestParamInfo<Tried>& info) {
+        return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+    });
 
 }  // namespace

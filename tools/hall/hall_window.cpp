@@ -22,7 +22,9 @@ constexpr int kTableCaptionField = 12;
 
 }  // namespace
 
-HallWindow::HallWindow(platform::Desktop* desktop, const QString& clientPath) : desktop_(desktop) {
+HallWindow::HallWindow(platform::Desktop* desktop, const QString& clientPath,
+                       const QString& withoutMessages)
+    : desktop_(desktop) {
     setWindowTitle(QStringLiteral("Brenmoor山庄"));
     auto* layout = new QVBoxLayout(this);
 
@@ -59,10 +61,8 @@ HallWindow::HallWindow(platform::Desktop* desktop, const QString& clientPath) : 
     resize(560, 720);
 
     if (!desktop_) {
-        const QString problem =
-            QStringLiteral("No X11 display: the hall cannot exchange messages.");
-        std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
-        log(problem);
+        std::fprintf(stderr, "korvash-hall: %s.\n", withoutMessages.toUtf8().constData());
+        log(withoutMessages + QLatin1Char('.'));
         return;
     }
     const platform::WindowHandle own = desktop_->attachWindow(*this);

@@ -19,7 +19,10 @@ class HallWindow : public QWidget {
   public:
     static constexpr int kFieldCount = hall::kFieldCount;
 
-    HallWindow(platform::Desktop* desktop, const QString& clientPath);
+    // Without a desktop the hall exchanges no messages; `withoutMessages` says why, in the
+    // message list and on the standard error.
+    HallWindow(platform::Desktop* desktop, const QString& clientPath,
+               const QString& withoutMessages = {});
 
     // Sets field `number` (1-based, as the client counts them); false when there is none.
     bool setField(int number, const QString& text);

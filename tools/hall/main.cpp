@@ -55,11 +55,13 @@ int main(int argc, char** argv) {
         options.parser.process(core);  // prints the help and ends the program
     }
     platform::X11PlatformChoice platformChoice(argc, argv);
-    // Without X the hall still shows where Qt finds another platform, and says so there too;
-    // on xcb Qt would end the program with a crash of its own.
-    if (!platformChoice.displayReachable()) {
-        std::fprintf(stderr, "korvash-hall: %s.\n", platformChoice.unreachableDisplay().c_str());
-        if (platformChoice.onX11()) return 1;
+    using Outcome = platform::X11PlatformChoice::Outcome;
+    // Without an X server the hall has no window messages; Qt, on xcb or on whatever platform
+    // it would try instead, ends the program with a crash of its own.
+    if (platformChoice.outcome() == Outcome::NoXDisplay) {
+        std::fprintf(stderr, "korvash-hall: %s.\n",
+                     platformChoice.unreachableDisplaySentence().c_str());
+        return 1;
     }
     QApplication app(platformChoice.argc(), platformChoice.argv());
     HallOptions options;
@@ -72,10 +74,18 @@ int main(int argc, char** argv) {
 
     platform::Scheduler scheduler(platform::Scheduler::Mode::Real);
     std::unique_ptr<platform::X11Desktop> desktop;
-    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    QString withoutMessages;
+    if (platformChoice.outcome() == Outcome::WithoutX11Windows) {
+        // The player's platform shows the hall all the same, with the reason in its list.
+        withoutMessages = QString::fromStdString(platformChoice.withoutX11WindowsSentence(
+            "the hall cannot exchange messages with the table"));
+    } else if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
         desktop = platform::X11Desktop::open(scheduler);
     }
-    hall::HallWindow window(desktop.get(), clientPath);
+    if (!desktop && withoutMessages.isEmpty()) {
+        withoutMessages = QString::fromStdString(platformChoice.unreachableDisplaySentence());
+    }
+    hall::HallWindow window(desktop.get(), clientPath, withoutMessages);
     for (const QString& setting : options.parser.values(options.field)) {
         const qsizetype equals = setting.indexOf(QLatin1Char('='));
         bool numeric = false;

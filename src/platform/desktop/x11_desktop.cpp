@@ -59,6 +59,16 @@ std::string serverOf(const char* display) {
     return name;
 }
 
+// The display Qt's xcb connection opened (a -display argument counts), which this program's
+// windows are on; empty off xcb.
+std::string toolkitsDisplay() {
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 =
+        application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* toolkit = x11 ? x11->display() : nullptr;
+    return toolkit ? XDisplayString(toolkit) : std::string();
+}
+
 }  // namespace
 
 struct X11Desktop::Connection {
@@ -151,7 +161,8 @@ class X11Desktop::Receiver : public QAbstractNativeEventFilter {
 std::unique_ptr<X11Desktop> X11Desktop::open(Scheduler& scheduler, const std::string& display) {
     auto connection = std::make_unique<Connection>();
     connection->previousHandler = XSetErrorHandler(ignoreXError);
-    connection->own = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    const std::string name = display.empty() ? toolkitsDisplay() : display;
+    connection->own = XOpenDisplay(name.empty() ? nullptr : name.c_str());
     connection->display = connection->own;
     if (!connection->own) return nullptr;
     Display* x = connection->display;

@@ -17,7 +17,8 @@ namespace platform {
 // filter on Qt's connection, which must be the xcb platform on the same display.
 class X11Desktop : public Desktop {
   public:
-    // Connects to `display` (DISPLAY when empty); null when no X server can be reached.
+    // Connects to `display`; when empty, to the display Qt's xcb connection opened (the one a
+    // -display argument names), else to DISPLAY. Null when no X server can be reached.
     static std::unique_ptr<X11Desktop> open(Scheduler& scheduler, const std::string& display = {});
     ~X11Desktop() override;
 

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 // The programs are X11 programs on every desktop: their windows talk to each other by X11
-// window messages, and they stack and blend their windows through the X server. Where the
-// player names no Qt platform (no QT_QPA_PLATFORM, no -platform argument), Qt is given xcb, also
-// on a Wayland session, whose XWayland serves it; a platform the player names is kept.
+// window messages, and they stack and blend their windows through the X server. The player's
+// Qt platform is read as Qt reads it (QT_QPA_PLATFORM, which a -platform argument overrides: a
+// list separated by ';' of names in any case, each with options after ':'). Where the player
+// names none, or names xcb anywhere in the list, and an X server answers, Qt is given xcb, also
+// on a Wayland session, whose XWayland serves it: Qt would otherwise take the list's first
+// platform it can load, Wayland's on many desktops. A list without xcb stays the player's.
 //
 // The choice is an argument of this program's own ("-platform xcb", which Qt takes out of the
 // arguments it hands on), not QT_QPA_PLATFORM in the environment: every program started from
@@ -16,6 +20,12 @@ namespace platform {
 // and would be made an X11 program too.
 class X11PlatformChoice {
   public:
+    enum class Outcome {
+        X11,                // Qt runs on xcb, on a display that answered
+        NoXDisplay,         // X11 is the platform, but no X server answers: nothing can run
+        WithoutX11Windows,  // the player's platform (wayland, offscreen) shows no X11 windows
+    };
+
     X11PlatformChoice(int argc, char** argv);
     X11PlatformChoice(const X11PlatformChoice&) = delete;
     X11PlatformChoice& operator=(const X11PlatformChoice&) = delete;
@@ -24,22 +34,24 @@ class X11PlatformChoice {
     int& argc() { return argc_; }
     char** argv() { return pointers_.data(); }
 
-    // Whether an X server answered on the display Qt's xcb would open.
-    bool displayReachable() const { return reachable_; }
-    // Whether the player named a platform, and whether Qt runs on xcb (given here or named).
-    bool namedByPlayer() const { return namedByPlayer_; }
-    bool onX11() const { return onX11_; }
+    Outcome outcome() const { return outcome_; }
+    // The display Qt's xcb opens: the one -display names, else DISPLAY (empty where unset).
+    const std::string& display() const { return display_; }
+
     // The player's words for an unreachable display: which one, and what it means.
-    std::string unreachableDisplay() const;
+    std::string unreachableDisplaySentence() const;
+    // The player's words for a platform without X11 windows: which platform and where it was
+    // named, that `consequence` follows (what the program cannot do there) and what to change.
+    std::string withoutX11WindowsSentence(std::string_view consequence) const;
 
   private:
     std::vector<std::string> arguments_;
     std::vector<char*> pointers_;
     int argc_ = 0;
     std::string display_;
-    bool reachable_ = false;
-    bool namedByPlayer_ = false;
-    bool onX11_ = false;
+    std::string named_;
+    bool namedByArgument_ = false;
+    Outcome outcome_ = Outcome::NoXDisplay;
 };
 
 }  // namespace platform
