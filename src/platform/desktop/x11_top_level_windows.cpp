@@ -178,6 +178,32 @@ std::vector<Examined> Examine(xcb_connection_t* connection, const Atoms& atoms,
     return examined;
 }
 
+// The children of the root that hold `windows`: their frames, or themselves where unframed. A
+// level of parents is asked for at a time.
+std::unordered_set<xcb_window_t> HoldersOf(xcb_connection_t* connection, xcb_window_t root,
+                                           std::vector<xcb_window_t> windows) {
+    std::unordered_set<xcb_window_t> holders;
+    while (!windows.empty()) {
+        std::vector<xcb_query_tree_cookie_t> asked;
+        asked.reserve(windows.size());
+        for (const xcb_window_t window : windows) {
+            asked.push_back(xcb_query_tree(connection, window));
+        }
+        std::vector<xcb_window_t> parents;
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            const auto tree = Take(connection, asked[i], xcb_query_tree_reply);
+            if (!tree || tree->parent == XCB_WINDOW_NONE) continue;
+            if (tree->parent == root) {
+                holders.insert(windows[i]);
+            } else {
+                parents.push_back(tree->parent);
+            }
+        }
+        windows = std::move(parents);
+    }
+    return holders;
+}
+
 }  // namespace
 
 unsigned long FindTopLevelWindow(Display* display, const QString& caption) {
@@ -189,13 +215,13 @@ unsigned long FindTopLevelWindow(Display* display, const QString& caption) {
     if (const xcb_window_t found = FirstCaptioned(display, connection, atoms, managed, caption)) {
         return found;
     }
-    const std::unordered_set<xcb_window_t> offered(managed.begin(), managed.end());
-    const auto unoffered = [&](xcb_window_t window) { return !offered.contains(window); };
-
+    // The frames of the listed windows hold nothing more to offer.
+    const std::unordered_set<xcb_window_t> listed = HoldersOf(connection, root, managed);
     // Each window below the root goes with the root's child it lies in: a frame, or a program's
     // unframed window, which is a top-level window whatever it carries.
     std::vector<xcb_window_t> windows =
         Children(Take(connection, xcb_query_tree(connection, root), xcb_query_tree_reply).get());
+    std::erase_if(windows, [&](xcb_window_t window) { return listed.contains(window); });
     std::vector<std::size_t> frameOf(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) frameOf[i] = i;
     std::vector<bool> frameMarked(windows.size(), false);
@@ -210,7 +236,7 @@ unsigned long FindTopLevelWindow(Display* display, const QString& caption) {
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const Examined& window = examined[i];
             if (window.marked) frameMarked[frameOf[i]] = true;
-            if (window.captioned && unoffered(windows[i])) {
+            if (window.captioned) {
                 if (window.marked || atRoot) {
                     programs.push_back(windows[i]);
                 } else {
@@ -224,8 +250,15 @@ unsigned long FindTopLevelWindow(Display* display, const QString& caption) {
                 FirstCaptioned(display, connection, atoms, programs, caption)) {
             return found;
         }
-        windows = std::move(below);
-        frameOf = std::move(belowFrames);
+        // A frame holds one program's window: once the marked one is met, the rest of the
+        // frame (its decorations' own windows) is left alone.
+        windows.clear();
+        frameOf.clear();
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            if (frameMarked[belowFrames[i]]) continue;
+            windows.push_back(below[i]);
+            frameOf.push_back(belowFrames[i]);
+        }
     }
     std::vector<xcb_window_t> taken;
     for (const auto& [window, frame] : unmarked) {

@@ -19,13 +19,17 @@ namespace {
 
 const QString kCaption = QStringLiteral("Brenmoor山庄");
 
+// What the manager's client list holds: no list (weston's XWayland manager), the other
+// programs' windows only (the window not yet taken in), or every window.
+enum class Listed { NoList, OthersOnly, All };
+
 // Where the program's window is at one moment.
 struct Moment {
     const char* name;
     int frames;      // windows around it: 0 unframed, 1 a frame, 2 a frame and a wrapper (KWin)
     bool decorated;  // the frame holds decorations beside it (openbox: some seventy)
     bool marked;     // the manager has given it WM_STATE
-    bool listed;     // the manager lists it in _NET_CLIENT_LIST
+    Listed listed;   // _NET_CLIENT_LIST
     bool mapped;     // mutter and KWin map it only once they have marked it
 };
 
@@ -96,10 +100,11 @@ TEST_P(TopLevelWindowAtAMoment, IsFoundByItsCaptionAndNothingInsideIt) {
     const Moment& moment = GetParam();
     // Another program's window, framed and marked, beneath it.
     const ::Window other = program("music box", QStringLiteral("music box"));
-    frame(other, {"", 1, true, true, false, true});
+    frame(other, {"", 1, true, true, Listed::All, true});
     const ::Window hall = program("hall", kCaption);
     frame(hall, moment);
-    if (moment.listed) list({other, hall});
+    if (moment.listed == Listed::OthersOnly) list({other});
+    if (moment.listed == Listed::All) list({other, hall});
     XSync(raw, False);
 
     EXPECT_EQ(desktop->findWindow(kCaption).value, hall);
@@ -110,13 +115,16 @@ TEST_P(TopLevelWindowAtAMoment, IsFoundByItsCaptionAndNothingInsideIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     WhileAManagerTakesItIn, TopLevelWindowAtAMoment,
-    ::testing::Values(Moment{"Unframed", 0, false, false, false, true},
-                      Moment{"InAFrameBeforeItsMark", 1, true, false, false, false},
-                      Moment{"WrappedInAFrameBeforeItsMark", 2, false, false, false, false},
-                      Moment{"InAFrameMarked", 1, true, true, false, true},
-                      Moment{"WrappedInAFrameMarked", 2, false, true, false, true},
-                      Moment{"InAFrameMarkedAndListed", 1, true, true, true, true},
-                      Moment{"GivenBackToTheRootStillMarked", 0, false, true, false, true}),
+    ::testing::Values(
+        Moment{"Unframed", 0, false, false, Listed::NoList, true},
+        Moment{"InAFrameBeforeItsMark", 1, true, false, Listed::NoList, false},
+        Moment{"InAFrameBeforeItsMarkBesideListedWindows", 1, true, false, Listed::OthersOnly,
+               false},
+        Moment{"WrappedInAFrameBeforeItsMark", 2, false, false, Listed::NoList, false},
+        Moment{"InAFrameMarked", 1, true, true, Listed::NoList, true},
+        Moment{"WrappedInAFrameMarked", 2, false, true, Listed::NoList, true},
+        Moment{"InAFrameMarkedAndListed", 1, true, true, Listed::All, true},
+        Moment{"GivenBackToTheRootStillMarked", 0, false, true, Listed::NoList, true}),
     [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 }  // namespace
