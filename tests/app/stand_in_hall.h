@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "hall_fields.h"
+
 // The stand-in hall program as the tests run it, and the captions by which a person finds its
 // window and the client's table window.
 namespace app_test {
@@ -16,17 +18,32 @@ namespace app_test {
 inline const QString kTableCaption = QStringLiteral("Korvash");
 inline const QString kHallCaption = QStringLiteral("Brenmoor山庄");
 
-// Starts the stand-in hall, which starts the client itself: with its own fields but the given
-// server port and a direct connection. Its output says whom it started.
+// Starts the stand-in hall, which starts the client itself (unless told not to): with its own
+// fields but the given server port and a direct connection. Its output says whom it started.
 inline void StartStandInHall(QProcess& hall, const std::filesystem::path& program,
-                             const QProcessEnvironment& environment, int port) {
+                             const QProcessEnvironment& environment, int port,
+                             bool startClient = true) {
     hall.setProcessEnvironment(environment);
     hall.setProcessChannelMode(QProcess::MergedChannels);
-    hall.start(
-        QStringLiteral(KORVASH_HALL_EXE),
-        {QStringLiteral("--client"), QString::fromStdString(program.string()),
-         QStringLiteral("--start"), QStringLiteral("--field"), QStringLiteral("4=%1").arg(port),
-         QStringLiteral("--field"), QStringLiteral("6=0")});
+    QStringList arguments = {QStringLiteral("--client"), QString::fromStdString(program.string()),
+                             QStringLiteral("--field"),  QStringLiteral("4=%1").arg(port),
+                             QStringLiteral("--field"),  QStringLiteral("6=0")};
+    if (startClient) arguments << QStringLiteral("--start");
+    hall.start(QStringLiteral(KORVASH_HALL_EXE), arguments);
+}
+
+// The one argument the stand-in hall above starts the client with: its fields, each followed by
+// a '$'.
+inline QString StandInHallCommandLine(int port) {
+    QString line;
+    for (int i = 0; i < hall::kFieldCount; ++i) {
+        const int number = i + 1;
+        line += number == 4   ? QString::number(port)
+                : number == 6 ? QStringLiteral("0")
+                              : QString::fromUtf8(hall::kFields[i].initial);
+        line += QLatin1Char('$');
+    }
+    return line;
 }
 
 // The client's process id once the hall's output says it started it, else 0.

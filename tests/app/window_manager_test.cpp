@@ -6,21 +6,29 @@
 // manager's close and Alt+F4 while they are active, and come again. A tap on a drag area leaves
 // its window where it is.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QThread>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "local_table.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
 #include "x_screen.h"
+
+// Xlib last: its macros clash with other names.
+#include <X11/Xlib.h>
 
 namespace app_test {
 namespace {
@@ -269,6 +277,153 @@ INSTANTIATE_TEST_SUITE_P(
                       DragArea{"TheScoreSheet", kToolbarScores, QStringLiteral("战绩板"),
                                QPoint(300, 12)}),
     [](const ::testing::TestParamInfo<DragArea>& info) { return std::string(info.param.name); });
+
+// Holds the window manager still the moment it has put a window into a frame of its own: a
+// thread of the test's own waits for the ReparentNotify on a connection of its own, and stops
+// the manager before it has marked the window (WM_STATE) or listed it, which takes it a few
+// milliseconds more. The first window framed is the one the manager is held at.
+class ManagerHeldAtFraming {
+  public:
+    ManagerHeldAtFraming(const std::string& display, support::DesktopWindowManager& manager)
+        : display_(XOpenDisplay(display.c_str())) {
+        if (!display_) return;
+        XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+        XSync(display_, False);
+        watcher_ = std::thread([this, &manager] { watch(manager); });
+    }
+    ~ManagerHeldAtFraming() {
+        quit_ = true;
+        if (watcher_.joinable()) watcher_.join();
+        if (display_) XCloseDisplay(display_);
+    }
+    ManagerHeldAtFraming(const ManagerHeldAtFraming&) = delete;
+    ManagerHeldAtFraming& operator=(const ManagerHeldAtFraming&) = delete;
+
+    bool watching() const { return display_ != nullptr; }
+    // The window framed, once the manager is held; 0 until then.
+    unsigned long framed() const { return framed_; }
+
+  private:
+    void watch(support::DesktopWindowManager& manager) {
+        const ::Window root = DefaultRootWindow(display_);
+        while (!quit_) {
+            while (XPending(display_) > 0) {
+                XEvent event;
+                XNextEvent(display_, &event);
+                if (event.type == ReparentNotify && event.xreparent.parent != root) {
+                    manager.hold();
+                    framed_ = event.xreparent.window;
+                    return;
+                }
+            }
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            ::poll(&connection, 1, 50);
+        }
+    }
+
+    Display* display_ = nullptr;
+    std::atomic<bool> quit_{false};
+    std::atomic<unsigned long> framed_{0};
+    std::thread watcher_;
+};
+
+struct StoppedManager {
+    const char* name;
+    support::DesktopWindowManager::Kind kind;
+};
+
+void PrintTo(const StoppedManager& manager, std::ostream* out) {
+    *out << manager.name;
+}
+
+// The hall's window put into the manager's frame, and the manager stopped right there, as a
+// desktop starting on a loaded machine leaves it for a while: the client started then finds the
+// hall all the same, restores and minimises it as it starts, logs in and tells the hall so
+// twice (connected, then logged in). The lookup that missed such a window ended the client
+// quietly or lost the hall's messages.
+class HallFramedByAStoppedManager : public PersonAtScreenTest,
+                                    public ::testing::WithParamInterface<StoppedManager> {
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().kind; }
+
+    void TearDown() override {
+        held.reset();
+        if (windowManager) windowManager->release();
+        if (clientPid > 0) {
+            client.kill();
+            client.waitForFinished(5000);
+        }
+        local.stop();
+        if (HasFailure()) {
+            std::cerr << local.outputs() << "client output:\n"
+                      << client.readAll().toStdString() << '\n';
+        }
+        PersonAtScreenTest::TearDown();
+    }
+
+    bool clientRuns() const { return ProcessRuns(clientPid); }
+    int hallSaid(const char* line) const { return int(local.hall.output.count(line)); }
+
+    LocalTable local;
+    std::unique_ptr<ManagerHeldAtFraming> held;
+    QProcess client;
+    qint64 clientPid = 0;
+};
+
+TEST_P(HallFramedByAStoppedManager, TheClientFindsTheHallAndTellsItEverything) {
+    PrepareProgramFolder(folder());
+    std::string problem;
+    ASSERT_TRUE(local.startServer({.turnSeconds = kTurnSeconds}, problem)) << problem;
+    held = std::make_unique<ManagerHeldAtFraming>(xvfb->display(), *windowManager);
+    ASSERT_TRUE(held->watching());
+    const QProcessEnvironment environment = ProgramEnvironment(xvfb->display(), folder());
+    StartStandInHall(local.hall.process, ProgramIn(folder()), environment, local.port,
+                     /*startClient=*/false);
+    ASSERT_TRUE(local.hall.process.waitForStarted(5000))
+        << local.hall.process.errorString().toStdString();
+    ASSERT_TRUE(local.waitUntil([&] { return held->framed() != 0; }))
+        << "the manager did not frame the hall's window";
+
+    // Started as the hall starts it: the whole line as one argument, in the program's folder.
+    client.setProcessEnvironment(environment);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.setWorkingDirectory(QString::fromStdString(ProgramIn(folder()).parent_path().string()));
+    client.start(QString::fromStdString(ProgramIn(folder()).string()),
+                 {StandInHallCommandLine(local.port)});
+    ASSERT_TRUE(client.waitForStarted(5000)) << client.errorString().toStdString();
+    clientPid = client.processId();
+
+    EXPECT_TRUE(local.waitUntil([&] {
+        return (hallSaid("system command: restore") > 0 &&
+                hallSaid("system command: minimise") > 0) ||
+               !clientRuns();
+    }) && clientRuns())
+        << "the client did not find the hall to restore and minimise it"
+        << (clientRuns() ? "" : " (it ended)");
+    EXPECT_TRUE(local.waitUntil([&] { return local.log.has("seated ") || !clientRuns(); }) &&
+                local.log.has("seated "))
+        << "the client did not log in while the manager stood still";
+    windowManager->release();
+    const auto closes = [&] { return hallSaid("received HallMsgClose"); };
+    EXPECT_TRUE(local.waitUntil([&] { return closes() >= 2 || !clientRuns(); }) && closes() >= 2)
+        << "the hall heard HallMsgClose " << closes() << " times, not twice";
+    // The window held in its frame was the hall's.
+    const qint64 hallPid = local.hall.process.processId();
+    EXPECT_TRUE(local.waitUntil([&] {
+        const auto windows = screen->windowsOf(hallPid);
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const XScreen::ProgramWindow& w) { return w.id == held->framed(); });
+    })) << "the window framed first was not the hall's";
+    EXPECT_TRUE(clientRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhileTakingTheHallIn, HallFramedByAStoppedManager,
+    ::testing::Values(StoppedManager{"Openbox", support::DesktopWindowManager::Kind::Openbox},
+                      StoppedManager{"Mutter", support::DesktopWindowManager::Kind::Mutter}),
+    [](const ::testing::TestParamInfo<StoppedManager>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace app_test

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/desktop/x11_top_level_windows.h"
 #include "stand_in_hall.h"
 
 // Xlib last: its macros clash with other names.
@@ -72,6 +71,22 @@ std::vector<Window> WindowList(Display* display, Window window, const char* prop
     return {ids, ids + read.count};
 }
 
+// The program's window in a child of the root: the child itself or the first window inside it,
+// depth first, that the window manager has marked with WM_STATE; 0 where there is none.
+Window MarkedWithin(Display* display, Window window, Atom wmState) {
+    if (ReadProperty(display, window, wmState, wmState, 2).data) return window;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    for (unsigned int i = 0; i < count; ++i) {
+        if (const Window marked = MarkedWithin(display, children[i], wmState)) return marked;
+    }
+    return 0;
+}
+
 // The programs' top-level windows from the bottom to the top: those a window manager keeps (it
 // puts each into a frame of its own, a child of the root), else the children of the root, each
 // frame among them standing for the program's window inside it (a manager that keeps no list).
@@ -88,7 +103,8 @@ std::vector<Window> TopLevelWindows(Display* display) {
     const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
     std::vector<Window> windows;
     for (unsigned int i = 0; i < count; ++i) {
-        const Window client = platform::x11::ClientWindowWithin(display, children[i]);
+        const Window client =
+            MarkedWithin(display, children[i], XInternAtom(display, "WM_STATE", False));
         windows.push_back(client != 0 ? client : children[i]);
     }
     return windows;

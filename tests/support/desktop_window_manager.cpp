@@ -160,7 +160,24 @@ bool DesktopWindowManager::alive() {
     return true;
 }
 
+void DesktopWindowManager::hold() {
+    signalAll(SIGSTOP);
+}
+
+void DesktopWindowManager::release() {
+    signalAll(SIGCONT);
+}
+
+void DesktopWindowManager::signalAll(int signal) {
+    if (pid_ <= 0) return;
+    // The manager itself may be a child of the program started (dbus-run-session).
+    for (const pid_t child : ChildrenOf(pid_)) ::kill(child, signal);
+    ::kill(pid_, signal);
+}
+
 void DesktopWindowManager::stop() {
+    // A held manager would not hear that it is to end.
+    release();
     // dbus-run-session ends its daemon once its program ends, not when it is told to end.
     if (NeedsSessionBus(kind_) && pid_ > 0) {
         for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);

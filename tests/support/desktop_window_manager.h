@@ -40,9 +40,14 @@ class DesktopWindowManager {
     const std::string& problem() const { return problem_; }
     // Whether it is still there (a manager that crashed leaves the windows unmanaged).
     bool alive();
+    // Holds the manager still (SIGSTOP), as a manager busy or stopped between two steps of taking
+    // a window in leaves it, until release(); its end releases it too.
+    void hold();
+    void release();
 
   private:
     void stop();
+    void signalAll(int signal);
 
     Kind kind_;
     pid_t pid_ = -1;

@@ -13,9 +13,7 @@
 #include "platform/forms/x11_connection.h"
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt's names: its headers come last.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -27,28 +25,6 @@ namespace {
 int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
-
-// The bytes of one property, released with XFree.
-struct Property {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned char* data = nullptr;
-
-    Property() = default;
-    Property(const Property&) = delete;
-    Property& operator=(const Property&) = delete;
-    ~Property() {
-        if (data) XFree(data);
-    }
-
-    bool read(Display* display, ::Window window, Atom name, Atom wanted) {
-        unsigned long after = 0;
-        return XGetWindowProperty(display, window, name, 0, 4096, False, wanted, &type, &format,
-                                  &count, &after, &data) == Success &&
-               data != nullptr;
-    }
-};
 
 // The X server a display name reaches: the name without its screen.
 std::string serverOf(const char* display) {
@@ -77,8 +53,6 @@ struct X11Desktop::Connection {
     Display* own = nullptr;
     XErrorHandler previousHandler = nullptr;
     Atom messageAtom = 0;
-    Atom netWmName = 0;
-    Atom utf8String = 0;
 
     ~Connection() {
         if (own) XCloseDisplay(own);
@@ -106,35 +80,6 @@ struct X11Desktop::Connection {
       private:
         Connection& connection_;
     };
-
-    QString caption(::Window window) const {
-        {
-            Property name;
-            if (name.read(display, window, netWmName, utf8String) && name.format == 8) {
-                return QString::fromUtf8(reinterpret_cast<const char*>(name.data),
-                                         static_cast<qsizetype>(name.count));
-            }
-        }
-        Property name;
-        if (!name.read(display, window, XA_WM_NAME, AnyPropertyType) || name.format != 8) {
-            return {};
-        }
-        const char* bytes = reinterpret_cast<const char*>(name.data);
-        const auto length = static_cast<qsizetype>(name.count);
-        if (name.type == utf8String) return QString::fromUtf8(bytes, length);
-        if (name.type == XA_STRING) return QString::fromLatin1(bytes, length);
-        // Compound text and the like: let Xlib convert.
-        XTextProperty text{name.data, name.type, name.format, name.count};
-        char** list = nullptr;
-        int entries = 0;
-        QString result;
-        if (Xutf8TextPropertyToTextList(display, &text, &list, &entries) >= Success && list &&
-            entries > 0) {
-            result = QString::fromUtf8(list[0]);
-        }
-        if (list) XFreeStringList(list);
-        return result;
-    }
 };
 
 class X11Desktop::Receiver : public QAbstractNativeEventFilter {
@@ -167,8 +112,6 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Scheduler& scheduler, const std::st
     if (!connection->own) return nullptr;
     Display* x = connection->display;
     connection->messageAtom = XInternAtom(x, "_KORVASH_WINDOW_MESSAGE", False);
-    connection->netWmName = XInternAtom(x, "_NET_WM_NAME", False);
-    connection->utf8String = XInternAtom(x, "UTF8_STRING", False);
     return std::unique_ptr<X11Desktop>(new X11Desktop(scheduler, std::move(connection)));
 }
 
@@ -202,9 +145,7 @@ WindowHandle X11Desktop::attachedHandle(std::uint64_t xWindow) const {
 
 WindowHandle X11Desktop::findWindow(const QString& caption) {
     const Connection::Asking asking(*connection_);
-    const ::Window found = x11::FindTopLevelWindow(connection_->display, [&](unsigned long window) {
-        return connection_->caption(window) == caption;
-    });
+    const ::Window found = x11::FindTopLevelWindow(connection_->display, caption);
     return found != 0 ? attachedHandle(found) : WindowHandle{};
 }
 
