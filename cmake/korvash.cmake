@@ -87,6 +87,16 @@ function(korvash_test target)
     # which more than halves the tests' part of a cold build. Names in a file's anonymous
     # namespace must therefore differ from those of the other files of its program.
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # Xlib's macros (Bool, None, Status) would rename what the files after it in a batch use,
+    # Google Test's ::testing::Bool() among them: a file that includes X11's headers, or ours
+    # that stand on them, compiles alone.
+    foreach(source ${sources})
+      file(STRINGS ${source} x11_includes
+           REGEX "^#include [<\"].*(X11/|xcb/|x11|x_screen|screen_stack|compositing)")
+      if(x11_includes)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
     korvash_test_suites(${target})
   endif()
 endfunction()
