@@ -5,7 +5,7 @@
 // installed: the client sits at the table, a hand is played to its end (by the client's own
 // turn clock, which plays for the person when it runs out) and the score sheet comes up above
 // the table, as the compositor's X window manager stacks them (XWayland shows no pixels of the
-// screen to an X program), not marked as demanding attention. Under
+// screen to an X program), not left marked as demanding attention. Under
 // weston's X window manager, which frames every window and keeps no client list, the client
 // still finds the hall's window and sits at the table.
 #include "support/wayland_session.h"
@@ -132,8 +132,14 @@ TEST_P(WaylandCompositor, ThePlayedHandsScoreSheetComesAboveTheTable) {
     EXPECT_TRUE(local.waitUntil([&] {
         return screen->stackedAbove(local.hall.clientPid, scoreSheet(), table);
     })) << "the score sheet is not above the table";
-    const auto states = screen->statesOf(scoreSheet());
-    EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION"), 0)
+    // A window manager marks the sheet as it maps it, and the client has it drop the mark: the
+    // mark does not stay.
+    EXPECT_TRUE(local.waitUntil(
+        [&] {
+            const auto states = screen->statesOf(scoreSheet());
+            return std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") == 0;
+        },
+        std::chrono::seconds(10)))
         << "the score sheet demands attention";
 }
 

@@ -135,7 +135,7 @@ class TableDesktop : public PersonAtScreenTest {
     void pause(std::chrono::milliseconds span) {
         waitUntil([] { return false; }, span);
     }
-    // A click into the score sheet's first result panel, which holds no button.
+    // A click into the score sheet's first result list (it selects a line there, nothing more).
     void clickIntoTheSheet() {
         if (const auto origin = screen->origin(window(kScoreCaption))) {
             screen->click(*origin + QPoint(80, 300));
