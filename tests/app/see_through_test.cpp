@@ -1,7 +1,9 @@
 // The real program's see-through windows on a desktop with a window manager (openbox), without
 // and with a compositing manager (xcompmgr): the score sheet over the table shows the table
-// through it, blended; and speech bubbles that faded out leave nothing on the screen. What the
-// screen shows is read off it; the fake game server plays the table.
+// through it, blended; and speech bubbles that faded out leave nothing on the screen. The sheet
+// also on GNOME's compositing mutter, as the X session's window manager and as the Wayland
+// compositor of a GNOME session (nested in a window of the X server, the client on its
+// XWayland). What the screen shows is read off it; the fake game server plays the table.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -15,6 +17,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "support/fake_game_server.h"
 #include "support/scoped_environment.h"
 #include "support/server_frames.h"
+#include "support/wayland_session.h"
 #include "x_screen.h"
 
 // Xlib last: its macros clash with other names.
@@ -55,16 +59,32 @@ std::filesystem::path PictureFolder() {
                   : std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
 }
 
+using Manager = support::DesktopWindowManager::Kind;
+
 struct Desktop {
     std::string name;
-    bool compositing;
+    bool compositing;  // xcompmgr beside the window manager
+    Manager manager = Manager::Openbox;
+    // GNOME's Wayland session in a window of the X server, which has no window manager itself.
+    bool nestedWayland = false;
 };
+
+void PrintTo(const Desktop& desktop, std::ostream* out) {
+    *out << desktop.name;
+}
 
 class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterface<Desktop> {
   protected:
+    bool withWindowManager() const override { return !GetParam().nestedWayland; }
+    WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
+
     void SetUp() override {
         PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam().nestedWayland) {
+            ASSERT_NO_FATAL_FAILURE(startNestedSession());
+        }
+        if (IsSkipped()) return;
         // A window can go between the screen's listing and a question about it (the
         // compositing manager's own come and go): Xlib's default handler would end the test.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -82,7 +102,40 @@ class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterfa
             compositor.waitForFinished(5000);
         }
         if (HasFailure()) std::cerr << "hall output:\n" << hallOutput.toStdString() << '\n';
+        screen.reset();
+        session.reset();
+        seen.reset();
         PersonAtScreenTest::TearDown();
+    }
+
+    // mutter as a Wayland compositor in a window at the X server's corner: the person clicks
+    // and the test finds windows on its XWayland, and the X server's own screen shows the
+    // session's pixels.
+    void startNestedSession() {
+        using Session = support::WaylandSession;
+        if (const auto missing = Session::missingPackage(Session::Kind::MutterNested)) {
+            GTEST_SKIP() << *missing << " is not installed (package " << *missing
+                         << "); the see-through windows are untested on GNOME's Wayland session";
+        }
+        session = std::make_unique<Session>(Session::Kind::MutterNested, xvfb->display());
+        ASSERT_TRUE(session->running()) << session->problem();
+        seen = std::move(screen);
+        seen->park();
+        screen = std::make_unique<XScreen>(session->display());
+        ASSERT_TRUE(screen->ready()) << "no XTest extension on " << session->display();
+    }
+
+    // The screen's pixels as the player sees them, and the pointer a player moves over them
+    // (in a nested session the compositor's own input, as a person's).
+    XScreen& pixels() const { return seen ? *seen : *screen; }
+
+    QProcessEnvironment programEnvironment() const {
+        if (!session) return ProgramEnvironment(xvfb->display(), folder());
+        QProcessEnvironment env = ProgramEnvironment(session->display(), folder());
+        for (const auto& [name, value] : session->programVariables()) {
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
+        return env;
     }
 
     // xcompmgr, from Debian, once it owns the screen's compositing selection.
@@ -103,8 +156,7 @@ class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterfa
 
     void seatAtTable() {
         ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
-                                                ProgramEnvironment(xvfb->display(), folder()),
-                                                kStepLimit));
+                                                programEnvironment(), kStepLimit));
         screen->park();
     }
 
@@ -114,17 +166,25 @@ class SeeThrough : public PersonAtScreenTest, public ::testing::WithParamInterfa
     }
 
     void savePicture(const std::string& name) {
-        screen->park();
+        pixels().park();
         std::filesystem::create_directories(PictureFolder());
         EXPECT_TRUE(
-            screen->grabScreen().save(QString::fromStdString((PictureFolder() / name).string())));
+            pixels().grabScreen().save(QString::fromStdString((PictureFolder() / name).string())));
     }
+
+    // The hand's four results bring the score sheet up over the table, where the next-hand
+    // clock counts beneath it. Its white panels show the table's dark felt through them,
+    // blended at the sheet's alpha: the screen under a panel is the table's colour blended
+    // with the sheet's.
+    void expectTheSheetShowsTheTableThroughItBlended();
 
     support::ScopedEnvironment scopedEnvironment;
     support::FakeGameServer server;
     HallRun hall;
     QProcess compositor;
     QString& hallOutput = hall.output;
+    std::unique_ptr<support::WaylandSession> session;
+    std::unique_ptr<XScreen> seen;  // the X server's own screen, under a nested session
 };
 
 // How far apart two colours are, in their most different channel.
@@ -141,10 +201,7 @@ QRgb OverTable(QRgb table) {
     return qRgb(channel(qRed(table)), channel(qGreen(table)), channel(qBlue(table)));
 }
 
-// The hand's four results bring the score sheet up over the table, where the next-hand clock
-// counts beneath it. Its white panels show the table's dark felt through them, blended at the
-// sheet's alpha: the screen under a panel is the table's colour blended with the sheet's.
-TEST_P(SeeThrough, TheScoreSheetShowsTheTableThroughItBlended) {
+void SeeThrough::expectTheSheetShowsTheTableThroughItBlended() {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     server.send(support::PlainHandResult(2, false, 200));
     server.send(support::PlainHandResult(1, true, 300));
@@ -158,18 +215,18 @@ TEST_P(SeeThrough, TheScoreSheetShowsTheTableThroughItBlended) {
     // Drawn, and the clock beneath drawn through it once more.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     savePicture("sheet-over-table-" + GetParam().name + ".png");
-    screen->park();
+    pixels().park();
     // The four seats' panels, inside their borders.
     const QRect panels(sheet->left() + 12, sheet->top() + 100, 4 * 160 - 30, 280);
-    const QImage through = screen->grab(panels);
+    const QImage through = pixels().grab(panels);
 
     // The person closes the sheet with its close button, top right: the table alone.
-    screen->click(QPoint(sheet->right() - 10, sheet->top() + 19));
+    pixels().click(QPoint(sheet->right() - 10, sheet->top() + 19));
     ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kScoreCaption) == 0; }))
         << "the score sheet stayed";
-    screen->park();
+    pixels().park();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const QImage table = screen->grab(panels);
+    const QImage table = pixels().grab(panels);
     ASSERT_EQ(table.size(), through.size());
 
     int dark = 0;
@@ -186,6 +243,10 @@ TEST_P(SeeThrough, TheScoreSheetShowsTheTableThroughItBlended) {
     EXPECT_GT(blended, dark * 8 / 10)
         << blended << " of " << dark << " pixels over the table's felt show it blended; e.g. "
         << std::hex << through.pixel(20, 20) << " over " << table.pixel(20, 20);
+}
+
+TEST_P(SeeThrough, TheScoreSheetShowsTheTableThroughItBlended) {
+    expectTheSheetShowsTheTableThroughItBlended();
 }
 
 // A dozen quick phrases from the three other seats: each bubble fades in, stays and fades
@@ -223,6 +284,20 @@ TEST_P(SeeThrough, FadedBubblesLeaveNothingOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Desktops, SeeThrough,
                          ::testing::Values(Desktop{"openbox", false},
                                            Desktop{"openbox_xcompmgr", true}),
+                         [](const auto& info) { return info.param.name; });
+
+// GNOME's mutter composites the screen itself: on X11 as the window manager, on Wayland as the
+// compositor (nested here, where its pixels can be read), the client on its XWayland.
+class SeeThroughOnGnome : public SeeThrough {};
+
+TEST_P(SeeThroughOnGnome, TheScoreSheetShowsTheTableThroughItBlended) {
+    expectTheSheetShowsTheTableThroughItBlended();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SeeThroughOnGnome,
+                         ::testing::Values(Desktop{"mutter_x11", false, Manager::Mutter},
+                                           Desktop{"mutter_nested_wayland", false, Manager::Mutter,
+                                                   true}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The real programs on the Wayland sessions players log in to, started as `./dev run` starts
 // them: the stand-in hall starts the client against the local table server, in a session whose
-// compositor runs the X programs through XWayland. On GNOME's mutter the player names no Qt
-// platform, as nobody on a desktop does, and has Qt's Wayland platform installed: the client
-// sits at the table, a hand is played to its end (by the client's own turn clock, which plays
-// for the person when it runs out) and the score sheet comes up above the table, as mutter's
-// X window manager stacks them (XWayland shows no pixels of the screen to an X program). Under
+// compositor runs the X programs through XWayland. On GNOME's mutter and KDE Plasma's KWin the
+// player names no Qt platform, as nobody on a desktop does, and has Qt's Wayland platform
+// installed: the client sits at the table, a hand is played to its end (by the client's own
+// turn clock, which plays for the person when it runs out) and the score sheet comes up above
+// the table, as the compositor's X window manager stacks them (XWayland shows no pixels of the
+// screen to an X program), not left marked as demanding attention. Under
 // weston's X window manager, which frames every window and keeps no client list, the client
 // still finds the hall's window and sits at the table, also where the player names no platform.
 // Where the player's list of Qt platforms puts Wayland's before xcb, the programs still run on
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -116,8 +118,20 @@ class WaylandDesktop : public TempFolderTest {
     LocalTable local;
 };
 
-TEST_F(WaylandDesktop, OnMutterThePlayedHandsScoreSheetComesAboveTheTable) {
-    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Mutter));
+struct Compositor {
+    const char* name;
+    Kind kind;
+};
+
+void PrintTo(const Compositor& compositor, std::ostream* out) {
+    *out << compositor.name;
+}
+
+class WaylandCompositor : public WaylandDesktop,
+                          public ::testing::WithParamInterface<Compositor> {};
+
+TEST_P(WaylandCompositor, ThePlayedHandsScoreSheetComesAboveTheTable) {
+    ASSERT_NO_FATAL_FAILURE(startSession(GetParam().kind));
     if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(sitAtTable({}));
     const auto scoreSheet = [&] { return screen->findWindow(kScoreCaption); };
@@ -140,7 +154,23 @@ TEST_F(WaylandDesktop, OnMutterThePlayedHandsScoreSheetComesAboveTheTable) {
     EXPECT_TRUE(local.waitUntil([&] {
         return screen->stackedAbove(local.hall.clientPid, scoreSheet(), table);
     })) << "the score sheet is not above the table";
+    // A window manager marks the sheet as it maps it, and the client has it drop the mark: the
+    // mark does not stay.
+    EXPECT_TRUE(local.waitUntil(
+        [&] {
+            const auto states = screen->statesOf(scoreSheet());
+            return std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") == 0;
+        },
+        std::chrono::seconds(10)))
+        << "the score sheet demands attention";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, WaylandCompositor,
+                         ::testing::Values(Compositor{"Mutter", Kind::Mutter},
+                                           Compositor{"KWin", Kind::KWin}),
+                         [](const ::testing::TestParamInfo<Compositor>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The session, and what the player sets for Qt (nothing, when empty).
 struct Setting {

@@ -1,7 +1,9 @@
 // The windows the table brings up stand above it on the desktops players have: openbox with the
 // table spanning a small screen (openbox stacks a borderless window of the screen's size above
 // every other window while it has the keys), GNOME's mutter (which maps a window that takes no
-// keys beneath the window that has them, and marks it as demanding attention) and Xfce's xfwm4.
+// keys beneath the window that has them, and marks it as demanding attention), Xfce's xfwm4
+// and KDE Plasma's KWin, compositing (which marks every window it is asked not to focus as
+// demanding attention).
 // What stands above the table is read off the window manager's stacking order and off the
 // screen's pixels where the window shows; the fake game server plays the table.
 #include <gtest/gtest.h>
@@ -132,6 +134,19 @@ class TableDesktop : public PersonAtScreenTest {
     }
     void pause(std::chrono::milliseconds span) {
         waitUntil([] { return false; }, span);
+    }
+    // A click into the score sheet's first result list (it selects a line there, nothing more).
+    void clickIntoTheSheet() {
+        if (const auto origin = screen->origin(window(kScoreCaption))) {
+            screen->click(*origin + QPoint(80, 300));
+        }
+    }
+    // Whether the keyboard is with `shown`: the X server's focus, or the window manager's word
+    // for it (_NET_WM_STATE_FOCUSED).
+    bool keysWith(unsigned long shown) const {
+        const auto states = screen->statesOf(shown);
+        return screen->focusWindow() == shown ||
+               std::count(states.begin(), states.end(), "_NET_WM_STATE_FOCUSED") > 0;
     }
     // Whether `shown` lies above the table window in the window manager's stacking.
     bool aboveTheTable(unsigned long shown) const {
@@ -279,6 +294,25 @@ const Arrival kRobotsBubble{"RobotsBubble", [](WindowAboveTable& t) { t.robotSpe
 const Arrival kInformationCard{"InformationCard",
                                [](WindowAboveTable& t) { t.screenHover(kLeftAvatar); },
                                [](WindowAboveTable& t) { return t.windowSized(kCardSize); }, true};
+// The person clicks the score sheet at a hand's end, which takes the keys, then points at an
+// avatar: the card comes up beneath the sheet, which stays above everything, and above the
+// table.
+const Arrival kInformationCardWhileTheSheetHasTheKeys{
+    "InformationCardWhileTheSheetHasTheKeys",
+    [](WindowAboveTable& t) {
+        t.endHand();
+        unsigned long sheet = 0;
+        t.waitUntil([&] {
+            sheet = t.window(kScoreCaption);
+            return sheet != 0 && t.aboveTheTable(sheet);
+        });
+        t.clickIntoTheSheet();
+        if (!t.waitUntil([&] { return sheet != 0 && t.keysWith(sheet); })) {
+            ADD_FAILURE() << "the click did not give the score sheet the keys";
+        }
+        t.screenHover(kLeftAvatar);
+    },
+    [](WindowAboveTable& t) { return t.windowSized(kCardSize); }, false};
 // The person opens the exit dialog, then clicks the table while it waits for its answer.
 const Arrival kExitDialogAfterTableClick{
     "ExitDialogAfterTableClick",
@@ -305,6 +339,7 @@ constexpr Desktop kOpenbox1024{"openbox_1024x768", Kind::Openbox, {1024, 768}};
 constexpr Desktop kOpenbox800{"openbox_800x600", Kind::Openbox, {800, 600}};
 constexpr Desktop kMutter1280{"mutter_1280x1024", Kind::Mutter, {1280, 1024}};
 constexpr Desktop kXfwm1024{"xfwm4_1024x768", Kind::Xfwm4, {1024, 768}};
+constexpr Desktop kKWin1280{"kwin_1280x1024", Kind::KWin, {1280, 1024}};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, WindowAboveTable,
@@ -315,8 +350,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kOpenbox800, kRobotsBubble}, Case{kOpenbox800, kInformationCard},
                       Case{kOpenbox800, kExitDialogAfterTableClick}, Case{kMutter1280, kScoreSheet},
                       Case{kMutter1280, kRobotsBubble}, Case{kMutter1280, kInformationCard},
-                      Case{kMutter1280, kHistoryAtClosing}, Case{kXfwm1024, kScoreSheet},
-                      Case{kXfwm1024, kInformationCard}),
+                      Case{kMutter1280, kHistoryAtClosing},
+                      Case{kMutter1280, kInformationCardWhileTheSheetHasTheKeys},
+                      Case{kXfwm1024, kScoreSheet}, Case{kXfwm1024, kInformationCard},
+                      Case{kKWin1280, kScoreSheet}, Case{kKWin1280, kRobotsBubble},
+                      Case{kKWin1280, kInformationCard}, Case{kKWin1280, kHistoryAtClosing},
+                      Case{kKWin1280, kInformationCardWhileTheSheetHasTheKeys}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.window.name;
     });

@@ -51,6 +51,8 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
             return "mutter";
         case Kind::Xfwm4:
             return "xfwm4";
+        case Kind::KWin:
+            return "kwin-x11";
         case Kind::Openbox:
             break;
     }
@@ -59,17 +61,33 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
 
 namespace {
 
-// mutter, and xfwm4 for its settings daemon (xfconf), want a session bus; a test's environment
-// has none, and xfwm4 without its settings ends at its start.
+// mutter and KWin, and xfwm4 for its settings daemon (xfconf), want a session bus; a test's
+// environment has none, and xfwm4 without its settings ends at its start.
 bool NeedsSessionBus(DesktopWindowManager::Kind kind) {
-    return kind == DesktopWindowManager::Kind::Mutter || kind == DesktopWindowManager::Kind::Xfwm4;
+    return kind != DesktopWindowManager::Kind::Openbox;
+}
+
+// The managers that composite the screen themselves.
+bool Composites(DesktopWindowManager::Kind kind) {
+    return kind == DesktopWindowManager::Kind::Mutter || kind == DesktopWindowManager::Kind::KWin;
+}
+
+const char* ProgramOf(DesktopWindowManager::Kind kind) {
+    return kind == DesktopWindowManager::Kind::KWin ? "kwin_x11"
+                                                    : DesktopWindowManager::packageOf(kind);
+}
+
+// Whether a compositing manager owns the screen's compositing selection, as EWMH asks.
+bool CompositingAnnounced(Display* display) {
+    const Atom selection = XInternAtom(display, "_NET_WM_CM_S0", False);
+    return XGetSelectionOwner(display, selection) != None;
 }
 
 }  // namespace
 
 std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
     if (NeedsSessionBus(kind) && !FindOnPath("dbus-run-session")) return std::nullopt;
-    return FindOnPath(packageOf(kind));
+    return FindOnPath(ProgramOf(kind));
 }
 
 namespace {
@@ -90,6 +108,8 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
                     "--replace",
                     "--compositor=off",
                     "--sm-client-disable"};
+        case DesktopWindowManager::Kind::KWin:
+            return {*FindOnPath("dbus-run-session"), "--", program, "--replace"};
         case DesktopWindowManager::Kind::Openbox:
             break;
     }
@@ -107,6 +127,8 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
     }
     // The manager's own environment: the test's display, and no session manager to find.
     std::vector<std::string> variables = {"DISPLAY=" + display};
+    // KWin composites through OpenGL 2 or not at all (never falling back on XRender quietly).
+    if (kind == Kind::KWin) variables.push_back("KWIN_COMPOSE=O2");
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
         if (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("SESSION_MANAGER=", 0) == 0) {
@@ -131,7 +153,8 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
     pid_ = SpawnHelper(CommandLine(kind, *program), output, problem_, variables);
     if (pid_ < 0) return;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!WindowManagerAnnounced(watcher.get())) {
+    while (!WindowManagerAnnounced(watcher.get()) ||
+           (Composites(kind) && !CompositingAnnounced(watcher.get()))) {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;

@@ -12,18 +12,20 @@ namespace support {
 // Whether a window manager has named itself on the display's root window, as EWMH asks.
 bool WindowManagerAnnounced(_XDisplay* display);
 
-// The window manager of a player's desktop (openbox, GNOME's mutter or Xfce's xfwm4, from
-// Debian) on a test's private X server: it decorates, places, focuses, activates and restacks
-// windows as a person's desktop does, which no test of the real program saw while the program
-// was alone on its screen. Each stacks differently a window mapped without the keys and a
-// borderless window the size of the screen. Started with its own default configuration,
-// without a session manager (mutter and xfwm4 in a D-Bus session of their own, which they need);
-// stopped with the object.
+// The window manager of a player's desktop (openbox, GNOME's mutter, Xfce's xfwm4 or KDE
+// Plasma's KWin, from Debian) on a test's private X server: it decorates, places, focuses,
+// activates and restacks windows as a person's desktop does, which no test of the real program saw
+// while the program was alone on its screen. Each stacks differently a window mapped without the
+// keys and a borderless window the size of the screen. Started with its own default configuration,
+// without a session manager (mutter, xfwm4 and KWin in a D-Bus session of their own, which they
+// need); stopped with the object. mutter and KWin composite the screen as they do on a desktop
+// (KWin through OpenGL, which Mesa's software rendering gives on Xvfb), and are in once they
+// own the compositing selection too.
 class DesktopWindowManager {
   public:
-    enum class Kind { Openbox, Mutter, Xfwm4 };
+    enum class Kind { Openbox, Mutter, Xfwm4, KWin };
 
-    // The program on PATH, if installed (for mutter and xfwm4, dbus-run-session too).
+    // The program on PATH, if installed (for all but openbox, dbus-run-session too).
     static std::optional<std::string> findExecutable(Kind kind = Kind::Openbox);
     // Its Debian package, for the message of a test skipped without it.
     static const char* packageOf(Kind kind);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <thread>
@@ -29,11 +30,56 @@ namespace {
 // side on a loaded machine makes that much longer.
 constexpr std::chrono::seconds kStartLimit{60};
 
+bool IsMutter(WaylandSession::Kind kind) {
+    return kind == WaylandSession::Kind::Mutter || kind == WaylandSession::Kind::MutterNested;
+}
+
+// The compositor's program on PATH.
 const char* CompositorOf(WaylandSession::Kind kind) {
-    return kind == WaylandSession::Kind::Mutter ? "mutter" : "weston";
+    if (kind == WaylandSession::Kind::KWin) return "kwin_wayland";
+    return IsMutter(kind) ? "mutter" : "weston";
+}
+
+const char* PackageOf(WaylandSession::Kind kind) {
+    return kind == WaylandSession::Kind::KWin ? "kwin-wayland" : CompositorOf(kind);
+}
+
+// KWin starts the session's programs once XWayland is up, with DISPLAY naming it: this one
+// says it on KWin's output.
+constexpr const char* kKWinDisplayTeller = "#!/bin/sh\necho \"KWin's X display $DISPLAY\"\n";
+
+// Debian's kwin_wayland carries a file capability (to raise its limits), and a container that
+// may not grant it refuses to run it at all ("Operation not permitted"). A copy carries none
+// and runs everywhere; KWin takes its own platform plug-in only in a program of its name.
+std::string RunnableKWinIn(const std::filesystem::path& folder, std::string& problem) {
+    const auto copy = folder / "kwin" / "kwin_wayland";
+    std::error_code error;
+    std::filesystem::create_directories(copy.parent_path(), error);
+    if (!error) std::filesystem::copy_file(*FindOnPath("kwin_wayland"), copy, error);
+    if (error) problem = "cannot copy kwin_wayland to " + copy.string() + ": " + error.message();
+    return copy.string();
 }
 
 std::vector<std::string> CommandLine(WaylandSession::Kind kind) {
+    if (kind == WaylandSession::Kind::KWin) {
+        return {*FindOnPath("dbus-run-session"),
+                "--",
+                "(the copy of kwin_wayland)",
+                "--virtual",
+                "--xwayland",
+                "--width=1280",
+                "--height=1024",
+                "--no-lockscreen",
+                "--no-global-shortcuts"};
+    }
+    if (kind == WaylandSession::Kind::MutterNested) {
+        return {*FindOnPath("dbus-run-session"),
+                "--",
+                *FindOnPath("mutter"),
+                "--wayland",
+                "--nested",
+                "--sm-disable"};
+    }
     if (kind == WaylandSession::Kind::Mutter) {
         return {*FindOnPath("dbus-run-session"),
                 "--",
@@ -53,10 +99,12 @@ std::vector<std::string> CommandLine(WaylandSession::Kind kind) {
 std::string DisplayInLog(WaylandSession::Kind kind, const std::string& log) {
     static const std::regex mutter("public X11 display (:[0-9]+)");
     static const std::regex weston("xserver listening on display (:[0-9]+)");
+    static const std::regex kwin("KWin's X display (:[0-9]+)");
     std::smatch found;
-    return std::regex_search(log, found, kind == WaylandSession::Kind::Mutter ? mutter : weston)
-               ? found[1].str()
-               : std::string();
+    const std::regex& said = kind == WaylandSession::Kind::KWin ? kwin
+                             : IsMutter(kind)                   ? mutter
+                                                                : weston;
+    return std::regex_search(log, found, said) ? found[1].str() : std::string();
 }
 
 // mutter writes XWayland's authority file into the runtime folder; weston's XWayland asks for
@@ -87,8 +135,8 @@ void PrepareX11SocketFolder() {
 }  // namespace
 
 std::optional<std::string> WaylandSession::missingPackage(Kind kind) {
-    if (!FindOnPath(CompositorOf(kind))) return CompositorOf(kind);
-    if (kind == Kind::Mutter && !FindOnPath("dbus-run-session")) return "dbus-daemon";
+    if (!FindOnPath(CompositorOf(kind))) return PackageOf(kind);
+    if (kind != Kind::Weston && !FindOnPath("dbus-run-session")) return "dbus-daemon";
     if (!FindOnPath("Xwayland")) return "xwayland";
     const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     if (!std::filesystem::exists(
@@ -98,7 +146,7 @@ std::optional<std::string> WaylandSession::missingPackage(Kind kind) {
     return std::nullopt;
 }
 
-WaylandSession::WaylandSession(Kind kind) : kind_(kind) {
+WaylandSession::WaylandSession(Kind kind, const std::string& hostDisplay) : kind_(kind) {
     if (const auto missing = missingPackage(kind)) {
         problem_ = *missing + " is not installed (package " + *missing + ")";
         return;
@@ -110,9 +158,15 @@ WaylandSession::WaylandSession(Kind kind) : kind_(kind) {
     }
     runtimeFolder_ = folder;
     PrepareX11SocketFolder();
-    const std::string socket = std::string(CompositorOf(kind)) + "-0";
+    const std::string socket =
+        kind == Kind::KWin ? "kwin-0" : std::string(CompositorOf(kind)) + "-0";
     std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeFolder_.string()};
     if (kind == Kind::Weston) environment.push_back("WAYLAND_DISPLAY=" + socket);
+    if (kind == Kind::MutterNested) {
+        environment.push_back("DISPLAY=" + hostDisplay);
+        // The nested output's size (mutter's own setting for it; 800 x 600 without).
+        environment.push_back("MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024");
+    }
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
         bool replaced = false;
@@ -123,7 +177,16 @@ WaylandSession::WaylandSession(Kind kind) : kind_(kind) {
         if (!replaced) environment.push_back(variable);
     }
     std::vector<std::string> arguments = CommandLine(kind);
-    if (kind == Kind::Weston) arguments.push_back("--socket=" + socket);
+    if (kind != Kind::MutterNested && kind != Kind::Mutter)
+        arguments.push_back("--socket=" + socket);
+    if (kind == Kind::KWin) {
+        arguments[2] = RunnableKWinIn(runtimeFolder_, problem_);
+        if (!problem_.empty()) return;
+        const auto teller = runtimeFolder_ / "tell-display";
+        std::ofstream(teller) << kKWinDisplayTeller;
+        std::filesystem::permissions(teller, std::filesystem::perms::owner_all);
+        arguments.push_back(teller.string());
+    }
     pid_ = SpawnHelper(arguments, output_, problem_, environment);
     if (pid_ < 0) return;
     if (!awaitDisplay()) {
@@ -135,12 +198,13 @@ WaylandSession::WaylandSession(Kind kind) : kind_(kind) {
     std::smatch found;
     const std::string log = output_.said();
     const std::string wayland =
-        kind == Kind::Mutter && std::regex_search(log, found, named) ? found[1].str() : socket;
+        IsMutter(kind) && std::regex_search(log, found, named) ? found[1].str() : socket;
     variables_ = {{"XDG_SESSION_TYPE", "wayland"},
                   {"WAYLAND_DISPLAY", wayland},
                   {"DISPLAY", display_},
                   {"XDG_RUNTIME_DIR", runtimeFolder_.string()}};
-    if (kind == Kind::Mutter) variables_.emplace("XDG_CURRENT_DESKTOP", "GNOME");
+    if (IsMutter(kind)) variables_.emplace("XDG_CURRENT_DESKTOP", "GNOME");
+    if (kind == Kind::KWin) variables_.emplace("XDG_CURRENT_DESKTOP", "KDE");
     if (const char* authority = std::getenv("XAUTHORITY")) {
         variables_.emplace("XAUTHORITY", authority);
     }
@@ -164,7 +228,7 @@ bool WaylandSession::awaitDisplay() {
     for (;;) {
         display_ = DisplayInLog(kind_, output_.said());
         const std::string authority = AuthorityFileIn(runtimeFolder_);
-        if (!display_.empty() && (kind_ == Kind::Weston || !authority.empty())) {
+        if (!display_.empty() && (!IsMutter(kind_) || !authority.empty())) {
             joined_.set("DISPLAY", QByteArray::fromStdString(display_));
             if (!authority.empty()) joined_.set("XAUTHORITY", QByteArray::fromStdString(authority));
             break;
@@ -193,7 +257,7 @@ WaylandSession::~WaylandSession() {
 
 void WaylandSession::stop() {
     // dbus-run-session ends its daemon once its program ends, not when it is told to end.
-    if (kind_ == Kind::Mutter && pid_ > 0) {
+    if (kind_ != Kind::Weston && pid_ > 0) {
         for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
     }
     StopChild(pid_);

@@ -14,14 +14,19 @@
 namespace support {
 
 // A player's Wayland session on a test's private runtime folder, headless: GNOME's compositor
-// mutter (a virtual monitor of 1280 x 1024, in a D-Bus session of its own) or weston, each of
-// which starts XWayland and manages its X windows with its own window manager (mutter keeps
-// the EWMH client lists; weston puts every window into a frame of its own and keeps none).
+// mutter (a virtual monitor of 1280 x 1024, in a D-Bus session of its own), KDE Plasma's KWin
+// (the same, run from a copy of its program: the installed one carries a file capability a
+// container may refuse) or weston, each of which starts XWayland and manages its X windows with
+// its own window manager (mutter and KWin keep the EWMH client lists; weston puts every window
+// into a frame of its own and keeps none).
 // The test's own process joins the session as a program of it does: DISPLAY and XAUTHORITY
 // name its X display for the object's life. Stopped with the object.
+// MutterNested is GNOME's compositor in a window of another X display (`mutter --nested`, an
+// output of 1280 x 1024 at the window's corner), where the screen's pixels the player sees can
+// be read, which XWayland shows no X program.
 class WaylandSession {
   public:
-    enum class Kind { Mutter, Weston };
+    enum class Kind { Mutter, Weston, MutterNested, KWin };
 
     // The Debian package of the first program the session lacks (the compositor, XWayland, Qt's
     // Wayland platform), or nullopt when everything is there.
@@ -29,8 +34,9 @@ class WaylandSession {
 
     // Starts the compositor with a runtime folder of its own as XDG_RUNTIME_DIR (private, and
     // short: a socket's path holds at most 107 bytes) and waits until XWayland answers and its
-    // window manager has taken the screen.
-    explicit WaylandSession(Kind kind);
+    // window manager has taken the screen. `hostDisplay`: the X display a nested compositor's
+    // window goes to.
+    explicit WaylandSession(Kind kind, const std::string& hostDisplay = {});
     ~WaylandSession();
     WaylandSession(const WaylandSession&) = delete;
     WaylandSession& operator=(const WaylandSession&) = delete;

@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QWidget>
 #include <cstdint>
 #include <functional>
 
@@ -39,5 +40,11 @@ class CompositingWatch final : public QAbstractNativeEventFilter {
     bool filtering_ = false;
     bool active_ = false;
 };
+
+// Tells the compositing manager the window's opacity (EWMH's _NET_WM_WINDOW_OPACITY, as the
+// toolkit set it) once more, unchanged: mutter applies it only as it changes on a mapped window,
+// so a window that carried it from before its map shows opaque there (mutter as the X window
+// manager of GNOME's Wayland session). Nothing for a window without one, or off X11.
+void repeatOpacityToCompositor(QWidget& window);
 
 }  // namespace forms

@@ -1,5 +1,7 @@
 #include "platform/forms/form_view.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -9,12 +11,14 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
 #include <utility>
 
+#include "platform/forms/compositing.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_painter.h"
 #include "platform/forms/forms.h"
@@ -199,6 +203,7 @@ void FormView::formChanged() {
             const bool takesKeys = !shownInModel_ && form_.takesKeysWhenShown();
             const quintptr owner = nativeOwner(takesKeys);
             ownedForItsArrival_ = owner != 0 && !form_.topmost() && !form_.tooltipLike();
+            arrivedWithoutKeys_ = !takesKeys;
             mapWindow(*this,
                       {.takesKeys = takesKeys, .tooltipLike = form_.tooltipLike(), .owner = owner});
             stackedAbove_.reset();
@@ -295,6 +300,12 @@ void FormView::paintEvent(QPaintEvent* event) {
         paintContent(painter, event->region());
     }
     if (onScreen_) onScreen_->drew(event->region());
+    if (std::exchange(opacityAfterFirstDrawing_, false)) {
+        // Once the drawing has gone out to the X server.
+        QTimer::singleShot(0, this, [this] {
+            if (!retired_ && seenThroughByCompositor()) repeatOpacityToCompositor(*this);
+        });
+    }
 }
 
 void FormView::paintContent(QPainter& painter, const QRegion& dirty) const {
@@ -501,6 +512,38 @@ void FormView::moveEvent(QMoveEvent* event) {
         if (onScreen_) onScreen_->movedByWindowSystem();
         form_.movedByUser(QPointF(pos()));
     }
+}
+
+bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (eventType == "xcb_generic_event_t" && !retired_ && followVisibility_) {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7F) {
+            case XCB_MAP_NOTIFY:
+                mappedByWindowManager();
+                break;
+            case XCB_PROPERTY_NOTIFY:
+                propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
+                break;
+            default:
+                break;
+        }
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void FormView::mappedByWindowManager() {
+    if (seenThroughByCompositor()) {
+        repeatOpacityToCompositor(*this);
+        opacityAfterFirstDrawing_ = true;
+    }
+}
+
+void FormView::propertyChanged(std::uint32_t property) {
+    if (arrivedWithoutKeys_) keepFromDemandingAttention(*this, property);
+}
+
+bool FormView::seenThroughByCompositor() const {
+    return onScreen_ && onScreen_->nativeOpacity() < 1.0;
 }
 
 void FormView::retire(std::unique_ptr<FormObserver> self) {
