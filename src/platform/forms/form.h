@@ -177,7 +177,8 @@ class Form : public Container {
     void compositionCompleted(const QString& shown);
     // Whether the view types what the input method sends now (its composition, its commit):
     // not the commit that brings back a composition a control completed itself, which the next
-    // thing the input method sends, or the player's next key or click, leaves behind.
+    // thing the input method sends, the player's next key or click, or the keys coming back from
+    // another program leave behind.
     bool takesInputMethodText(const QString& composition, const QString& commit);
     // The pop-up menu a control opened, until the player picks an entry or closes it (the view
     // shows it; tests read it). A pick or a closing names the menu it comes from.

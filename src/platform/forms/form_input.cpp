@@ -343,6 +343,9 @@ void Form::keyUp(int keyCode, int shift) {
 void Form::activateByUser() {
     enter(Passing, [&] {
         const bool keysBack = std::exchange(forms_->keysOutsideProgram_, false);
+        // Back from another program, the player types anew: the input method had its time to
+        // bring back what it dropped as the keys left.
+        if (keysBack) forgetCompletedComposition();
         activate();
         // Back from another program: the caret shows again where it was.
         if (keysBack) redrawFocusedControl();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -158,12 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                nameOf(std::get<1>(info.param));
     });
 
-// Back in the line (a click into it, a key typed), a bare commit is the input method's new
-// word, even where it repeats part of what the line completed: only what the input method sends
-// before the player's next key or click can bring the dropped composition back.
+// Back in the line (a click into it, a key typed, the keys back from another program), a bare
+// commit is the input method's new word, even where it repeats part of what the line completed:
+// only what the input method sends before then can bring the dropped composition back.
 struct WayBack {
     const char* name;
-    std::function<void(TableWindow&, forms::FormView&)> leave;
+    std::function<void(TableWindow&, forms::FormView&, forms::Form& other)> leave;
     std::function<void(TableWindow&, forms::FormView&)> comeBack;
     QString typed;  // what coming back typed into the line
 };
@@ -181,46 +182,58 @@ void PrintTo(const LaterWord& word, std::ostream* out) {
 
 class ACommitAfterThePlayerIsBack
     : public TextBoxViewTest,
-      public ::testing::WithParamInterface<std::tuple<WayBack, LaterWord, Dropping>> {};
+      public ::testing::WithParamInterface<std::tuple<WayBack, LaterWord, Dropping>> {
+  protected:
+    ChatLineWindow& other = forms.create<ChatLineWindow>();
+};
 
 TEST_P(ACommitAfterThePlayerIsBack, GoesInAlsoWhereItIsPartOfTheCompletedComposition) {
     ASSERT_NE(view, nullptr);
     const auto& [way, word, dropping] = GetParam();
+    other.show();
     ScriptedInputMethod& inputMethod = useInputMethod(dropping);
     inputMethod.compose(word.composed);
-    way.leave(table, *view);
+    way.leave(table, *view, other);
     inputMethod.deliverLate();
-    ASSERT_EQ(table.Chat.text(), word.composed);
+    ASSERT_EQ(table.Chat.text().toStdString(), word.composed.toStdString());
     way.comeBack(table, *view);
+    ASSERT_EQ(QGuiApplication::focusObject(), view) << "the input method serves another window";
     inputMethod.commit(word.committed);
     EXPECT_EQ(table.Chat.text().toStdString(),
               (word.composed + way.typed + word.committed).toStdString());
 }
 
+void TypeA(forms::FormView& view) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(&view, &key);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     TextBoxView, ACommitAfterThePlayerIsBack,
     ::testing::Combine(
-        ::testing::Values(WayBack{"AClickIntoTheLine",
-                                  [](TableWindow& table, forms::FormView&) {
-                                      drive::click(table, QPointF(300, 150));
-                                  },
-                                  [](TableWindow& table, forms::FormView&) {
-                                      drive::click(table.Chat);
-                                  },
-                                  QString()},
-                          WayBack{"AKeyTypedAfterAnotherProgram",
-                                  [](TableWindow&, forms::FormView& view) {
-                                      QFocusEvent out(QEvent::FocusOut,
-                                                      Qt::ActiveWindowFocusReason);
-                                      QApplication::sendEvent(&view, &out);
-                                  },
-                                  [](TableWindow& table, forms::FormView& view) {
-                                      table.activateByUser();
-                                      QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier,
-                                                    QStringLiteral("a"));
-                                      QApplication::sendEvent(&view, &key);
-                                  },
-                                  QStringLiteral("a")}),
+        ::testing::Values(
+            WayBack{"AClickIntoTheLine",
+                    [](TableWindow& table, forms::FormView&, forms::Form&) {
+                        drive::click(table, QPointF(300, 150));
+                    },
+                    [](TableWindow& table, forms::FormView&) { drive::click(table.Chat); },
+                    QString()},
+            WayBack{"TheKeysBackFromAnotherProgram",
+                    [](TableWindow&, forms::FormView& view, forms::Form&) {
+                        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                        QApplication::sendEvent(&view, &out);
+                    },
+                    [](TableWindow& table, forms::FormView&) { table.activateByUser(); },
+                    QString()},
+            WayBack{"AKeyTypedBackFromAnotherWindow",
+                    [](TableWindow&, forms::FormView&, forms::Form& other) { other.setFocus(); },
+                    [](TableWindow& table, forms::FormView& view) {
+                        table.setFocus();
+                        view.activateWindow();
+                        QCoreApplication::processEvents();
+                        TypeA(view);
+                    },
+                    QStringLiteral("a")}),
         ::testing::Values(LaterWord{"ItsLastWord", QStringLiteral("你好"), QStringLiteral("好")},
                           LaterWord{"ItsLastMark", QStringLiteral("はい、"), QStringLiteral("、")}),
         ::testing::Values(Dropping::Quietly, Dropping::CommittingPartAtOnce,
