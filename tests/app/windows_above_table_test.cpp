@@ -148,6 +148,12 @@ class TableDesktop : public PersonAtScreenTest {
         return screen->focusWindow() == shown ||
                std::count(states.begin(), states.end(), "_NET_WM_STATE_FOCUSED") > 0;
     }
+    // Whether the table window holds the keys, or the window manager names it the active one.
+    bool tableActive() const {
+        const unsigned long tableWindow = table();
+        return tableWindow != 0 &&
+               (screen->focusWindow() == tableWindow || screen->activeWindow() == tableWindow);
+    }
     // Whether `shown` lies above the table window in the window manager's stacking.
     bool aboveTheTable(unsigned long shown) const {
         return screen->stackedAbove(hall.clientPid, shown, table());
@@ -324,9 +330,10 @@ const Arrival kExitDialogAfterTableClick{
             return dialog != 0 && t.aboveTheTable(dialog);
         });
         t.screenClick(kEmptyTable);
-        // Nothing tells when the manager is done with the click (it activates the table): the
-        // click is given time to bring the table over the dialog, were it to.
-        t.pause(std::chrono::milliseconds(1500));
+        // The manager is done with the click once it activated the table: by then it would
+        // have brought the table over the dialog, were it to.
+        EXPECT_TRUE(t.waitUntil([&] { return t.tableActive(); }))
+            << "the click on the table never activated it";
     },
     [](WindowAboveTable& t) { return t.window(kExitCaption); }, false};
 // The server closes the table: the history comes with the closing dialog.

@@ -230,6 +230,12 @@ unsigned long XScreen::focusWindow() const {
     return focus == PointerRoot ? 0 : focus;
 }
 
+unsigned long XScreen::activeWindow() const {
+    if (!display_) return 0;
+    const auto active = WindowList(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : active.front();
+}
+
 void XScreen::key(unsigned long keysym, bool down) {
     const KeyCode code = XKeysymToKeycode(display_, KeySym(keysym));
     if (code == 0) return;

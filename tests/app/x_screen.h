@@ -43,6 +43,8 @@ class XScreen {
     void doubleClick(QPoint at);
     // The window that has the keyboard (0 when none or the pointer's).
     unsigned long focusWindow() const;
+    // The window the window manager names active (_NET_ACTIVE_WINDOW), or 0.
+    unsigned long activeWindow() const;
     // Keys as a keyboard presses them: each key of `keysyms` pressed in order and held, then all
     // released in reverse order (Alt then C: {XK_Alt_L, XK_c}; Ctrl+V: {XK_Control_L, XK_v}).
     void pressKeys(std::initializer_list<unsigned long> keysyms);

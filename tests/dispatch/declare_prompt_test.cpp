@@ -1,16 +1,18 @@
 // The server's declaration prompt: every set the game offers as a row of buttons at both screen
 // scales, the default the time-out clicks and what reaches the server, and a set the client
 // does not know, which must answer nothing. Every declaration row, the deal's offers too, comes
-// out from under the last hand's score sheet.
+// out from under the last hand's score sheet or the history.
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dealing_fixture.h"
 #include "platform/forms/render.h"
+#include "settlement/hero_window.h"
 #include "settlement/score_window.h"
 #include "support/application.h"
 
@@ -138,8 +140,23 @@ std::vector<RowCase> RowCases() {
     };
 }
 
-class DeclarationRowUnderTheSheet : public SeatedLoopback,
-                                    public ::testing::WithParamInterface<RowCase> {
+// The last hand's sheet up over the middle of the table as the row comes: the score sheet its
+// results put up, or the history the player opened from the toolbar.
+struct SheetUp {
+    std::string name;
+    bool history;
+};
+
+void PrintTo(const SheetUp& up, std::ostream* out) {
+    *out << up.name;
+}
+
+// The toolbar's history button.
+constexpr int kHistoryButton = 6;
+
+class DeclarationRowUnderTheSheet
+    : public SeatedLoopback,
+      public ::testing::WithParamInterface<std::tuple<RowCase, SheetUp>> {
   protected:
     void SetUp() override {
         support::ensureApplication();
@@ -155,50 +172,72 @@ class DeclarationRowUnderTheSheet : public SeatedLoopback,
         run(3000);
     }
 
-    // What the screen shows: the table with the score sheet, where it is up, over it at its
-    // place and its see-through alpha.
-    void saveScreen(const std::string& name) {
+    // What the screen shows: the table with the last hand's sheets, where they are up, over it
+    // at their places and see-through alphas. Saved for a person to see.
+    QImage screenShot(const std::string& name) {
         QImage screen = forms::renderWindow(form());
-        settlement::Score& sheet = *c->Score;
-        if (sheet.visible()) {
-            QPainter painter(&screen);
-            painter.setOpacity(sheet.alpha().value_or(255) / 255.0);
+        QPainter painter(&screen);
+        const auto over = [&](forms::Form* sheet) {
+            if (!sheet || !sheet->visible()) return;
+            painter.setOpacity(sheet->alpha().value_or(255) / 255.0);
             painter.drawImage(
-                QPointF((sheet.left() - form().left()) / 15, (sheet.top() - form().top()) / 15),
-                forms::renderWindow(sheet));
-        }
+                QPointF((sheet->left() - form().left()) / 15, (sheet->top() - form().top()) / 15),
+                forms::renderWindow(*sheet));
+        };
+        over(c->Score.ifLoaded());
+        over(c->Hero.ifLoaded());
+        painter.end();
         const auto folder = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
-        EXPECT_TRUE(screen.save(QString::fromStdString((folder / name).string())));
+        screen.save(QString::fromStdString((folder / name).string()));
+        return screen;
     }
 };
 
-TEST_P(DeclarationRowUnderTheSheet, PutsTheLastHandsScoreSheetAway) {
+TEST_P(DeclarationRowUnderTheSheet, PutsTheLastHandsSheetAway) {
+    const auto& [row, up] = GetParam();
     // The last hand's four results put its sheet up over the middle of the table.
     serve({support::PlainHandResult(SeatFlagOf(0), true, 200),
            support::PlainHandResult(SeatFlagOf(1), true, 100),
            support::PlainHandResult(SeatFlagOf(2), false, 100),
            support::PlainHandResult(SeatFlagOf(3), false, 200)});
     ASSERT_TRUE(c->Score.isLoaded() && c->Score->visible());
+    if (up.history) {
+        form().AnNiu_Click(kHistoryButton);
+        ASSERT_TRUE(c->Hero.isLoaded() && c->Hero->visible());
+    }
 
-    serve(GetParam().frames);
-    saveScreen("declaration-row-" + GetParam().name + ".png");
+    serve(row.frames);
+    const QImage shown = screenShot("declaration-row-" + row.name + "-" + up.name + ".png");
     // Left up, the topmost sheet would cover the row and the clock's face, and take the
     // clicks meant for them until the countdown answered for the player.
     EXPECT_FALSE(c->Score->visible());
+    EXPECT_FALSE(c->Hero.isLoaded() && c->Hero->visible());
     EXPECT_TRUE(form().Time_Img.visible());
     EXPECT_TRUE(form().Number.visible());
+    // The screen shows the row and the clock's face as the table draws them, nothing over them.
+    const QImage table = forms::renderWindow(form());
+    const auto uncovered = [&](const forms::Control& control) {
+        const QRect place = control.rectInForm().toAlignedRect();
+        return shown.copy(place) == table.copy(place);
+    };
+    EXPECT_TRUE(uncovered(form().Time_Img)) << "the clock's face is covered";
     // Each of these rows has two buttons.
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(form().btnJiaofen[i].visible());
         EXPECT_TRUE(form().btnJiaofen[i].enabled());
+        EXPECT_TRUE(uncovered(form().btnJiaofen[i])) << "the button is covered";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Offers, DeclarationRowUnderTheSheet, ::testing::ValuesIn(RowCases()),
-                         [](const ::testing::TestParamInfo<RowCase>& info) {
-                             return info.param.name;
+INSTANTIATE_TEST_SUITE_P(Offers, DeclarationRowUnderTheSheet,
+                         ::testing::Combine(::testing::ValuesIn(RowCases()),
+                                            ::testing::Values(SheetUp{"ScoreSheet", false},
+                                                              SheetUp{"History", true})),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "Under" +
+                                    std::get<1>(info.param).name;
                          });
 
 using DeclarePromptSeats = SeatedDispatchTest;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -110,12 +111,18 @@ std::optional<std::string> ReadLine(int fd, std::chrono::steady_clock::time_poin
     while (line.empty() || line.back() != '\n') {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
         pollfd entry{fd, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) {
-            return std::nullopt;
-        }
+        // A signal to the test program (a child ending) interrupts the wait, not the line.
+        const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return std::nullopt;
         char c;
-        if (::read(fd, &c, 1) != 1) return std::nullopt;
+        ssize_t got = 0;
+        do {
+            got = ::read(fd, &c, 1);
+        } while (got < 0 && errno == EINTR);
+        if (got != 1) return std::nullopt;
         line.push_back(c);
     }
     line.pop_back();
@@ -135,6 +142,44 @@ void StopChild(pid_t& pid) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
     pid = -1;
+}
+
+std::string AwaitHelper(pid_t& pid, const std::string& name, const std::string& awaited,
+                        const OutputCapture& output, std::chrono::steady_clock::time_point deadline,
+                        std::chrono::milliseconds every, const std::function<bool()>& ready) {
+    while (!ready()) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return name + " ended at its start (" + EndOf(status) + "): " + output.said();
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return name + " did not " + awaited + ": " + output.said();
+        }
+        std::this_thread::sleep_for(every);
+    }
+    return {};
+}
+
+std::optional<int> WaitForEnd(pid_t& pid, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        const pid_t reaped = ::waitpid(pid, &status, WNOHANG);
+        if (reaped == pid) {
+            pid = -1;
+            return status;
+        }
+        if (reaped < 0 && errno != EINTR) {
+            pid = -1;
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            StopChild(pid);
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace support

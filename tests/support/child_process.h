@@ -3,12 +3,14 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 // What the tests' helper programs (a private X server, a window manager) share: finding the
-// program, starting it with what it says kept for a failure message, and ending it.
+// program, starting it with what it says kept for a failure message, waiting for it, and ending
+// it.
 namespace support {
 
 // `name` in a folder of PATH, if it is there and may be run.
@@ -54,5 +56,17 @@ std::vector<pid_t> ChildrenOf(pid_t pid);
 
 // Asks the child to end (SIGTERM), kills it after two seconds, reaps it and sets `pid` to -1.
 void StopChild(pid_t& pid);
+
+// Waits until the helper `pid`, just started as `name`, is `ready` (asked every `every`): an
+// empty string then. Otherwise why not, with what it said on `output`: it ended (reaped, `pid`
+// set to -1) or `deadline` passed before it did `awaited` ("take the screen"); the caller ends
+// a helper still running.
+std::string AwaitHelper(pid_t& pid, const std::string& name, const std::string& awaited,
+                        const OutputCapture& output, std::chrono::steady_clock::time_point deadline,
+                        std::chrono::milliseconds every, const std::function<bool()>& ready);
+
+// The status of the child `pid` once it ended, reaped (`pid` set to -1); one still running
+// after `limit` is stopped (StopChild) and nullopt returned.
+std::optional<int> WaitForEnd(pid_t& pid, std::chrono::milliseconds limit);
 
 }  // namespace support

@@ -7,7 +7,6 @@
 #include <QLibraryInfo>
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "support/loopback.h"
 
@@ -19,6 +18,7 @@ namespace {
 
 // A loaded machine starts it slowly.
 constexpr std::chrono::seconds kStartLimit{30};
+constexpr std::chrono::seconds kRemoteLimit{3};
 
 std::filesystem::path QtFrontEnd() {
     return std::filesystem::path(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString()) /
@@ -88,23 +88,13 @@ DesktopInputMethod::DesktopInputMethod(const std::string& display,
         stop();
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
     // Its pinyin loads after it came onto the bus; keys typed before would go in as letters.
-    while (output_.said().find("Loaded addon pinyin") == std::string::npos || !answers()) {
-        int status = 0;
-        if (::waitpid(fcitx_, &status, WNOHANG) == fcitx_) {
-            fcitx_ = -1;
-            problem_ = "fcitx5 ended at its start (" + EndOf(status) + "): " + output_.said();
-            stop();
-            return;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            problem_ = "fcitx5 did not come onto its bus: " + output_.said();
-            stop();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    problem_ = AwaitHelper(
+        fcitx_, "fcitx5", "come onto its bus", output_,
+        std::chrono::steady_clock::now() + kStartLimit, std::chrono::milliseconds(50), [&] {
+            return output_.said().find("Loaded addon pinyin") != std::string::npos && answers();
+        });
+    if (!problem_.empty()) stop();
 }
 
 DesktopInputMethod::~DesktopInputMethod() {
@@ -139,12 +129,13 @@ bool DesktopInputMethod::startBus() {
 std::string DesktopInputMethod::remote(const std::string& option) const {
     OutputCapture said;
     std::string problem;
-    const pid_t remote = SpawnHelper({*FindOnPath("fcitx5-remote"), option}, said, problem,
-                                     EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + address_}));
+    pid_t remote = SpawnHelper({*FindOnPath("fcitx5-remote"), option}, said, problem,
+                               EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + address_}));
     if (remote < 0) return {};
-    int status = 0;
-    ::waitpid(remote, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    // Each question waits for the bus, which gives up only after its own time-out: one that
+    // hangs is no answer.
+    const std::optional<int> status = WaitForEnd(remote, kRemoteLimit);
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0) return {};
     std::string answer = said.said();
     while (!answer.empty() && (answer.back() == '\n' || answer.back() == ' ')) answer.pop_back();
     return answer;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
@@ -152,22 +151,13 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
     OutputCapture output;
     pid_ = SpawnHelper(CommandLine(kind, *program), output, problem_, variables);
     if (pid_ < 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!WindowManagerAnnounced(watcher.get()) ||
-           (Composites(kind) && !CompositingAnnounced(watcher.get()))) {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            problem_ = name + " ended at its start (" + EndOf(status) + "): " + output.said();
-            return;
-        }
-        if (std::chrono::steady_clock::now() > deadline) {
-            problem_ = name + " did not take the screen: " + output.said();
-            stop();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    problem_ = AwaitHelper(
+        pid_, name, "take the screen", output, std::chrono::steady_clock::now() + kStartLimit,
+        std::chrono::milliseconds(20), [&] {
+            return WindowManagerAnnounced(watcher.get()) &&
+                   (!Composites(kind) || CompositingAnnounced(watcher.get()));
+        });
+    if (!problem_.empty()) stop();
 }
 
 DesktopWindowManager::~DesktopWindowManager() {

@@ -1,7 +1,6 @@
 #include "support/wayland_session.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QLibraryInfo>
@@ -12,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <regex>
-#include <thread>
 #include <vector>
 
 #include "support/desktop_window_manager.h"
@@ -212,30 +210,17 @@ WaylandSession::WaylandSession(Kind kind, const std::string& hostDisplay) : kind
 
 bool WaylandSession::awaitDisplay() {
     const std::string name = CompositorOf(kind_);
+    std::string authority;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    const auto ended = [&] {
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-        pid_ = -1;
-        problem_ = name + " ended at its start (" + EndOf(status) + "): " + output_.said();
-        return true;
-    };
-    const auto late = [&](const char* what) {
-        if (std::chrono::steady_clock::now() < deadline) return false;
-        problem_ = name + " did not " + what + ": " + output_.said();
-        return true;
-    };
-    for (;;) {
-        display_ = DisplayInLog(kind_, output_.said());
-        const std::string authority = AuthorityFileIn(runtimeFolder_);
-        if (!display_.empty() && (!IsMutter(kind_) || !authority.empty())) {
-            joined_.set("DISPLAY", QByteArray::fromStdString(display_));
-            if (!authority.empty()) joined_.set("XAUTHORITY", QByteArray::fromStdString(authority));
-            break;
-        }
-        if (ended() || late("start XWayland")) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    problem_ = AwaitHelper(
+        pid_, name, "start XWayland", output_, deadline, std::chrono::milliseconds(50), [&] {
+            display_ = DisplayInLog(kind_, output_.said());
+            authority = AuthorityFileIn(runtimeFolder_);
+            return !display_.empty() && (!IsMutter(kind_) || !authority.empty());
+        });
+    if (!problem_.empty()) return false;
+    joined_.set("DISPLAY", QByteArray::fromStdString(display_));
+    if (!authority.empty()) joined_.set("XAUTHORITY", QByteArray::fromStdString(authority));
     // One connection watches the screen until the window manager is in (weston starts XWayland
     // at the first connection).
     const std::unique_ptr<Display, int (*)(Display*)> watcher(XOpenDisplay(display_.c_str()),
@@ -244,11 +229,10 @@ bool WaylandSession::awaitDisplay() {
         problem_ = "cannot open XWayland's display " + display_ + ": " + output_.said();
         return false;
     }
-    while (!WindowManagerAnnounced(watcher.get())) {
-        if (ended() || late("manage XWayland's screen")) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    problem_ = AwaitHelper(pid_, name, "manage XWayland's screen", output_, deadline,
+                           std::chrono::milliseconds(50),
+                           [&] { return WindowManagerAnnounced(watcher.get()); });
+    return problem_.empty();
 }
 
 WaylandSession::~WaylandSession() {

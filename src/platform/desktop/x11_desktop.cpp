@@ -11,6 +11,7 @@
 
 #include "platform/desktop/x11_top_level_windows.h"
 #include "platform/forms/x11_connection.h"
+#include "platform/runtime/toolkit_x11.h"
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt's names: its headers come last.
 #include <X11/Xlib.h>
@@ -38,9 +39,7 @@ std::string serverOf(const char* display) {
 // The display Qt's xcb connection opened (a -display argument counts), which this program's
 // windows are on; empty off xcb.
 std::string toolkitsDisplay() {
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 =
-        application ? application->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = platform::toolkitX11();
     Display* toolkit = x11 ? x11->display() : nullptr;
     return toolkit ? XDisplayString(toolkit) : std::string();
 }
@@ -48,8 +47,6 @@ std::string toolkitsDisplay() {
 }  // namespace
 
 struct X11Desktop::Connection {
-    // The display questions go to now: `own`, or the toolkit's while it holds the server.
-    Display* display = nullptr;
     Display* own = nullptr;
     XErrorHandler previousHandler = nullptr;
     Atom messageAtom = 0;
@@ -59,27 +56,16 @@ struct X11Desktop::Connection {
         XSetErrorHandler(previousHandler);
     }
 
-    // While the toolkit's connection holds the server, which then answers no other connection,
-    // a question on ours would wait for good: what waits for an answer asks on the toolkit's
-    // connection then, where it reaches the same server (whose atoms are the same).
-    class Asking {
-      public:
-        explicit Asking(Connection& connection) : connection_(connection) {
-            auto* x11 =
-                qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-            Display* toolkit = x11 ? x11->display() : nullptr;
-            if (toolkit && forms::ToolkitServerHold::held() &&
-                serverOf(XDisplayString(toolkit)) == serverOf(XDisplayString(connection.own))) {
-                connection_.display = toolkit;
-            }
-        }
-        ~Asking() { connection_.display = connection_.own; }
-        Asking(const Asking&) = delete;
-        Asking& operator=(const Asking&) = delete;
-
-      private:
-        Connection& connection_;
-    };
+    // The display to ask what waits for an answer: ours, or, while the toolkit's connection
+    // holds the server (which then answers no other connection, so a question on ours would
+    // wait for good), the toolkit's, where it reaches the same server (whose atoms are the same).
+    Display* forQuestions() const {
+        auto* x11 = platform::toolkitX11();
+        Display* toolkit = x11 ? x11->display() : nullptr;
+        const bool sameServer =
+            toolkit && serverOf(XDisplayString(toolkit)) == serverOf(XDisplayString(own));
+        return sameServer && forms::ToolkitServerHold::held() ? toolkit : own;
+    }
 };
 
 class X11Desktop::Receiver : public QAbstractNativeEventFilter {
@@ -108,9 +94,8 @@ std::unique_ptr<X11Desktop> X11Desktop::open(Scheduler& scheduler, const std::st
     connection->previousHandler = XSetErrorHandler(ignoreXError);
     const std::string name = display.empty() ? toolkitsDisplay() : display;
     connection->own = XOpenDisplay(name.empty() ? nullptr : name.c_str());
-    connection->display = connection->own;
     if (!connection->own) return nullptr;
-    Display* x = connection->display;
+    Display* x = connection->own;
     connection->messageAtom = XInternAtom(x, "_KORVASH_WINDOW_MESSAGE", False);
     return std::unique_ptr<X11Desktop>(new X11Desktop(scheduler, std::move(connection)));
 }
@@ -144,21 +129,20 @@ WindowHandle X11Desktop::attachedHandle(std::uint64_t xWindow) const {
 }
 
 WindowHandle X11Desktop::findWindow(const QString& caption) {
-    const Connection::Asking asking(*connection_);
-    const ::Window found = x11::FindTopLevelWindow(connection_->display, caption);
+    Display* display = connection_->forQuestions();
+    const ::Window found = x11::FindTopLevelWindow(display, caption);
     return found != 0 ? attachedHandle(found) : WindowHandle{};
 }
 
 bool X11Desktop::windowExists(WindowHandle window) {
     if (!window) return false;
-    const Connection::Asking asking(*connection_);
     XWindowAttributes attributes;
-    return XGetWindowAttributes(connection_->display, static_cast<::Window>(currentXWindow(window)),
-                                &attributes) != 0;
+    return XGetWindowAttributes(connection_->forQuestions(),
+                                static_cast<::Window>(currentXWindow(window)), &attributes) != 0;
 }
 
-void X11Desktop::send(WindowHandle target, std::uint32_t message, std::int32_t wParam,
-                      std::int32_t lParam) {
+void X11Desktop::send(Display* display, WindowHandle target, std::uint32_t message,
+                      std::int32_t wParam, std::int32_t lParam) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = static_cast<::Window>(currentXWindow(target));
@@ -169,21 +153,21 @@ void X11Desktop::send(WindowHandle target, std::uint32_t message, std::int32_t w
     event.xclient.data.l[2] = lParam;
     event.xclient.data.l[3] = static_cast<long>(currentXWindow(anyOwnWindow()));
     // An empty mask sends it to the program that made the window.
-    XSendEvent(connection_->display, event.xclient.window, False, NoEventMask, &event);
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
 }
 
 void X11Desktop::postMessage(WindowHandle target, std::uint32_t message, std::int32_t wParam,
                              std::int32_t lParam) {
     if (!target) return;
-    send(target, message, wParam, lParam);
-    XFlush(connection_->display);
+    send(connection_->own, target, message, wParam, lParam);
+    XFlush(connection_->own);
 }
 
 bool X11Desktop::sendSystemCommand(WindowHandle target, SystemCommand command) {
     if (!windowExists(target)) return false;
-    const Connection::Asking asking(*connection_);
-    send(target, kSystemCommandMessage, static_cast<std::int32_t>(command), 0);
-    XSync(connection_->display, False);
+    Display* display = connection_->forQuestions();
+    send(display, target, kSystemCommandMessage, static_cast<std::int32_t>(command), 0);
+    XSync(display, False);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/desktop/desktop.h"
 
+struct _XDisplay;
+
 namespace platform {
 
 // The desktop on an X11 display. Windows are found by _NET_WM_NAME (else WM_NAME) among the
@@ -38,7 +40,9 @@ class X11Desktop : public Desktop {
     struct Connection;
     class Receiver;
     X11Desktop(Scheduler& scheduler, std::unique_ptr<Connection> connection);
-    void send(WindowHandle target, std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
+    // Sends the window message on `display` (ours, or the toolkit's while it holds the server).
+    void send(_XDisplay* display, WindowHandle target, std::uint32_t message, std::int32_t wParam,
+              std::int32_t lParam);
     // The forms view keeps its X window from load to unload (it changes frame and stacking in
     // place, see forms::setNativeStaysOnTop), so a window's handle is its X window. A plain
     // widget whose Qt flags change is given a new X window at its next show, though; for such a

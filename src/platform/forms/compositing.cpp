@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/forms/x11_connection.h"
+#include "platform/runtime/toolkit_x11.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>
@@ -22,7 +23,7 @@ namespace {
 // The screen Qt's connection opened (its default screen): that named to Qt (a -display argument,
 // or DISPLAY), which Xlib parsed as it opened the display Qt's xcb connection belongs to.
 int toolkitScreenNumber() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = platform::toolkitX11();
     Display* display = x11 ? x11->display() : nullptr;
     return display ? XDefaultScreen(display) : 0;
 }

@@ -77,19 +77,20 @@ void Form::activate() {
     Form* previous = forms_->active_;
     // The previous window's handlers run first (its focused control's Change, Form_Deactivate):
     // they may activate a window themselves, or unload this one, which then never becomes the
-    // active one.
-    const auto stillComing = [&](const Form* active) {
-        return loaded_ && forms_->active_ == active;
+    // active one. The activation goes on while this window is loaded and the handlers left the
+    // active window as it was before them.
+    const auto activationGoesOn = [&](const Form* activeBefore) {
+        return loaded_ && forms_->active_ == activeBefore;
     };
     if (previous) {
         previous->focusedControlAboutToLoseKeys();
-        if (!stillComing(previous)) return;
+        if (!activationGoesOn(previous)) return;
     }
     forms_->active_ = this;
     if (previous) {
         previous->redrawFocusedControl();
         previous->Form_Deactivate();
-        if (!stillComing(this)) return;
+        if (!activationGoesOn(this)) return;
     }
     Form_Activate();
     focusFirstControlIfNone();

@@ -176,7 +176,9 @@ class Form : public Container {
     // own.
     void compositionCompleted(const QString& shown);
     // Whether the view types what the input method sends now (its composition, its commit):
-    // not the commit that brings back a composition a control completed itself.
+    // not the commit that brings back a composition a control completed itself, which the next
+    // thing the input method sends, the player's next key or click, or the keys coming back from
+    // another program leave behind.
     bool takesInputMethodText(const QString& composition, const QString& commit);
     // The pop-up menu a control opened, until the player picks an entry or closes it (the view
     // shows it; tests read it). A pick or a closing names the menu it comes from.
@@ -215,6 +217,7 @@ class Form : public Container {
 
     void runLoad();
     void activate();
+    void forgetCompletedComposition();
     // The keys are about to leave this window: its focused control hears it while it still has
     // them (a composition it shows is committed into it).
     void focusedControlAboutToLoseKeys();

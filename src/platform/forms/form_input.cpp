@@ -126,6 +126,7 @@ bool Form::startsOnFrame(QPointF at, int button) {
 }
 
 void Form::mouseDown(QPointF at, int button, int shift) {
+    forgetCompletedComposition();
     enter([&] {
         if (windowSystemHasMouse()) return;
         // Another button pressed while one is held goes where the first went.
@@ -193,6 +194,7 @@ void Form::mouseUp(QPointF at, int button, int shift) {
 }
 
 void Form::mouseDoubleClick(QPointF at, int button, int shift) {
+    forgetCompletedComposition();
     enter([&] {
         if (windowSystemHasMouse()) return;
         // The frame takes a quick second press as another press.
@@ -216,6 +218,7 @@ void Form::mouseWheel(QPointF at, int delta) {
 }
 
 void Form::keyDown(int keyCode, int shift) {
+    forgetCompletedComposition();
     enter([&] {
         int code = keyCode;
         if (keyPreview_ || !activeControl_) {
@@ -231,6 +234,7 @@ void Form::keyDown(int keyCode, int shift) {
 }
 
 void Form::keyPress(int keyAscii) {
+    forgetCompletedComposition();
     enter([&] { typeCharacter(keyAscii); });
 }
 
@@ -278,16 +282,22 @@ void Form::replacementByUser(int from, int length) {
 
 void Form::compositionCompleted(const QString& shown) {
     forms_->completedComposition_ = shown;
-    if (view_) view_->compositionDropped();
+    if (view_) view_->compositionCompleted();
+}
+
+void Form::forgetCompletedComposition() {
+    // The player's own key or click comes after whatever the input method still had to say of
+    // the composition: a bare commit from then on is new, whatever it holds.
+    forms_->completedComposition_.clear();
 }
 
 bool Form::takesInputMethodText(const QString& composition, const QString& commit) {
     const QString completed = std::exchange(forms_->completedComposition_, {});
-    // A composition, or the word that there is none, shows the input method has moved on. A
-    // bare commit of the completed text, or of part of it (an input method keeps back what it
-    // marks as not to be committed), brings that composition back: at once, as one input method
-    // commits what it is told to drop, or later, as another does on its own time. Any other
-    // commit is new.
+    // A composition, or the word that there is none, shows the input method has moved on. Its
+    // first bare commit of the completed text, or of part of it (an input method keeps back
+    // what it marks as not to be committed), brings that composition back: at once, as one
+    // input method commits what it is told to drop, or later, as another does on its own time.
+    // Any other commit is new.
     const bool returning = !completed.isEmpty() && composition.isEmpty() && !commit.isEmpty() &&
                            completed.contains(commit);
     return !returning;
@@ -333,6 +343,9 @@ void Form::keyUp(int keyCode, int shift) {
 void Form::activateByUser() {
     enter(Passing, [&] {
         const bool keysBack = std::exchange(forms_->keysOutsideProgram_, false);
+        // Back from another program, the player types anew: the input method had its time to
+        // bring back what it dropped as the keys left.
+        if (keysBack) forgetCompletedComposition();
         activate();
         // Back from another program: the caret shows again where it was.
         if (keysBack) redrawFocusedControl();

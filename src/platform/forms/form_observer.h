@@ -40,7 +40,7 @@ class FormObserver {
     virtual void popupMenuClosed() {}
     // The focused control completed an input method's composition itself: the view tells the
     // input method to drop its own.
-    virtual void compositionDropped() {}
+    virtual void compositionCompleted() {}
 };
 
 }  // namespace forms

@@ -450,7 +450,7 @@ bool FormView::menuHasKeys() const {
     return menu_ && QApplication::activePopupWidget() == menu_.get();
 }
 
-void FormView::compositionDropped() {
+void FormView::compositionCompleted() {
     if (servesInputMethod()) inputMethod_->reset();
 }
 

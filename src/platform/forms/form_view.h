@@ -50,7 +50,7 @@ class FormView final : public QWidget, public FormObserver {
     void paintContent(QPainter& painter, const QRegion& dirty) const;
     void popupMenuOpened() override;
     void popupMenuClosed() override;
-    void compositionDropped() override;
+    void compositionCompleted() override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Where the view tells the input method what changes (tests listen in).
     void setInputMethodLink(std::unique_ptr<InputMethodLink> link) {

@@ -78,7 +78,8 @@ class Forms {
     // Another program has the keys: the active window keeps its place but has no focus.
     bool keysOutsideProgram_ = false;
     // The composition a text box completed itself, as the input method showed it, until the
-    // input method sends anything else: it serves the whole program and may still commit it to
+    // input method sends anything else, the player presses a key or a button, or the keys come
+    // back from another program: it serves the whole program and may still commit it to
     // whichever window has the keys by then. Empty: none.
     QString completedComposition_;
     Form* main_ = nullptr;

@@ -172,13 +172,8 @@ std::uint64_t WindowOnScreen::stackingAnswers() {
     return screen && screen->stacking ? screen->stacking->answersWaited() : 0;
 }
 
-std::uint64_t& WindowOnScreen::drawingsAfresh() {
-    static std::uint64_t drawn = 0;
-    return drawn;
-}
-
 std::uint64_t WindowOnScreen::drawingsDrawnAfresh() {
-    return drawingsAfresh();
+    return drawnAfresh_;
 }
 
 bool WindowOnScreen::followingScreen() {
@@ -248,7 +243,7 @@ std::optional<QImage> WindowOnScreen::storedDrawing() const {
 }
 
 QImage WindowOnScreen::drawingOf(const QRect& area) const {
-    ++drawingsAfresh();
+    ++drawnAfresh_;
     QImage drawing(area.size(), QImage::Format_ARGB32_Premultiplied);
     drawing.fill(Qt::black);
     QPainter painter(&drawing);

@@ -77,13 +77,14 @@ class WindowOnScreen {
     // Where the window lies on the screen, as the model places it.
     QRect modelPlace() const;
     QRect screenPlace() const;
-    static std::uint64_t& drawingsAfresh();
 
     FormView& view_;
     std::shared_ptr<LayeredScreen> screen_;
     QRegion lastSeen_;  // what it covered on the screen when last told of a change
     QRect placed_;      // the model's place when last mapped or moved by the window system
     bool parked_ = false;
+
+    static inline std::uint64_t drawnAfresh_ = 0;
 };
 
 }  // namespace forms

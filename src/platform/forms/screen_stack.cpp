@@ -5,11 +5,13 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <utility>
 
 #include "platform/forms/x11_connection.h"
+#include "platform/runtime/toolkit_x11.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>
@@ -22,6 +24,22 @@ QRect frameOf(int x, int y, int width, int height, int border) {
     return QRect(x, y, width + 2 * border, height + 2 * border);
 }
 
+// Where no connection can be had (the X server's client limit reached, an authority file
+// rotated away), every see-through repaint would try again.
+constexpr std::chrono::seconds kConnectingAgainAfter{1};
+
+// The server's answer to a question, or none where it answered with an error (a window gone
+// meanwhile): the error is taken here, where the question was asked, and does not come among
+// the connection's events.
+template <typename Reply, typename Cookie>
+XcbReply<Reply> answerTo(Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                         xcb_connection_t* server, Cookie question) {
+    xcb_generic_error_t* error = nullptr;
+    XcbReply<Reply> answer(reply(server, question, &error), &std::free);
+    std::free(error);
+    return answer;
+}
+
 const QRegion& everywhere() {
     static const QRegion all(QRect(-32768, -32768, 65536, 65536));
     return all;
@@ -29,7 +47,7 @@ const QRegion& everywhere() {
 
 // The display Qt opened (a -display argument counts), not DISPLAY read again.
 xcb_connection_t* connectToToolkitsDisplay() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = platform::toolkitX11();
     Display* display = x11 ? x11->display() : nullptr;
     return display ? xcb_connect(XDisplayString(display), nullptr) : nullptr;
 }
@@ -50,6 +68,9 @@ bool ScreenStack::connect() {
     // The server opens no connection while the toolkit's holds it: following starts at the
     // next use instead.
     if (ToolkitServerHold::held()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (lastConnecting_ && now - *lastConnecting_ < kConnectingAgainAfter) return false;
+    lastConnecting_ = now;
     // One the server closed, or that failed to open, is opened afresh.
     disconnect();
     own_ = connect_();
@@ -79,38 +100,45 @@ xcb_connection_t* ScreenStack::connection() const {
 }
 
 void ScreenStack::follow(bool follow) {
-    if (follow == watching_) return;
+    if (follow == following_) return;
     if (follow && !connect()) return;
-    watching_ = follow;
+    following_ = follow;
     // Our connection's selection is its own: the toolkit's events on the root stay as they are.
     const std::uint32_t mask = follow ? XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY : 0;
     xcb_change_window_attributes(own_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(own_);
-    forget();
+    forgetStacking();
 }
 
-void ScreenStack::forget() {
+void ScreenStack::forgetStacking() {
     known_ = false;
     holders_.clear();
+}
+
+void ScreenStack::stackingChangedUnseen() {
+    forgetStacking();
+    tell(everywhere(), 0);
 }
 
 void ScreenStack::readEvents() {
     if (!own_) return;
     for (auto& event : std::exchange(queued_, {})) {
-        if (watching_) handle(*event);
+        if (following_) handle(*event);
     }
     while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
         XcbReply<xcb_generic_event_t> owned(event, &std::free);
-        if (watching_) handle(*event);
+        if (following_) handle(*event);
     }
     // A connection the server closed stays readable: heard no more, the stacking is asked on
-    // the toolkit's connection until the next `follow(true)` opens another, and whatever
+    // the toolkit's connection until a later `follow(true)` opens another, and whatever
     // changed meanwhile is unknown.
     if (xcb_connection_has_error(own_) && notifier_) {
         notifier_->setEnabled(false);
-        const bool wasWatching = std::exchange(watching_, false);
-        forget();
-        if (wasWatching) tell(everywhere(), 0);
+        if (std::exchange(following_, false)) {
+            stackingChangedUnseen();
+        } else {
+            forgetStacking();
+        }
     }
 }
 
@@ -138,19 +166,15 @@ void ScreenStack::tell(const QRegion& area, std::size_t lowest) const {
     if (changed_ && !area.isEmpty()) changed_(area, lowest);
 }
 
-void ScreenStack::unknown() {
-    known_ = false;
-    tell(everywhere(), 0);
-}
-
 void ScreenStack::handle(const xcb_generic_event_t& event) {
-    // Sent by a program, not told by the server: nothing to go by.
-    if (event.response_type & 0x80) return;
+    // Sent by a program, not told by the server: nothing to go by. An error (of a request
+    // without an answer: the questions take their own) changed nothing on the screen.
+    if ((event.response_type & 0x80) != 0 || event.response_type == 0) return;
     const std::uint8_t type = event.response_type & 0x7F;
     if (type == XCB_DESTROY_NOTIFY) {
-        forgetHolding(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+        forgetHoldersOf(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
     } else if (type == XCB_REPARENT_NOTIFY) {
-        forgetHolding(reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window);
+        forgetHoldersOf(reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window);
     }
     // Before anything is known the change is in what the server is asked next, and that must
     // be asked: the windows that go by the stacking draw again. Before the listing, it is in it.
@@ -189,7 +213,7 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
             if (const auto child = find(notify.window); child != children_.end()) {
                 child->viewable = type == XCB_MAP_NOTIFY;
                 // An input-only window shows nothing and hides nothing.
-                if (drawsAsked(*child)) tell(QRegion(child->frame), indexOf(child));
+                if (askWhetherDraws(*child)) tell(QRegion(child->frame), indexOf(child));
             }
             return;
         }
@@ -211,7 +235,7 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
             if (reparented.event != root_) return;
             const auto child = find(reparented.window);
             if (reparented.parent == root_) {
-                unknown();
+                stackingChangedUnseen();
                 return;
             }
             if (child == children_.end()) return;
@@ -230,7 +254,7 @@ void ScreenStack::handle(const xcb_generic_event_t& event) {
                                      : find(configured.above_sibling);
             if (child == children_.end() ||
                 (configured.above_sibling != XCB_WINDOW_NONE && sibling == children_.end())) {
-                unknown();
+                stackingChangedUnseen();
                 return;
             }
             Child moved = *child;
@@ -277,8 +301,7 @@ ScreenStack::Children ScreenStack::askChildren(xcb_connection_t* server, std::ui
     Children children;
     const xcb_query_tree_cookie_t listing = xcb_query_tree(server, root_);
     *listedAt = listing.sequence;
-    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(server, listing, nullptr),
-                                          &std::free);
+    const auto tree = answerTo(xcb_query_tree_reply, server, listing);
     ++answers_;
     if (!tree) return children;
     const xcb_window_t* windows = xcb_query_tree_children(tree.get());
@@ -291,10 +314,8 @@ ScreenStack::Children ScreenStack::askChildren(xcb_connection_t* server, std::ui
     }
     children.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        XcbReply<xcb_get_window_attributes_reply_t> attribute(
-            xcb_get_window_attributes_reply(server, attributes[i], nullptr), &std::free);
-        XcbReply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(server, geometries[i], nullptr), &std::free);
+        const auto attribute = answerTo(xcb_get_window_attributes_reply, server, attributes[i]);
+        const auto geometry = answerTo(xcb_get_geometry_reply, server, geometries[i]);
         answers_ += 2;
         // Gone between the listing and the questions.
         if (!attribute || !geometry) continue;
@@ -316,23 +337,20 @@ void ScreenStack::askClasses() {
         }
     }
     for (auto& [child, cookie] : asked) {
-        XcbReply<xcb_get_window_attributes_reply_t> attribute(
-            xcb_get_window_attributes_reply(server, cookie, nullptr), &std::free);
+        const auto attribute = answerTo(xcb_get_window_attributes_reply, server, cookie);
         ++answers_;
         // A window gone meanwhile shows nothing; its destruction is on its way.
         child->draws = attribute && attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
     }
 }
 
-bool ScreenStack::drawsAsked(Child& child) {
+bool ScreenStack::askWhetherDraws(Child& child) {
     // Unknown for a window created since the listing: asked as it maps, once, since a repaint
     // of the see-through windows costs more than the question. While the toolkit's connection
     // holds the server nothing is asked on ours: it counts as drawing.
     if (!child.draws && !ToolkitServerHold::held()) {
-        XcbReply<xcb_get_window_attributes_reply_t> attribute(
-            xcb_get_window_attributes_reply(own_, xcb_get_window_attributes(own_, child.window),
-                                            nullptr),
-            &std::free);
+        const auto attribute = answerTo(xcb_get_window_attributes_reply, own_,
+                                        xcb_get_window_attributes(own_, child.window));
         ++answers_;
         // A window gone meanwhile shows nothing any more.
         child.draws = attribute && attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
@@ -340,7 +358,7 @@ bool ScreenStack::drawsAsked(Child& child) {
     return child.draws.value_or(true);
 }
 
-void ScreenStack::forgetHolding(std::uint32_t window) {
+void ScreenStack::forgetHoldersOf(std::uint32_t window) {
     std::erase_if(holders_, [window](const auto& held) {
         return held.first == window || held.second == window;
     });
@@ -372,8 +390,7 @@ std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
         }
         std::vector<std::pair<xcb_window_t, xcb_window_t>> next;
         for (std::size_t i = 0; i < climbing.size(); ++i) {
-            XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(server, cookies[i], nullptr),
-                                                  &std::free);
+            const auto tree = answerTo(xcb_query_tree_reply, server, cookies[i]);
             ++answers_;
             if (!tree) continue;
             if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
@@ -389,7 +406,7 @@ std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
 }
 
 std::vector<StackedWindow> ScreenStack::stackOf(const std::vector<const QWidget*>& ours) {
-    if (!keepingFromEvents_ || !watching_) forget();
+    if (!keepingFromEvents_ || !following_) forgetStacking();
     // Listed on the toolkit's connection while it holds the server, the listing is not kept:
     // the events on our own connection cannot be ordered after it.
     const bool keep = !ToolkitServerHold::held();

@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,8 +34,8 @@ namespace forms {
 //
 // Nothing is followed until `follow(true)`: only see-through windows need the stacking, and
 // following the desktop costs a wake-up at every move of every window on it. A connection that
-// cannot be opened, or that the server closes, is opened again at the next `follow(true)`; until
-// then the stacking is asked at every use.
+// cannot be opened, or that the server closes, is opened again at a later `follow(true)`, at
+// most once a second; until then the stacking is asked at every use.
 class ScreenStack {
   public:
     // `changed` hears of each change while followed: the part of the screen it touched
@@ -54,7 +55,7 @@ class ScreenStack {
     // when next used.
     void follow(bool follow);
     // Whether the screen's windows are followed from the server's events now.
-    bool following() const { return watching_; }
+    bool following() const { return following_; }
 
     // The top-level windows the X server shows (mapped, viewable), bottom to top, with those of
     // `ours` marked by their index there: each of ours at the place of the window that holds it
@@ -91,17 +92,21 @@ class ScreenStack {
     // The root's children now; `listedAt` takes the sequence number of the listing's request.
     Children askChildren(xcb_connection_t* server, std::uint32_t* listedAt);
     void askClasses();
-    bool drawsAsked(Child& child);
+    // Whether the child draws anything, asked of the server the first time.
+    bool askWhetherDraws(Child& child);
     // Each of `windows` (ours; 0 for none) mapped to the one of `children` that holds it.
     std::unordered_map<std::uint32_t, std::uint32_t> holdersOf(
         const std::vector<std::uint32_t>& windows, const Children& children);
     // What is known of our windows' holders that `window`, reparented or destroyed, changes.
-    void forgetHolding(std::uint32_t window);
+    void forgetHoldersOf(std::uint32_t window);
     Children::iterator find(std::uint32_t window);
     std::size_t indexOf(Children::iterator child) const;
     void tell(const QRegion& area, std::size_t lowest) const;
-    void unknown();
-    void forget();
+    // Neither the stacking nor our windows' holders are known: asked again at the next use.
+    void forgetStacking();
+    // The stacking changed in a way the events do not tell: forgotten, and every see-through
+    // window draws again.
+    void stackingChangedUnseen();
 
     std::uint32_t root_;
     Changed changed_;
@@ -110,7 +115,9 @@ class ScreenStack {
     std::unique_ptr<QSocketNotifier> notifier_;
     // Events taken from xcb's queue, not yet read.
     std::vector<std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>> queued_;
-    bool watching_ = false;
+    bool following_ = false;
+    // When the connection was last opened, or tried.
+    std::optional<std::chrono::steady_clock::time_point> lastConnecting_;
     Children children_;
     bool known_ = false;
     // The sequence number of the request the children were listed by: an event the server sent

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/toolkit_x11.h"
+
 // What the forms layer's X11 pieces share: the toolkit's own connection to the X server (so
 // their requests are ordered with the toolkit's), and xcb's replies freed as they go.
 namespace forms {
@@ -23,7 +25,7 @@ using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 // nullptr off X11 or before the application exists.
 inline xcb_connection_t* toolkitXConnection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = platform::toolkitX11();
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -33,6 +35,14 @@ inline xcb_window_t xWindowNow(const QWidget& widget) {
     const QWindow* window = widget.windowHandle();
     return window && window->handle() ? xcb_window_t(window->winId())
                                       : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Where the pointer is on the screen of `window`, which buttons are down and which child of
+// `window` it lies in; none without an answer.
+inline XcbReply<xcb_query_pointer_reply_t> queryPointer(xcb_connection_t* connection,
+                                                        xcb_window_t window) {
+    return {xcb_query_pointer_reply(connection, xcb_query_pointer(connection, window), nullptr),
+            &std::free};
 }
 
 // Each name is asked of the server once per connection: each answer is a round trip, and a

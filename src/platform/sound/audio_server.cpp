@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/files/file_system.h"
+#include "platform/runtime/toolkit_x11.h"
 
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xatom.h>
@@ -61,8 +62,7 @@ std::vector<fs::path> clientConfigFiles(const AudioServerPlaces& places) {
 }
 
 bool x11RootNamesServer() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto* x11 = platform::toolkitX11();
     Display* display = x11 ? x11->display() : nullptr;
     if (!display) return false;
     // Only if the name was ever made on this server: no property can carry it otherwise.

@@ -29,7 +29,14 @@ class ChatLineWindow : public PlainWindow {
 };
 
 // Where the X server sends the keys as the input method clears the composition.
-enum class KeysTo { OurWindow, AnotherWindow, ThePointersWindow, TheRootWindow };
+enum class KeysTo {
+    OurWindow,
+    OurFrame,      // a window manager's frame holding ours, as several focus it
+    AChildOfOurs,  // a window inside ours
+    AnotherWindow,
+    ThePointersWindow,
+    TheRootWindow
+};
 
 struct Clearing {
     std::string name;
@@ -68,6 +75,27 @@ TEST_P(AClearedComposition, StaysOnlyWhenAnotherProgramHasTheKeys) {
     switch (clearing.keys) {
         case KeysTo::OurWindow:
             break;
+        case KeysTo::OurFrame: {
+            const xcb_window_t frame = screen->otherWindow(QRect(80, 60, 340, 120), 0x808080);
+            xcb_reparent_window(screen->raw(), ours, frame, 20, 40);
+            xcb_map_window(screen->raw(), frame);
+            screen->sync();
+            ASSERT_TRUE(support::FormsOnXScreen::waitUntil([&] {
+                return screen->viewable(frame) && screen->viewable(ours);
+            })) << "the frame never showed our window";
+            xcb_set_input_focus(screen->raw(), XCB_INPUT_FOCUS_POINTER_ROOT, frame,
+                                XCB_CURRENT_TIME);
+            break;
+        }
+        case KeysTo::AChildOfOurs: {
+            const xcb_window_t child = xcb_generate_id(screen->raw());
+            xcb_create_window(screen->raw(), XCB_COPY_FROM_PARENT, child, ours, 10, 10, 40, 20, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+            xcb_map_window(screen->raw(), child);
+            xcb_set_input_focus(screen->raw(), XCB_INPUT_FOCUS_POINTER_ROOT, child,
+                                XCB_CURRENT_TIME);
+            break;
+        }
         case KeysTo::AnotherWindow: {
             const xcb_window_t other = screen->otherWindow(QRect(500, 400, 100, 100), 0x336699);
             xcb_map_window(screen->raw(), other);
@@ -94,10 +122,15 @@ TEST_P(AClearedComposition, StaysOnlyWhenAnotherProgramHasTheKeys) {
 
 // Where the keys follow the pointer (PointerRoot, or the focus on the root window), they reach
 // our window while the pointer is in it: a clearing then is the player's own, as Esc in the
-// input method.
+// input method. The focus on our window's frame or on a window inside ours keeps the keys ours
+// wherever the pointer is.
 INSTANTIATE_TEST_SUITE_P(
     KeysToAnotherProgram, AClearedComposition,
     ::testing::Values(Clearing{"TheProgramKeepsTheKeys", KeysTo::OurWindow, false, QString()},
+                      Clearing{"OurFrameHasTheKeysWithThePointerOutOfOurWindow", KeysTo::OurFrame,
+                               false, QString()},
+                      Clearing{"AWindowInsideOursHasTheKeysWithThePointerOutOfOurWindow",
+                               KeysTo::AChildOfOurs, false, QString()},
                       Clearing{"AnotherProgramHasTheKeys", KeysTo::AnotherWindow, true,
                                QStringLiteral("zai jian")},
                       Clearing{"TheKeysFollowThePointerOutOfOurWindow", KeysTo::ThePointersWindow,

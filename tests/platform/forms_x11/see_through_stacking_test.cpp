@@ -226,9 +226,21 @@ TEST_P(SeeThroughUnchanged, RepaintsNothingAndClimbsNothing) {
     xcb_map_window(screen->raw(), sign);
     screen->sync();
     ASSERT_TRUE(drawsWatched(true));
-    FormsOnXScreen::settle();
     PaintCounter counter;
     FormsOnXScreen::viewOf(*sheet)->installEventFilter(&counter);
+    // The setup's last paint: one more window comes beneath the sheet, heard after everything
+    // before it, and the sheet draws that part again. What it draws from then on is the change's.
+    const QRect beaconPlace(310, 260, 20, 20);
+    const xcb_window_t beacon = screen->otherWindow(beaconPlace, 0x0000FF);
+    configure(beacon, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+              {FormsOnXScreen::windowOf(*sheet), XCB_STACK_MODE_BELOW});
+    xcb_map_window(screen->raw(), beacon);
+    screen->sync();
+    const QRegion beaconArea = QRegion(beaconPlace).translated(-kSheet.topLeft());
+    ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return (beaconArea - counter.painted).isEmpty(); }))
+        << "the sheet did not draw again where the setup's last window came beneath it";
+    counter.paints = 0;
+    counter.painted = QRegion();
     const auto answers = forms::WindowOnScreen::stackingAnswers();
 
     GetParam().change(*screen, FormsOnXScreen::windowOf(*sheet));

@@ -1,14 +1,17 @@
 // The desktop's stacking is followed on a connection of its own: one that could not be opened,
-// or that the server closed, is opened again at the next use, rather than the stacking being
-// asked of the server at every use for the rest of the run; and losing it tells that whatever
-// changed meanwhile is unknown.
+// or that the server closed, is opened again at a later use, rather than the stacking being
+// asked of the server at every use for the rest of the run, but at most once a second, as every
+// see-through repaint uses it; losing it tells that whatever changed meanwhile is unknown, and an
+// X error on it tells nothing.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <xcb/xcb.h>
 
 #include <QRect>
 #include <QRegion>
+#include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -56,6 +59,14 @@ class StackingWatch : public OnAnXScreen<> {
         return stack.answersWaited() == before;
     }
 
+    // Uses the watch as a see-through repaint does until it follows the screen again.
+    bool followsAgain(forms::ScreenStack& stack) {
+        return FormsOnXScreen::waitUntil([&] {
+            stack.follow(true);
+            return stack.following();
+        });
+    }
+
     std::vector<const QWidget*> ours;
     std::vector<xcb_connection_t*> opened;
 };
@@ -64,9 +75,52 @@ TEST_F(StackingWatch, AConnectionThatFailedToOpenIsOpenedAgain) {
     forms::ScreenStack stack(screen->root(), {}, connections(1));
     stack.follow(true);
     ASSERT_FALSE(stack.following());
-    stack.follow(true);
-    EXPECT_TRUE(stack.following()) << "no connection opened again after " << opened.size();
+    EXPECT_TRUE(followsAgain(stack)) << "no connection opened again after " << opened.size();
+    EXPECT_EQ(opened.size(), 2u);
     EXPECT_TRUE(keptFromEvents(stack));
+}
+
+// Where no connection can be had (the server's client limit, an authority file rotated away),
+// the watch tries again at most once a second, however often the see-through windows use it.
+TEST_F(StackingWatch, AConnectionThatCannotBeHadIsTriedAtMostOnceASecond) {
+    forms::ScreenStack stack(screen->root(), {}, connections(1000));
+    const auto start = std::chrono::steady_clock::now();
+    for (int use = 0; use < 200; ++use) {
+        stack.follow(true);
+        stack.stackOf(ours);
+    }
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+            .count();
+    EXPECT_FALSE(stack.following());
+    EXPECT_LE(opened.size(), std::size_t(1 + seconds))
+        << "connections tried in " << seconds << " s of 200 uses";
+    EXPECT_GE(opened.size(), 1u);
+}
+
+// An X error on the watch's connection (a request without an answer that failed) is no change
+// of the screen: while the stacking is unknown, every change has the see-through windows draw
+// again, and an error must not.
+TEST_F(StackingWatch, AnErrorOnItsConnectionChangesNothing) {
+    // A window of its own as the screen's root: nothing but the test changes what it holds.
+    const xcb_window_t root = screen->otherWindow(QRect(0, 0, 50, 50), 0);
+    int told = 0;
+    forms::ScreenStack stack(
+        root, [&](const QRegion&, std::size_t) { ++told; }, connections(0));
+    stack.follow(true);
+    ASSERT_TRUE(stack.following());
+    ASSERT_EQ(opened.size(), 1u);
+    xcb_connection_t* watch = opened.front();
+    // A window that was never made: the server answers with an error, among the events.
+    xcb_map_window(watch, xcb_generate_id(watch));
+    std::free(xcb_get_input_focus_reply(watch, xcb_get_input_focus(watch), nullptr));
+    // Then a change the stacking, unknown, must tell of: read with the error before it.
+    const xcb_window_t child = xcb_generate_id(screen->raw());
+    xcb_create_window(screen->raw(), XCB_COPY_FROM_PARENT, child, root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    screen->sync();
+    ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return told > 0; })) << "the change went unheard";
+    EXPECT_EQ(told, 1) << "the error was taken for a change";
 }
 
 TEST_F(StackingWatch, AConnectionTheServerClosedIsOpenedAgain) {
@@ -83,8 +137,7 @@ TEST_F(StackingWatch, AConnectionTheServerClosedIsOpenedAgain) {
         << "the closed connection went unnoticed";
     EXPECT_TRUE((QRegion(0, 0, 4096, 4096) - heard).isEmpty())
         << "what changed while the connection was lost was taken as known";
-    stack.follow(true);
-    EXPECT_TRUE(stack.following()) << "no connection opened again";
+    EXPECT_TRUE(followsAgain(stack)) << "no connection opened again";
     EXPECT_TRUE(keptFromEvents(stack));
 }
 

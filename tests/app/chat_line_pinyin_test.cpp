@@ -1,0 +1,115 @@
+// Pinyin typed through the desktop's input method (fcitx5) into the real program's chat line,
+// the keys taken away and brought back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+#include <ostream>
+
+#include "chat_windows.h"
+#include "support/desktop_input_method.h"
+
+namespace app_test {
+namespace {
+
+// The longest run of dark pixels along one row of `shot`: a composition's underline.
+int LongestDarkRow(const QImage& shot) {
+    int longest = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            run = qGray(shot.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// Pinyin typed through the desktop's input method (fcitx5, with its Qt 6 front end): `nihao`
+// composes in the chat line; the keys leave the line and come back, and `,` then Enter send
+// the composition the line kept, once, with the comma: the "，" fcitx5 commits, or, where it
+// leaves punctuation after a letter half width (its default), the key itself or the "，".
+struct KeysAway {
+    const char* name;
+    bool byTheEditMenu;  // else by a click on the bare table and one back into the line
+    bool halfWidthPunctuationAfterLetters;
+};
+void PrintTo(const KeysAway& away, std::ostream* out) {
+    *out << away.name;
+}
+
+class ChatLineWithPinyin : public ChatWindows, public ::testing::WithParamInterface<KeysAway> {
+  protected:
+    void SetUp() override {
+        ChatWindows::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (const auto missing = support::DesktopInputMethod::missing()) GTEST_SKIP() << *missing;
+        inputMethod = std::make_unique<support::DesktopInputMethod>(
+            xvfb->display(), folder(), GetParam().halfWidthPunctuationAfterLetters);
+        ASSERT_TRUE(inputMethod->running()) << inputMethod->problem();
+        for (const auto& [name, value] : inputMethod->environment()) {
+            names.push_back(name);
+            scopedEnvironment.set(names.back().c_str(), QByteArray::fromStdString(value));
+        }
+    }
+    void TearDown() override {
+        ChatWindows::TearDown();
+        inputMethod.reset();
+    }
+
+    // Waits until the chat line shows a composition (underlined) that stays as it is from one
+    // look to the next: the input method has taken every key typed.
+    bool waitForComposition() {
+        QImage last;
+        int unchanged = 0;
+        return waitUntil([&] {
+            const QImage shot = chatLineShot();
+            unchanged = shot == last && LongestDarkRow(shot) > 20 ? unchanged + 1 : 0;
+            last = shot;
+            return unchanged >= 4;
+        });
+    }
+
+    std::list<std::string> names;  // the environment keeps pointers to them
+    std::unique_ptr<support::DesktopInputMethod> inputMethod;
+};
+
+TEST_P(ChatLineWithPinyin, SendsTheKeptCompositionOnceAndThePunctuationTypedNext) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    screen->typeText("nihao");
+    const bool composed = waitForComposition();
+    const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    chatLineShot().save(QString::fromStdString((shots / "chat_line_pinyin.png").string()));
+    ASSERT_TRUE(composed) << "no composition showed in the chat line";
+    if (GetParam().byTheEditMenu) {
+        ASSERT_NO_FATAL_FAILURE(openAndCloseTheEditMenu());
+    } else {
+        clickOnBareTable();
+        ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    }
+    // fcitx5 takes the chat line's keys again before the comma comes.
+    ASSERT_TRUE(waitUntil([&] { return inputMethod->currentInputMethod() == "pinyin"; }))
+        << "fcitx5 did not take the chat line's keys again: " << inputMethod->currentInputMethod();
+    screen->typeText(",");
+    screen->pressKeys({XK_Return});
+    // Where fcitx5 decides the width after a letter, it may not count the line's last letter
+    // once its state was reset (the edit menu resets it): either comma is the player's, once.
+    if (GetParam().halfWidthPunctuationAfterLetters) {
+        EXPECT_THAT(sentLine(1), ::testing::AnyOf("阿明说道： ni hao,", "阿明说道： ni hao，"));
+    } else {
+        EXPECT_EQ(sentLine(1), "阿明说道： ni hao，");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChatWindows, ChatLineWithPinyin,
+    ::testing::Values(KeysAway{"AClickOnTheBareTableAndBack", false, true},
+                      KeysAway{"AClickOnTheBareTableAndBackFullWidthPunctuation", false, false},
+                      KeysAway{"TheEditMenuClosedWithEsc", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace app_test
