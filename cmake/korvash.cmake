@@ -57,13 +57,14 @@ function(korvash_client_library)
   set_property(GLOBAL APPEND PROPERTY KORVASH_LIBRARIES korvash_client)
 endfunction()
 
-# korvash_test(<target> [SERIAL] [DEPS <targets...>])
+# korvash_test(<target> [SERIAL [ALONGSIDE <regex>...]] [DEPS <targets...>])
 # One test program of every .cpp in the calling folder. Each GoogleTest suite becomes one ctest
 # entry that runs its cases in one process, so ctest -j spreads the suites over the cores; a
 # SERIAL program's cases (real programs on private X servers) stay one process and one entry
-# each, and run alone.
+# each, and run alone, but for those ALONGSIDE names: long cases that mostly wait on the game's
+# own clocks (whole hands played), which run beside the others.
 function(korvash_test target)
-  cmake_parse_arguments(ARG "SERIAL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;ALONGSIDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
@@ -81,6 +82,20 @@ function(korvash_test target)
     # more than the run's default limit, and the cases are timing-sensitive under load.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                          PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500)
+    if(ARG_ALONGSIDE)
+      # Read after the discovery's own include file, which lists the cases in <target>_TESTS.
+      # They start first (the highest cost), so that the rest of the run fills the time they
+      # spend waiting.
+      list(JOIN ARG_ALONGSIDE "|" alongside)
+      set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_alongside.cmake")
+      file(WRITE "${include}"
+           "foreach(test IN LISTS ${target}_TESTS)\n"
+           "  if(test MATCHES [==[${alongside}]==])\n"
+           "    set_tests_properties(\"\${test}\" PROPERTIES RUN_SERIAL FALSE COST 1000)\n"
+           "  endif()\n"
+           "endforeach()\n")
+      set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
+    endif()
   else()
     # Test files of one program share their fixtures and Google Test's templates: compiled a
     # few files at a time, each is parsed and generated once per batch instead of once per file,

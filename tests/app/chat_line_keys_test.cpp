@@ -50,10 +50,9 @@ TEST_P(WindowWhileTyping, LeavesEveryKeyToTheChatLine) {
     unsigned long shown = 0;
     ASSERT_TRUE(waitUntil([&] { return (shown = GetParam().find(*this)) != 0; }))
         << "no " << GetParam().name << " came up";
-    // A window manager hands a window the keys as it maps it: the rest is typed after that.
-    waitUntil([] { return false; }, std::chrono::seconds(1));
-    // It shows over the table, as a window that comes up does.
-    EXPECT_TRUE(aboveTheTable(shown));
+    // It shows over the table, as a window that comes up does. A window manager hands a window
+    // the keys as it maps and stacks it: the rest is typed after that.
+    EXPECT_TRUE(waitUntil([&] { return aboveTheTable(shown); }));
     const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
     std::filesystem::create_directories(shots);
     screen->grabScreen().save(QString::fromStdString(

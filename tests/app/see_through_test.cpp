@@ -212,21 +212,19 @@ void SeeThrough::expectTheSheetShowsTheTableThroughItBlended() {
         sheet = screen->placeOf(screen->findWindow(kScoreCaption));
         return sheet && sheet->width() >= 600;
     })) << "no score sheet";
-    // Drawn, and the clock beneath drawn through it once more.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    savePicture("sheet-over-table-" + GetParam().name + ".png");
     pixels().park();
-    // The four seats' panels, inside their borders.
+    // The four seats' panels, inside their borders, once the sheet and what it shows through
+    // are drawn.
     const QRect panels(sheet->left() + 12, sheet->top() + 100, 4 * 160 - 30, 280);
-    const QImage through = pixels().grab(panels);
+    const QImage through = pixels().settledGrab(panels);
+    savePicture("sheet-over-table-" + GetParam().name + ".png");
 
     // The person closes the sheet with its close button, top right: the table alone.
     pixels().click(QPoint(sheet->right() - 10, sheet->top() + 19));
     ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kScoreCaption) == 0; }))
         << "the score sheet stayed";
     pixels().park();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const QImage table = pixels().grab(panels);
+    const QImage table = pixels().settledGrab(panels);
     ASSERT_EQ(table.size(), through.size());
 
     int dark = 0;

@@ -132,9 +132,6 @@ class TableDesktop : public PersonAtScreenTest {
                    std::chrono::milliseconds limit = kStepLimit) {
         return hall.waitUntil(done, limit);
     }
-    void pause(std::chrono::milliseconds span) {
-        waitUntil([] { return false; }, span);
-    }
     // A click into the score sheet's first result list (it selects a line there, nothing more).
     void clickIntoTheSheet() {
         if (const auto origin = screen->origin(window(kScoreCaption))) {
@@ -268,8 +265,7 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
         screen->typeText("keys ");
     }
     screen->park();
-    pause(std::chrono::milliseconds(500));
-    const QImage before = screen->grabScreen();
+    const QImage before = screen->settledGrab();
     arrival.bringUp(*this);
     unsigned long shown = 0;
     ASSERT_TRUE(waitUntil([&] { return (shown = arrival.find(*this)) != 0; }))
@@ -392,8 +388,7 @@ class SmallScreenTable : public TableDesktop {
 
 TEST_F(SmallScreenTable, TheSheetAndABubbleShowTogetherOverTheTable) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    pause(std::chrono::milliseconds(500));
-    const QImage before = screen->grabScreen();
+    const QImage before = screen->settledGrab();
     endHand();
     ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
     robotSpeaks();

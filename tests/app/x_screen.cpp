@@ -192,6 +192,19 @@ QImage XScreen::grabScreen() const {
     return grab(QRect(0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)));
 }
 
+QImage XScreen::settledGrab(const QRect& area) const {
+    const auto take = [&] { return area.isEmpty() ? grabScreen() : grab(area); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    QImage last = take();
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        QImage next = take();
+        if (next == last) break;
+        last = std::move(next);
+    }
+    return last;
+}
+
 void XScreen::click(QPoint at) {
     if (!ready()) return;
     XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);

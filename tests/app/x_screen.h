@@ -36,6 +36,10 @@ class XScreen {
     // The screen's pixels in `area` (clipped to the screen).
     QImage grab(const QRect& area) const;
     QImage grabScreen() const;
+    // The pixels in `area` (the whole screen when empty) once drawing there has settled: two
+    // grabs a moment apart alike. The last grab after a few seconds of change (a clock that
+    // ticks beneath, say).
+    QImage settledGrab(const QRect& area = {}) const;
     // A left click at a screen point: the pointer moves there, presses and releases.
     void click(QPoint at);
     // A double click at a screen point: two clicks in quick succession, well within the
