@@ -201,6 +201,16 @@ QRgb OverTable(QRgb table) {
     return qRgb(channel(qRed(table)), channel(qGreen(table)), channel(qBlue(table)));
 }
 
+// The share of the picture's pixels that are light (the sheet's panels, blended or not).
+double LightShare(const QImage& picture) {
+    if (picture.isNull()) return 0;
+    int light = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) light += qGray(picture.pixel(x, y)) > 150;
+    }
+    return double(light) / (double(picture.width()) * picture.height());
+}
+
 void SeeThrough::expectTheSheetShowsTheTableThroughItBlended() {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     server.send(support::PlainHandResult(2, false, 200));
@@ -214,9 +224,14 @@ void SeeThrough::expectTheSheetShowsTheTableThroughItBlended() {
     })) << "no score sheet";
     pixels().park();
     // The four seats' panels, inside their borders, once the sheet and what it shows through
-    // are drawn.
+    // are drawn: the window is placed before its first drawing, and its light panels cover
+    // most of the place then.
     const QRect panels(sheet->left() + 12, sheet->top() + 100, 4 * 160 - 30, 280);
-    const QImage through = pixels().settledGrab(panels);
+    QImage through;
+    ASSERT_TRUE(waitUntil([&] {
+        through = pixels().settledGrab(panels);
+        return LightShare(through) > 0.5;
+    })) << "the score sheet was not drawn";
     savePicture("sheet-over-table-" + GetParam().name + ".png");
 
     // The person closes the sheet with its close button, top right: the table alone.
@@ -224,7 +239,12 @@ void SeeThrough::expectTheSheetShowsTheTableThroughItBlended() {
     ASSERT_TRUE(waitUntil([&] { return screen->findWindow(kScoreCaption) == 0; }))
         << "the score sheet stayed";
     pixels().park();
-    const QImage table = pixels().settledGrab(panels);
+    // The table drawn again where the sheet stood: its dark felt.
+    QImage table;
+    ASSERT_TRUE(waitUntil([&] {
+        table = pixels().settledGrab(panels);
+        return LightShare(table) < 0.5;
+    })) << "the table was not drawn again where the sheet stood";
     ASSERT_EQ(table.size(), through.size());
 
     int dark = 0;
