@@ -151,12 +151,12 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
     OutputCapture output;
     pid_ = SpawnHelper(CommandLine(kind, *program), output, problem_, variables);
     if (pid_ < 0) return;
-    problem_ = AwaitHelper(
-        pid_, name, "take the screen", output, std::chrono::steady_clock::now() + kStartLimit,
-        std::chrono::milliseconds(20), [&] {
-            return WindowManagerAnnounced(watcher.get()) &&
-                   (!Composites(kind) || CompositingAnnounced(watcher.get()));
-        });
+    problem_ = AwaitHelper(pid_, name, "take the screen", output,
+                           std::chrono::steady_clock::now() + kStartLimit,
+                           std::chrono::milliseconds(20), [&] {
+                               return WindowManagerAnnounced(watcher.get()) &&
+                                      (!Composites(kind) || CompositingAnnounced(watcher.get()));
+                           });
     if (!problem_.empty()) stop();
 }
 

@@ -212,12 +212,12 @@ bool WaylandSession::awaitDisplay() {
     const std::string name = CompositorOf(kind_);
     std::string authority;
     const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    problem_ = AwaitHelper(
-        pid_, name, "start XWayland", output_, deadline, std::chrono::milliseconds(50), [&] {
-            display_ = DisplayInLog(kind_, output_.said());
-            authority = AuthorityFileIn(runtimeFolder_);
-            return !display_.empty() && (!IsMutter(kind_) || !authority.empty());
-        });
+    problem_ = AwaitHelper(pid_, name, "start XWayland", output_, deadline,
+                           std::chrono::milliseconds(50), [&] {
+                               display_ = DisplayInLog(kind_, output_.said());
+                               authority = AuthorityFileIn(runtimeFolder_);
+                               return !display_.empty() && (!IsMutter(kind_) || !authority.empty());
+                           });
     if (!problem_.empty()) return false;
     joined_.set("DISPLAY", QByteArray::fromStdString(display_));
     if (!authority.empty()) joined_.set("XAUTHORITY", QByteArray::fromStdString(authority));
