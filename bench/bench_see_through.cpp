@@ -25,7 +25,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/units.h"
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/x11_connection.h"
 #include "support/child_process.h"
 #include "support/forms_on_x_screen.h"
 #include "support/paint_counter.h"

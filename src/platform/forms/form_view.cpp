@@ -18,7 +18,6 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/forms/compositing.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_painter.h"
 #include "platform/forms/forms.h"
@@ -28,11 +27,12 @@
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/popup_menu_view.h"
-#include "platform/forms/system_move.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
-#include "platform/forms/window_activation.h"
-#include "platform/forms/window_stacking.h"
+#include "platform/window_manager/compositing.h"
+#include "platform/window_manager/system_move.h"
+#include "platform/window_manager/window_activation.h"
+#include "platform/window_manager/window_stacking.h"
 
 namespace forms {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/x11_connection.h"
 
 namespace forms {
 

@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/forms/compositing.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_view.h"
-#include "platform/forms/layered_backdrop.h"
-#include "platform/forms/screen_stack.h"
 #include "platform/forms/units.h"
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/compositing.h"
+#include "platform/window_manager/layered_backdrop.h"
+#include "platform/window_manager/screen_stack.h"
+#include "platform/window_manager/x11_connection.h"
 
 namespace forms {
 

@@ -1,6 +1,6 @@
 // A see-through window without a compositing manager: which windows are off the screen or too
 // faint to show, what of our own windows lies beneath one, and how it blends over them.
-#include "platform/forms/layered_backdrop.h"
+#include "platform/window_manager/layered_backdrop.h"
 
 #include <gtest/gtest.h>
 

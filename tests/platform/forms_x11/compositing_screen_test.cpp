@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/forms/compositing.h"
+#include "platform/window_manager/compositing.h"
 #include "support/forms_on_x_screen.h"
 
 namespace forms_x11_test {

@@ -18,7 +18,7 @@
 #include "plain_window.h"
 #include "platform/forms/color.h"
 #include "platform/forms/form_view.h"
-#include "platform/forms/screen_stack.h"
+#include "platform/window_manager/screen_stack.h"
 #include "support/forms_on_x_screen.h"
 #include "x_screen_fixture.h"
 

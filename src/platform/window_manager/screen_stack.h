@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/forms/layered_backdrop.h"
+#include "platform/window_manager/layered_backdrop.h"
 
 namespace forms {
 

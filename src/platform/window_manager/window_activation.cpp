@@ -1,12 +1,12 @@
-#include "platform/forms/window_activation.h"
+#include "platform/window_manager/window_activation.h"
 
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/forms/window_stacking.h"
-#include "platform/forms/window_states.h"
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/window_stacking.h"
+#include "platform/window_manager/window_states.h"
+#include "platform/window_manager/x11_connection.h"
 
 namespace forms {
 

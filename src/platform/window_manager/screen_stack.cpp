@@ -1,4 +1,4 @@
-#include "platform/forms/screen_stack.h"
+#include "platform/window_manager/screen_stack.h"
 
 #include <xcb/xcb.h>
 
@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/forms/x11_connection.h"
 #include "platform/runtime/toolkit_x11.h"
+#include "platform/window_manager/x11_connection.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "platform/forms/layered_backdrop.h"
+#include "platform/window_manager/layered_backdrop.h"
 
 #include <QPainter>
 

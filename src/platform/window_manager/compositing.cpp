@@ -1,4 +1,4 @@
-#include "platform/forms/compositing.h"
+#include "platform/window_manager/compositing.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/forms/x11_connection.h"
 #include "platform/runtime/toolkit_x11.h"
+#include "platform/window_manager/x11_connection.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>

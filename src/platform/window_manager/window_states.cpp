@@ -1,4 +1,4 @@
-#include "platform/forms/window_states.h"
+#include "platform/window_manager/window_states.h"
 
 #include <xcb/xcb.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/x11_connection.h"
 
 namespace forms {
 

@@ -1,9 +1,9 @@
-#include "platform/forms/window_stacking.h"
+#include "platform/window_manager/window_stacking.h"
 
 #include <xcb/xcb.h>
 
-#include "platform/forms/window_states.h"
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/window_states.h"
+#include "platform/window_manager/x11_connection.h"
 
 namespace forms {
 

@@ -1,10 +1,10 @@
-#include "platform/forms/system_move.h"
+#include "platform/window_manager/system_move.h"
 
 #include <xcb/xcb.h>
 
 #include <QWidget>
 
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/x11_connection.h"
 
 namespace forms {
 
