@@ -1,7 +1,5 @@
 #include "platform/forms/form_view.h"
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -31,7 +29,6 @@
 #include "platform/forms/text_box_input_method.h"
 #include "platform/window_manager/compositing.h"
 #include "platform/window_manager/system_move.h"
-#include "platform/window_manager/window_activation.h"
 #include "platform/window_manager/window_stacking.h"
 
 namespace forms {
@@ -106,7 +103,8 @@ FormView::FormView(Form& form, bool followVisibility)
     : QWidget(nullptr),
       form_(form),
       followVisibility_(followVisibility),
-      nativeStacking_(followVisibility && nativeStackingAvailable()) {
+      nativeStacking_(followVisibility && nativeStackingAvailable()),
+      managed_(*this) {
     setMouseTracking(true);
     // paintEvent covers the whole window, with the form's colour or its opaque picture: Qt need
     // not clear it first.
@@ -180,7 +178,8 @@ void FormView::formChanged() {
     setWindowTitle(form_.caption());
     applyFlags();
     move(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top())));
-    resize(rounded(twipsToPixels(form_.width())), rounded(twipsToPixels(form_.height())));
+    managed_.setSize(
+        QSize(rounded(twipsToPixels(form_.width())), rounded(twipsToPixels(form_.height()))));
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
     } else {
@@ -202,23 +201,29 @@ void FormView::formChanged() {
             // a window takes no keys; shown there, it takes them when the model says so.
             const bool takesKeys = !shownInModel_ && form_.takesKeysWhenShown();
             const quintptr owner = nativeOwner(takesKeys);
-            ownedForItsArrival_ = owner != 0 && !form_.topmost() && !form_.tooltipLike();
-            arrivedWithoutKeys_ = !takesKeys;
-            mapWindow(*this,
-                      {.takesKeys = takesKeys, .tooltipLike = form_.tooltipLike(), .owner = owner});
-            stackedAbove_.reset();
+            managed_.map(
+                {.takesKeys = takesKeys, .tooltipLike = form_.tooltipLike(), .owner = owner},
+                owner != 0 && !form_.topmost() && !form_.tooltipLike());
         }
         if (!mapped && isVisible()) hide();
         shownInModel_ = form_.visible();
-        Qt::WindowStates state = Qt::WindowNoState;
-        if (form_.windowState() == WindowState::Minimized) state = Qt::WindowMinimized;
-        if (form_.windowState() == WindowState::Maximized) state = Qt::WindowMaximized;
-        if (windowState() != state) setWindowState(state);
+        applyWindowState();
         if (isVisible()) applyStacking(false);
     }
     update();
     if (onScreen_) onScreen_->placeChanged();
     syncing_ = false;
+}
+
+void FormView::applyWindowState() {
+    if (appliedState_ == form_.windowState()) return;
+    appliedState_ = form_.windowState();
+    // A maximise the window manager made of itself stays: the program's restore lifts only a
+    // minimise (its own or the player's).
+    Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
+    if (appliedState_ == WindowState::Minimized) state |= Qt::WindowMinimized;
+    if (appliedState_ == WindowState::Maximized) state |= Qt::WindowMaximized;
+    if (windowState() != state) setWindowState(state);
 }
 
 void FormView::applyFlags() {
@@ -238,21 +243,12 @@ void FormView::applyFlags() {
     overrideWindowFlags(flags);
     window->setFlags(flags);
     // Qt's flags carry no stacking here, and it tells the window manager so: said again after.
-    stackedAbove_.reset();
+    managed_.stackingForgotten();
 }
 
 void FormView::applyStacking(bool beforeMap) {
     if (!nativeStacking_) return;
-    const bool above = form_.topmost();
-    if (!beforeMap && stackedAbove_ == above) return;
-    setNativeStaysOnTop(*this, above);
-    // Made topmost while it shows, it belongs to the main window from now on (and no longer
-    // once it stops being topmost).
-    if (!beforeMap && stackedAbove_.has_value()) {
-        setNativeOwner(*this, nativeOwner(true));
-        ownedForItsArrival_ = false;
-    }
-    stackedAbove_ = above;
+    managed_.stayAbove(form_.topmost(), beforeMap, nativeOwner(true));
 }
 
 quintptr FormView::nativeOwner(bool takesKeys) const {
@@ -266,12 +262,24 @@ void FormView::releaseArrivals() {
     bool released = false;
     for (Form* other : form_.forms().openForms()) {
         auto* view = dynamic_cast<FormView*>(other->view());
-        if (!view || view == this || !view->ownedForItsArrival_) continue;
-        view->ownedForItsArrival_ = false;
-        setNativeOwner(*view, 0);
+        if (!view || view == this || !view->managed_.ownedForItsArrival()) continue;
+        view->managed_.releaseFromOwner();
         released = true;
     }
     if (released) raise();
+}
+
+void FormView::followOwnersMinimise(bool minimised) {
+    const quintptr owner = nativeWindow();
+    for (Form* other : form_.forms().openForms()) {
+        auto* view = dynamic_cast<FormView*>(other->view());
+        if (!view || view == this || view->retired_ || view->managed_.owner() != owner) continue;
+        if (minimised) {
+            view->managed_.minimiseWithOwner();
+        } else {
+            view->managed_.restoreWithOwner();
+        }
+    }
 }
 
 void FormView::windowRaised() {
@@ -300,7 +308,7 @@ void FormView::paintEvent(QPaintEvent* event) {
         paintContent(painter, event->region());
     }
     if (onScreen_) onScreen_->drew(event->region());
-    if (std::exchange(opacityAfterFirstDrawing_, false)) {
+    if (managed_.firstDrawingSinceMap()) {
         // Once the drawing has gone out to the X server.
         QTimer::singleShot(0, this, [this] {
             if (!retired_ && seenThroughByCompositor()) repeatOpacityToCompositor(*this);
@@ -498,10 +506,18 @@ void FormView::closeEvent(QCloseEvent* event) {
 void FormView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && onScreen_) onScreen_->placeChanged();
-    if (event->type() != QEvent::WindowStateChange || syncing_ || !followVisibility_) return;
-    WindowState state = WindowState::Normal;
-    if (windowState() & Qt::WindowMinimized) state = WindowState::Minimized;
-    if (windowState() & Qt::WindowMaximized) state = WindowState::Maximized;
+    if (event->type() != QEvent::WindowStateChange || !followVisibility_) return;
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    const bool wasMinimised =
+        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    if (nativeStacking_ && minimised != wasMinimised && form_.forms().mainForm() == &form_) {
+        followOwnersMinimise(minimised);
+    }
+    if (syncing_) return;
+    // A window without a sizing border that shows maximised was maximised by the window manager
+    // of itself, not by the player: the model hears only of the minimise and the restore.
+    const WindowState state = minimised ? WindowState::Minimized : WindowState::Normal;
+    appliedState_ = state;
     form_.windowStateChangedByUser(state);
 }
 
@@ -515,31 +531,10 @@ void FormView::moveEvent(QMoveEvent* event) {
 }
 
 bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    if (eventType == "xcb_generic_event_t" && !retired_ && followVisibility_) {
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        switch (event->response_type & 0x7F) {
-            case XCB_MAP_NOTIFY:
-                mappedByWindowManager();
-                break;
-            case XCB_PROPERTY_NOTIFY:
-                propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
-                break;
-            default:
-                break;
-        }
+    if (!retired_ && followVisibility_) {
+        managed_.nativeEvent(eventType, message, seenThroughByCompositor());
     }
     return QWidget::nativeEvent(eventType, message, result);
-}
-
-void FormView::mappedByWindowManager() {
-    if (seenThroughByCompositor()) {
-        repeatOpacityToCompositor(*this);
-        opacityAfterFirstDrawing_ = true;
-    }
-}
-
-void FormView::propertyChanged(std::uint32_t property) {
-    if (arrivedWithoutKeys_) keepFromDemandingAttention(*this, property);
 }
 
 bool FormView::seenThroughByCompositor() const {

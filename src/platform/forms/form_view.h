@@ -10,6 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/form_observer.h"
 #include "platform/forms/text_box_input_method.h"
+#include "platform/window_manager/managed_window.h"
 
 class QPainter;
 
@@ -89,6 +90,9 @@ class FormView final : public QWidget, public FormObserver {
     // Frame and (without native stacking) topmost, changed without remaking the native window,
     // which other programs know the window by from load to unload.
     void applyFlags();
+    // The model's window state, where it changed since last applied or heard from the window
+    // system.
+    void applyWindowState();
     // Topmost through the window manager's state: before a map always, else when it changed.
     void applyStacking(bool beforeMap);
     // The native window this one belongs to on the screen (0: none). A window that stays above
@@ -100,11 +104,10 @@ class FormView final : public QWidget, public FormObserver {
     // having come up by themselves belong to none again, and it goes over them, as a window
     // the player turns to covers the others.
     void releaseArrivals();
-    // The window manager mapped the window (each time it does): a see-through window tells the
-    // compositing manager its opacity again.
-    void mappedByWindowManager();
-    // A property of the native window changed (its atom).
-    void propertyChanged(std::uint32_t property);
+    // The main window was minimised or restored: the windows it owns on the screen go and come
+    // back with it. Most managers do so themselves; xfwm4 leaves a window that stays above
+    // (the score sheet) alone on the desktop.
+    void followOwnersMinimise(bool minimised);
     // Made see-through by the compositing manager (rather than blending itself).
     bool seenThroughByCompositor() const;
     // Whether Qt's input method serves this view now (it holds the keyboard focus).
@@ -120,19 +123,12 @@ class FormView final : public QWidget, public FormObserver {
     bool nativeStacking_;
     bool syncing_ = false;
     std::optional<Qt::WindowFlags> appliedFlags_;
-    std::optional<bool> stackedAbove_;
-    // Belongs to the main window only because it came up by itself (neither topmost nor
-    // tooltip-like), until the main window becomes the active one.
-    bool ownedForItsArrival_ = false;
+    // What the window manager is told of the window, and what it is told again.
+    ManagedWindow managed_;
+    std::optional<WindowState> appliedState_;
     // Shown in the model at the last change: a window mapped again while it stays shown there
     // (back on the screen, or seen again) takes no focus.
     bool shownInModel_ = false;
-    // The compositing manager is told the window's opacity again after its first drawing
-    // since the map as well: mutter as the X window manager of a Wayland session made the
-    // window's picture now and then only after the map notification came, without it.
-    bool opacityAfterFirstDrawing_ = false;
-    // Mapped last without the keys: the window came up to be seen, not to call the player.
-    bool arrivedWithoutKeys_ = false;
     // On an X11 screen: what the screen shows of the window and how see-through ones blend.
     std::unique_ptr<WindowOnScreen> onScreen_;
     // Where each shown control was last drawn, in its container's pixels: a control that moves

@@ -223,6 +223,46 @@ class HideCounter : public QObject {
     }
 };
 
+// No window has a sizing border: each declares its size fixed (minimum = maximum), at every
+// size the program gives it, so that no window manager maximises, tiles or resizes it.
+TEST_F(ViewTest, TheWindowDeclaresItsSizeFixedAtEverySize) {
+    auto [window, view] = tableWithView();
+    ASSERT_NE(view, nullptr);
+    TableWindow& table = *window;
+    table.show();
+    EXPECT_EQ(view->minimumSize(), QSize(400, 300));
+    EXPECT_EQ(view->maximumSize(), QSize(400, 300));
+
+    table.move(0, 0, 15360, 11520);  // the full table, 1024 x 768
+    EXPECT_EQ(view->minimumSize(), QSize(1024, 768));
+    EXPECT_EQ(view->maximumSize(), QSize(1024, 768));
+    EXPECT_EQ(view->size(), QSize(1024, 768));
+}
+
+// A window the window manager maximised of itself (KWin a window it may maximise) is not taken
+// for the player's maximise, and the program's restore after a minimise (the seating's, a
+// hand's) lifts the minimise only: it asked the manager to unmaximise the table, which left it
+// two thirds of the screen.
+TEST_F(ViewTest, AWindowManagersMaximiseIsNeitherThePlayersNorUndone) {
+    auto [window, view] = tableWithView();
+    ASSERT_NE(view, nullptr);
+    TableWindow& table = *window;
+    table.show();
+
+    view->setWindowState(Qt::WindowMaximized);  // as Qt reports the manager's maximise
+    EXPECT_EQ(table.windowState(), forms::WindowState::Normal);
+
+    table.setWindowState(forms::WindowState::Minimized);
+    EXPECT_EQ(view->windowState(), Qt::WindowMinimized | Qt::WindowMaximized);
+    table.setWindowState(forms::WindowState::Normal);
+    EXPECT_EQ(view->windowState(), Qt::WindowMaximized);
+
+    view->setWindowState(Qt::WindowMaximized | Qt::WindowMinimized);  // the player minimises it
+    EXPECT_EQ(table.windowState(), forms::WindowState::Minimized);
+    table.setWindowState(forms::WindowState::Normal);
+    EXPECT_EQ(view->windowState(), Qt::WindowMaximized);
+}
+
 // Bringing a shown window to the top (topmost and at once not) keeps its native window: it is
 // not hidden, remade and drawn again each time. A frame change still remakes it.
 TEST_F(ViewTest, StayingOnTopKeepsTheShownNativeWindow) {

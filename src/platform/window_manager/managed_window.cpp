@@ -1,0 +1,82 @@
+#include "platform/window_manager/managed_window.h"
+
+#include <xcb/xcb.h>
+
+#include "platform/window_manager/compositing.h"
+#include "platform/window_manager/window_stacking.h"
+
+namespace forms {
+
+ManagedWindow::ManagedWindow(QWidget& window) : window_(window) {}
+
+void ManagedWindow::setSize(QSize size) {
+    window_.setFixedSize(size);
+}
+
+void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
+    ownedForItsArrival_ = ownedForItsArrival;
+    owner_ = request.owner;
+    arrivedWithoutKeys_ = !request.takesKeys;
+    mapWindow(window_, request);
+    stackedAbove_.reset();
+}
+
+void ManagedWindow::stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove) {
+    if (!beforeMap && stackedAbove_ == above) return;
+    setNativeStaysOnTop(window_, above);
+    if (!beforeMap && stackedAbove_.has_value()) {
+        owner_ = ownerWhileAbove;
+        setNativeOwner(window_, owner_);
+        ownedForItsArrival_ = false;
+    }
+    stackedAbove_ = above;
+}
+
+void ManagedWindow::releaseFromOwner() {
+    ownedForItsArrival_ = false;
+    owner_ = 0;
+    setNativeOwner(window_, 0);
+}
+
+void ManagedWindow::minimiseWithOwner() {
+    if (!window_.isVisible() || window_.windowState() & Qt::WindowMinimized) return;
+    minimisedWithOwner_ = true;
+    window_.setWindowState(window_.windowState() | Qt::WindowMinimized);
+}
+
+void ManagedWindow::restoreWithOwner() {
+    if (!std::exchange(minimisedWithOwner_, false)) return;
+    if (window_.windowState() & Qt::WindowMinimized) {
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    }
+}
+
+void ManagedWindow::nativeEvent(const QByteArray& eventType, void* message, bool seenThrough) {
+    if (eventType != "xcb_generic_event_t") return;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_MAP_NOTIFY:
+            mappedByWindowManager(seenThrough);
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
+            break;
+        default:
+            break;
+    }
+}
+
+// Each time the window manager maps the window, a see-through window tells the compositing
+// manager its opacity again.
+void ManagedWindow::mappedByWindowManager(bool seenThrough) {
+    if (seenThrough) {
+        repeatOpacityToCompositor(window_);
+        opacityAfterFirstDrawing_ = true;
+    }
+}
+
+void ManagedWindow::propertyChanged(std::uint32_t property) {
+    if (arrivedWithoutKeys_) keepFromDemandingAttention(window_, property);
+}
+
+}  // namespace forms

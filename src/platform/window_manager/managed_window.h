@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "platform/window_manager/window_activation.h"
+
+namespace forms {
+
+// The window manager's side of one of our top-level windows on an X11 screen: what the window
+// declares (a fixed size), how it is mapped, whether it stays above and which window owns it on
+// the screen, and what the managers are told again (its opacity, a mark it was not to get).
+// The forms' view decides from the model what the window is; this tells the window manager.
+// Off X11 the requests do nothing, and topmost falls back on the toolkit's flag (the view's).
+class ManagedWindow {
+  public:
+    explicit ManagedWindow(QWidget& window);
+
+    // No window of ours has a sizing border: its size is declared fixed (minimum = maximum) at
+    // every size it gets, so no window manager maximises, tiles or resizes it (KWin maximised
+    // the table to the work area, i3 and sway tiled it beside the hall).
+    void setSize(QSize size);
+
+    // Maps the window as asked. `ownedForItsArrival`: it belongs to its owner only because it
+    // came up by itself, until releaseFromOwner().
+    void map(MapRequest request, bool ownedForItsArrival);
+
+    // Above the other windows (or not) through the window manager's own state: before a map
+    // always, else when it changed. Made topmost while it shows, it belongs to
+    // `ownerWhileAbove` from then on (and no longer once it stops being topmost).
+    void stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove);
+    // The toolkit told the window manager the window's stacking anew (its flags changed, or it
+    // was mapped): said again at the next stayAbove.
+    void stackingForgotten() { stackedAbove_.reset(); }
+
+    // The native window that owns this one on the screen (0: none), as last told.
+    quintptr owner() const { return owner_; }
+    bool ownedForItsArrival() const { return ownedForItsArrival_; }
+    // Belongs to no window any more (it came up by itself, and its owner became the active one).
+    void releaseFromOwner();
+
+    // Its owner was minimised or restored: the window goes and comes back with it, where the
+    // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen).
+    void minimiseWithOwner();
+    void restoreWithOwner();
+
+    // The X server's notification of the window itself (Qt's native event). `seenThrough`: its
+    // opacity is the compositing manager's to apply.
+    void nativeEvent(const QByteArray& eventType, void* message, bool seenThrough);
+    // The window drew: true once after its first drawing since a map that told the compositing
+    // manager its opacity, which is then told once more when the drawing is out.
+    bool firstDrawingSinceMap() { return std::exchange(opacityAfterFirstDrawing_, false); }
+
+  private:
+    void mappedByWindowManager(bool seenThrough);
+    void propertyChanged(std::uint32_t property);
+
+    QWidget& window_;
+    std::optional<bool> stackedAbove_;
+    quintptr owner_ = 0;
+    // Belongs to the main window only because it came up by itself (neither topmost nor
+    // tooltip-like), until the main window becomes the active one.
+    bool ownedForItsArrival_ = false;
+    // Minimised because its owner was: it comes back when the owner does.
+    bool minimisedWithOwner_ = false;
+    // The compositing manager is told the window's opacity again after its first drawing
+    // since the map as well: mutter as the X window manager of a Wayland session made the
+    // window's picture now and then only after the map notification came, without it.
+    bool opacityAfterFirstDrawing_ = false;
+    // Mapped last without the keys: the window came up to be seen, not to call the player.
+    bool arrivedWithoutKeys_ = false;
+};
+
+}  // namespace forms
