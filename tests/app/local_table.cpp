@@ -1,5 +1,6 @@
 #include "local_table.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include "program_problem.h"
+#include "stand_in_hall.h"
 
 namespace app_test {
 
@@ -92,6 +94,18 @@ bool LocalTable::waitUntil(const std::function<bool()>& done, std::chrono::milli
             return done();
         },
         limit);
+}
+
+void SitAtLocalTable(LocalTable& local, const XScreen& screen, int turnSeconds,
+                     const std::filesystem::path& program, const QProcessEnvironment& environment) {
+    std::string problem;
+    ASSERT_TRUE(local.startServer({.turnSeconds = turnSeconds}, problem)) << problem;
+    ASSERT_TRUE(local.startClient(program, environment))
+        << "the stand-in hall did not start the client: " << local.hall.problem();
+    ASSERT_TRUE(local.waitUntil([&] { return local.log.has("seated "); }))
+        << "the client did not log in";
+    ASSERT_TRUE(local.waitUntil([&] { return screen.findWindow(kTableCaption) != 0; }))
+        << "no table window";
 }
 
 }  // namespace app_test

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hall_run.h"
+#include "x_screen.h"
 
 namespace app_test {
 
@@ -82,5 +83,10 @@ class LocalTable {
     int port = 0;
     HallRun hall;
 };
+
+// The server with its robots started, and the client the hall starts against it seated at the
+// table, its window shown on `screen`; the test fails where a step did not come.
+void SitAtLocalTable(LocalTable& local, const XScreen& screen, int turnSeconds,
+                     const std::filesystem::path& program, const QProcessEnvironment& environment);
 
 }  // namespace app_test

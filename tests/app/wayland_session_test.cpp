@@ -1,6 +1,7 @@
 // The real programs on the Wayland sessions players log in to, started as `./dev run` starts
 // them: the stand-in hall starts the client against the local table server, in a session whose
-// compositor runs the X programs through XWayland. On GNOME's mutter and KDE Plasma's KWin the
+// compositor runs the X programs through XWayland. On GNOME's mutter, KDE Plasma's KWin and the
+// tiling sway (which floats the table, fixed in size, rather than tiling it beside the hall) the
 // player names no Qt platform, as nobody on a desktop does, and has Qt's Wayland platform
 // installed: the client sits at the table, a hand is played to its end (by the client's own
 // turn clock, which plays for the person when it runs out) and the score sheet comes up above
@@ -167,7 +168,8 @@ TEST_P(WaylandCompositor, ThePlayedHandsScoreSheetComesAboveTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, WaylandCompositor,
                          ::testing::Values(Compositor{"Mutter", Kind::Mutter},
-                                           Compositor{"KWin", Kind::KWin}),
+                                           Compositor{"KWin", Kind::KWin},
+                                           Compositor{"Sway", Kind::Sway}),
                          [](const ::testing::TestParamInfo<Compositor>& info) {
                              return std::string(info.param.name);
                          });

@@ -68,14 +68,8 @@ class WindowManagerDesktop : public PersonAtScreenTest {
         PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         PrepareProgramFolder(folder());
-        std::string problem;
-        ASSERT_TRUE(local.startServer({.turnSeconds = kTurnSeconds}, problem)) << problem;
-        ASSERT_TRUE(
-            local.startClient(ProgramIn(folder()), ProgramEnvironment(xvfb->display(), folder())))
-            << "the stand-in hall did not start the client: " << local.hall.problem();
-        ASSERT_TRUE(local.waitUntil([&] { return local.log.has("seated "); }))
-            << "the client did not log in";
-        ASSERT_TRUE(local.waitUntil([&] { return table() != 0; }));
+        ASSERT_NO_FATAL_FAILURE(SitAtLocalTable(local, *screen, kTurnSeconds, ProgramIn(folder()),
+                                                ProgramEnvironment(xvfb->display(), folder())));
     }
 
     void TearDown() override {

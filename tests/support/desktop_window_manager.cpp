@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,8 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
             return "xfwm4";
         case Kind::KWin:
             return "kwin-x11";
+        case Kind::I3:
+            return "i3-wm";
         case Kind::Openbox:
             break;
     }
@@ -63,7 +67,7 @@ namespace {
 // mutter and KWin, and xfwm4 for its settings daemon (xfconf), want a session bus; a test's
 // environment has none, and xfwm4 without its settings ends at its start.
 bool NeedsSessionBus(DesktopWindowManager::Kind kind) {
-    return kind != DesktopWindowManager::Kind::Openbox;
+    return kind != DesktopWindowManager::Kind::Openbox && kind != DesktopWindowManager::Kind::I3;
 }
 
 // The managers that composite the screen themselves.
@@ -72,9 +76,19 @@ bool Composites(DesktopWindowManager::Kind kind) {
 }
 
 const char* ProgramOf(DesktopWindowManager::Kind kind) {
-    return kind == DesktopWindowManager::Kind::KWin ? "kwin_x11"
-                                                    : DesktopWindowManager::packageOf(kind);
+    switch (kind) {
+        case DesktopWindowManager::Kind::KWin:
+            return "kwin_x11";
+        case DesktopWindowManager::Kind::I3:
+            return "i3";
+        default:
+            return DesktopWindowManager::packageOf(kind);
+    }
 }
+
+// i3 as it comes, less its status bar (the system's configuration starts i3bar and i3status,
+// programs a test's screen has no use for).
+constexpr const char* kI3Configuration = "font pango:monospace 8\n";
 
 // Whether a compositing manager owns the screen's compositing selection, as EWMH asks.
 bool CompositingAnnounced(Display* display) {
@@ -91,8 +105,11 @@ std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
 
 namespace {
 
-std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std::string& program) {
+std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std::string& program,
+                                     const std::string& configFile) {
     switch (kind) {
+        case DesktopWindowManager::Kind::I3:
+            return {program, "-c", configFile};
         case DesktopWindowManager::Kind::Mutter:
             return {*FindOnPath("dbus-run-session"),
                     "--",
@@ -149,7 +166,13 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
     // Everything it says, on either output (openbox says why it fails on standard output), is
     // kept for the failure message.
     OutputCapture output;
-    pid_ = SpawnHelper(CommandLine(kind, *program), output, problem_, variables);
+    if (kind == Kind::I3) {
+        configFile_ = (std::filesystem::temp_directory_path() /
+                       ("korvash-i3-" + std::to_string(::getpid()) + "-" + display.substr(1)))
+                          .string();
+        std::ofstream(configFile_) << kI3Configuration;
+    }
+    pid_ = SpawnHelper(CommandLine(kind, *program, configFile_), output, problem_, variables);
     if (pid_ < 0) return;
     problem_ = AwaitHelper(pid_, name, "take the screen", output,
                            std::chrono::steady_clock::now() + kStartLimit,
@@ -196,6 +219,10 @@ void DesktopWindowManager::stop() {
         for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
     }
     StopChild(pid_);
+    if (!configFile_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(configFile_, ignored);
+    }
 }
 
 }  // namespace support

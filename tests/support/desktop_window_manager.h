@@ -12,18 +12,19 @@ namespace support {
 // Whether a window manager has named itself on the display's root window, as EWMH asks.
 bool WindowManagerAnnounced(_XDisplay* display);
 
-// The window manager of a player's desktop (openbox, GNOME's mutter, Xfce's xfwm4 or KDE
-// Plasma's KWin, from Debian) on a test's private X server: it decorates, places, focuses,
-// activates and restacks windows as a person's desktop does, which no test of the real program saw
-// while the program was alone on its screen. Each stacks differently a window mapped without the
-// keys and a borderless window the size of the screen. Started with its own default configuration,
+// The window manager of a player's desktop (openbox, GNOME's mutter, Xfce's xfwm4, KDE Plasma's
+// KWin or the tiling i3, from Debian) on a test's private X server: it decorates, places,
+// focuses, activates and restacks windows as a person's desktop does, which no test of the real
+// program saw while the program was alone on its screen. Each stacks differently a window mapped
+// without the keys and a borderless window the size of the screen. Started with its own default
+// configuration (i3 with a small one of the test's own: no bar, tiling and floating as i3 comes),
 // without a session manager (mutter, xfwm4 and KWin in a D-Bus session of their own, which they
 // need); stopped with the object. mutter and KWin composite the screen as they do on a desktop
 // (KWin through OpenGL, which Mesa's software rendering gives on Xvfb), and are in once they
 // own the compositing selection too.
 class DesktopWindowManager {
   public:
-    enum class Kind { Openbox, Mutter, Xfwm4, KWin };
+    enum class Kind { Openbox, Mutter, Xfwm4, KWin, I3 };
 
     // The program on PATH, if installed (for all but openbox, dbus-run-session too).
     static std::optional<std::string> findExecutable(Kind kind = Kind::Openbox);
@@ -53,6 +54,8 @@ class DesktopWindowManager {
 
     Kind kind_;
     pid_t pid_ = -1;
+    // The configuration file written for the manager (i3), removed at its end.
+    std::string configFile_;
     std::string problem_;
 };
 

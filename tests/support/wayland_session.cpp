@@ -35,6 +35,7 @@ bool IsMutter(WaylandSession::Kind kind) {
 // The compositor's program on PATH.
 const char* CompositorOf(WaylandSession::Kind kind) {
     if (kind == WaylandSession::Kind::KWin) return "kwin_wayland";
+    if (kind == WaylandSession::Kind::Sway) return "sway";
     return IsMutter(kind) ? "mutter" : "weston";
 }
 
@@ -58,7 +59,21 @@ std::string RunnableKWinIn(const std::filesystem::path& folder, std::string& pro
     return copy.string();
 }
 
+// sway starts the session's programs once its outputs are up, with DISPLAY naming the X display
+// its XWayland takes at the first connection: this one says it on sway's output. The output is
+// the size the other sessions have.
+constexpr const char* kSwayConfiguration =
+    "xwayland enable\n"
+    "output HEADLESS-1 resolution 1280x1024\n"
+    "exec sh -c 'echo \"sway: X display $DISPLAY, Wayland display $WAYLAND_DISPLAY\"'\n";
+
 std::vector<std::string> CommandLine(WaylandSession::Kind kind) {
+    if (kind == WaylandSession::Kind::Sway) {
+        // sway refuses root: in a user namespace of its own the test's user (root in a
+        // container) is an ordinary one, who still owns the runtime folder and /tmp/.X11-unix.
+        return {*FindOnPath("unshare"), "--user",  "--map-user=1000", "--map-group=1000",
+                *FindOnPath("sway"),    "--config"};
+    }
     if (kind == WaylandSession::Kind::KWin) {
         return {*FindOnPath("dbus-run-session"),
                 "--",
@@ -98,10 +113,12 @@ std::string DisplayInLog(WaylandSession::Kind kind, const std::string& log) {
     static const std::regex mutter("public X11 display (:[0-9]+)");
     static const std::regex weston("xserver listening on display (:[0-9]+)");
     static const std::regex kwin("KWin's X display (:[0-9]+)");
+    static const std::regex sway("sway: X display (:[0-9]+)");
     std::smatch found;
-    const std::regex& said = kind == WaylandSession::Kind::KWin ? kwin
-                             : IsMutter(kind)                   ? mutter
-                                                                : weston;
+    const std::regex& said = kind == WaylandSession::Kind::KWin   ? kwin
+                             : kind == WaylandSession::Kind::Sway ? sway
+                             : IsMutter(kind)                     ? mutter
+                                                                  : weston;
     return std::regex_search(log, found, said) ? found[1].str() : std::string();
 }
 
@@ -134,7 +151,10 @@ void PrepareX11SocketFolder() {
 
 std::optional<std::string> WaylandSession::missingPackage(Kind kind) {
     if (!FindOnPath(CompositorOf(kind))) return PackageOf(kind);
-    if (kind != Kind::Weston && !FindOnPath("dbus-run-session")) return "dbus-daemon";
+    if (kind != Kind::Weston && kind != Kind::Sway && !FindOnPath("dbus-run-session")) {
+        return "dbus-daemon";
+    }
+    if (kind == Kind::Sway && !FindOnPath("unshare")) return "util-linux";
     if (!FindOnPath("Xwayland")) return "xwayland";
     const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
     if (!std::filesystem::exists(
@@ -160,6 +180,13 @@ WaylandSession::WaylandSession(Kind kind, const std::string& hostDisplay) : kind
         kind == Kind::KWin ? "kwin-0" : std::string(CompositorOf(kind)) + "-0";
     std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeFolder_.string()};
     if (kind == Kind::Weston) environment.push_back("WAYLAND_DISPLAY=" + socket);
+    if (kind == Kind::Sway) {
+        // wlroots' headless output, drawn in memory, and no input devices to look for.
+        for (const char* variable :
+             {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"}) {
+            environment.emplace_back(variable);
+        }
+    }
     if (kind == Kind::MutterNested) {
         environment.push_back("DISPLAY=" + hostDisplay);
         // The nested output's size (mutter's own setting for it; 800 x 600 without).
@@ -175,8 +202,13 @@ WaylandSession::WaylandSession(Kind kind, const std::string& hostDisplay) : kind
         if (!replaced) environment.push_back(variable);
     }
     std::vector<std::string> arguments = CommandLine(kind);
-    if (kind != Kind::MutterNested && kind != Kind::Mutter)
+    if (kind == Kind::Sway) {
+        const auto configuration = runtimeFolder_ / "sway.config";
+        std::ofstream(configuration) << kSwayConfiguration;
+        arguments.push_back(configuration.string());
+    } else if (kind != Kind::MutterNested && kind != Kind::Mutter) {
         arguments.push_back("--socket=" + socket);
+    }
     if (kind == Kind::KWin) {
         arguments[2] = RunnableKWinIn(runtimeFolder_, problem_);
         if (!problem_.empty()) return;
@@ -191,12 +223,16 @@ WaylandSession::WaylandSession(Kind kind, const std::string& hostDisplay) : kind
         stop();
         return;
     }
-    // mutter names its socket itself, the first free name in the runtime folder, and says it.
-    static const std::regex named("Wayland display name '([^']+)'");
+    // mutter and sway name their socket themselves, the first free name in the runtime folder,
+    // and say it.
+    const std::regex named(kind == Kind::Sway ? "Wayland display ([^ \n]+)"
+                                              : "Wayland display name '([^']+)'");
     std::smatch found;
     const std::string log = output_.said();
     const std::string wayland =
-        IsMutter(kind) && std::regex_search(log, found, named) ? found[1].str() : socket;
+        (IsMutter(kind) || kind == Kind::Sway) && std::regex_search(log, found, named)
+            ? found[1].str()
+            : socket;
     variables_ = {{"XDG_SESSION_TYPE", "wayland"},
                   {"WAYLAND_DISPLAY", wayland},
                   {"DISPLAY", display_},
@@ -241,7 +277,7 @@ WaylandSession::~WaylandSession() {
 
 void WaylandSession::stop() {
     // dbus-run-session ends its daemon once its program ends, not when it is told to end.
-    if (kind_ != Kind::Weston && pid_ > 0) {
+    if (kind_ != Kind::Weston && kind_ != Kind::Sway && pid_ > 0) {
         for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
     }
     StopChild(pid_);

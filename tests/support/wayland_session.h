@@ -16,9 +16,10 @@ namespace support {
 // A player's Wayland session on a test's private runtime folder, headless: GNOME's compositor
 // mutter (a virtual monitor of 1280 x 1024, in a D-Bus session of its own), KDE Plasma's KWin
 // (the same, run from a copy of its program: the installed one carries a file capability a
-// container may refuse) or weston, each of which starts XWayland and manages its X windows with
-// its own window manager (mutter and KWin keep the EWMH client lists; weston puts every window
-// into a frame of its own and keeps none).
+// container may refuse), weston or the tiling sway (as an unprivileged user in a user namespace
+// of its own: it refuses to run as root), each of which starts XWayland and manages its X
+// windows with its own window manager (mutter, KWin and sway keep the EWMH client lists; weston
+// puts every window into a frame of its own and keeps none).
 // The test's own process joins the session as a program of it does: DISPLAY and XAUTHORITY
 // name its X display for the object's life. Stopped with the object.
 // MutterNested is GNOME's compositor in a window of another X display (`mutter --nested`, an
@@ -26,7 +27,7 @@ namespace support {
 // be read, which XWayland shows no X program.
 class WaylandSession {
   public:
-    enum class Kind { Mutter, Weston, MutterNested, KWin };
+    enum class Kind { Mutter, Weston, MutterNested, KWin, Sway };
 
     // The Debian package of the first program the session lacks (the compositor, XWayland, Qt's
     // Wayland platform), or nullopt when everything is there.
