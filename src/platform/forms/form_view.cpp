@@ -28,6 +28,7 @@
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/popup_menu_view.h"
+#include "platform/forms/primary_monitor.h"
 #include "platform/forms/system_move.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
@@ -179,7 +180,8 @@ void FormView::formChanged() {
     syncing_ = true;
     setWindowTitle(form_.caption());
     applyFlags();
-    move(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top())));
+    move(primaryMonitorCorner() +
+         QPoint(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top()))));
     resize(rounded(twipsToPixels(form_.width())), rounded(twipsToPixels(form_.height())));
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
@@ -211,6 +213,7 @@ void FormView::formChanged() {
         if (!mapped && isVisible()) hide();
         shownInModel_ = form_.visible();
         Qt::WindowStates state = Qt::WindowNoState;
+        if (form_.borderless() && coversAMonitor(geometry())) state = Qt::WindowFullScreen;
         if (form_.windowState() == WindowState::Minimized) state = Qt::WindowMinimized;
         if (form_.windowState() == WindowState::Maximized) state = Qt::WindowMaximized;
         if (windowState() != state) setWindowState(state);
@@ -510,7 +513,7 @@ void FormView::moveEvent(QMoveEvent* event) {
     if (onScreen_) onScreen_->placeChanged();
     if (!syncing_ && followVisibility_ && isVisible()) {
         if (onScreen_) onScreen_->movedByWindowSystem();
-        form_.movedByUser(QPointF(pos()));
+        form_.movedByUser(QPointF(pos() - primaryMonitorCorner()));
     }
 }
 

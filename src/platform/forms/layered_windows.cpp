@@ -14,6 +14,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/form_view.h"
 #include "platform/forms/layered_backdrop.h"
+#include "platform/forms/primary_monitor.h"
 #include "platform/forms/screen_stack.h"
 #include "platform/forms/units.h"
 #include "platform/forms/x11_connection.h"
@@ -191,7 +192,8 @@ void WindowOnScreen::rememberScreen(bool remember) {
 QRect WindowOnScreen::modelPlace() const {
     const Form& form = view_.form();
     return QRect(rounded(twipsToPixels(form.left())), rounded(twipsToPixels(form.top())),
-                 rounded(twipsToPixels(form.width())), rounded(twipsToPixels(form.height())));
+                 rounded(twipsToPixels(form.width())), rounded(twipsToPixels(form.height())))
+        .translated(primaryMonitorCorner());
 }
 
 QRect WindowOnScreen::screenPlace() const {
