@@ -213,7 +213,7 @@ void FormView::formChanged() {
         if (!mapped && isVisible()) hide();
         shownInModel_ = form_.visible();
         Qt::WindowStates state = Qt::WindowNoState;
-        if (form_.borderless() && coversAMonitor(geometry())) state = Qt::WindowFullScreen;
+        if (form_.borderless() && fillsItsMonitor(geometry())) state = Qt::WindowFullScreen;
         if (form_.windowState() == WindowState::Minimized) state = Qt::WindowMinimized;
         if (form_.windowState() == WindowState::Maximized) state = Qt::WindowMaximized;
         if (windowState() != state) setWindowState(state);

@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <algorithm>
 
 namespace forms {
 
@@ -11,10 +10,10 @@ QPoint primaryMonitorCorner() {
     return primary ? primary->geometry().topLeft() : QPoint();
 }
 
-bool coversAMonitor(const QRect& place) {
-    const auto screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(),
-                       [&](const QScreen* screen) { return screen->geometry() == place; });
+bool fillsItsMonitor(const QRect& place) {
+    const QScreen* monitor = QGuiApplication::screenAt(place.center());
+    if (!monitor) monitor = QGuiApplication::primaryScreen();
+    return monitor && monitor->geometry().size() == place.size();
 }
 
 }  // namespace forms

@@ -11,8 +11,9 @@ namespace forms {
 // origin where no screen is known).
 QPoint primaryMonitorCorner();
 
-// Whether a window's place on the X screen is exactly one monitor's: a borderless window of
-// that size covers the monitor's panels, as on the original platform, in the full-screen state.
-bool coversAMonitor(const QRect& place);
+// Whether a window is exactly the size of the monitor it lies on (by its centre): a borderless
+// window of that size covers the monitor's panels, as on the original platform, in the
+// full-screen state, also where a window manager first placed it below one of them.
+bool fillsItsMonitor(const QRect& place);
 
 }  // namespace forms
