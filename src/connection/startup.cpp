@@ -16,7 +16,6 @@
 #include "connection/video_switch.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/dir_lookup.h"
-#include "platform/runtime/conversions.h"
 #include "platform/runtime/message_box.h"
 #include "props/props.h"
 #include "settlement/hero_window.h"
@@ -61,28 +60,43 @@ constexpr float kSmallScaleX = 800.0f / 1024.0f;
 constexpr float kSmallScaleY = 600.0f / 768.0f;
 constexpr std::int32_t kTableMusicVolume = 3000;
 
-void SizeTableWindow(MainForm& form, QSize screenPixels) {
-    const float screenHeight = float(screenPixels.height()) * kTwipsPerPixel;
-    const float screenWidth = float(screenPixels.width()) * kTwipsPerPixel;
-    const int h = int(platform::roundHalfEven(screenHeight)) / 15;
-    if (h > kDesignHeight) {
-        form.move(form.left(), 0, form.width(), kFramedHeight);
+// Where the table is laid out, in pixels from the primary screen's corner. A table that fills
+// the screen covers the desktop's panels, as a borderless window of the screen's size does on
+// the original platform (its view takes the full-screen state); any other is laid out within
+// what the panels leave, so that none of it lies beneath one or off the screen.
+QRect TableArea(const platform::Environment& env) {
+    const QSize screen = env.screenSize;
+    if (screen.width() <= kDesignWidth && screen.height() <= kDesignHeight) {
+        return QRect(QPoint(), screen);
+    }
+    return env.availableArea();
+}
+
+// The frame goes around the table only where the framed window fits the area: between the
+// design's size and the frame's, the window takes the area's size as a smaller one does, so
+// its edge stays on the screen.
+void SizeTableWindow(MainForm& form, const QRect& area) {
+    const float areaHeight = float(area.height()) * kTwipsPerPixel;
+    const float areaWidth = float(area.width()) * kTwipsPerPixel;
+    const float top = float(area.top()) * kTwipsPerPixel;
+    const float left = float(area.left()) * kTwipsPerPixel;
+    if (areaHeight >= kFramedHeight) {
+        form.move(form.left(), top, form.width(), kFramedHeight);
         form.DrawSkinFrame();
         form.Pic1.setHeight(form.height() - 420);
         form.Pic1.setTop(300);
     } else {
-        form.move(form.left(), 0, form.width(), screenHeight);
+        form.move(form.left(), top, form.width(), areaHeight);
         form.Pic1.setHeight(form.height());
         form.Pic1.setTop(0);
     }
-    const int w = int(platform::roundHalfEven(screenWidth)) / 15;
-    if (w > kDesignWidth) {
-        form.move(0, form.top(), kFramedWidth);
+    if (areaWidth >= kFramedWidth) {
+        form.move(left, form.top(), kFramedWidth);
         form.DrawSkinFrame();
         form.Pic1.setWidth(form.width() - 240);
         form.Pic1.setLeft(120);
     } else {
-        form.move(0, form.top(), screenWidth);
+        form.move(left, form.top(), areaWidth);
         form.Pic1.setWidth(form.width());
         form.Pic1.setLeft(0);
     }
@@ -148,8 +162,9 @@ void LoadTable(Client& c, MainForm& form) {
     form.WebBrowser2.setVisible(false);
     form.m_bCaptionButtonsNormal = true;
 
-    SizeTableWindow(form, c.sys.env.screenSize);
-    FixScreenScale(c, form, c.sys.env.screenSize);
+    const QRect tableArea = TableArea(c.sys.env);
+    SizeTableWindow(form, tableArea);
+    FixScreenScale(c, form, tableArea.size());
 
     form.P2PSocket1->Visible = false;
     s.g_vWeb1Failed = false;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "client_loading.h"
 #include "platform/runtime/single_instance.h"
@@ -16,30 +17,40 @@ using platform::SystemCommand;
 using support::ClientHarness;
 using support::loadTable;
 
+// A window's or the table pane's place, in twips.
+struct Place {
+    float left, top, width, height;
+};
+
 struct ScreenCase {
+    const char* name;
     QSize screen;
-    float width, height;                             // window, twips
-    float paneLeft, paneTop, paneWidth, paneHeight;  // Pic1, twips
+    std::optional<QRect> workArea;  // the desktop's panels aside, pixels
+    Place window;
+    Place pane;
     float scale;
 };
 
 class ScreenSizes : public ::testing::TestWithParam<ScreenCase> {};
 
+// The window lies within what the panels leave unless it fills the screen (then it covers them
+// as on the original platform); the table pane and the layout's scale follow from its size.
 TEST_P(ScreenSizes, SizeTheWindowAndTablePaneAndFixTheScale) {
     const ScreenCase& expected = GetParam();
     ClientHarness harness;
     harness.env.screenSize = expected.screen;
+    harness.env.workArea = expected.workArea;
     ASSERT_TRUE(loadTable(harness));
     auto& c = *harness.client;
     auto& form = *c.MainForm;
-    EXPECT_EQ(form.left(), 0);
-    EXPECT_EQ(form.top(), 0);
-    EXPECT_EQ(form.width(), expected.width);
-    EXPECT_EQ(form.height(), expected.height);
-    EXPECT_EQ(form.Pic1.left(), expected.paneLeft);
-    EXPECT_EQ(form.Pic1.top(), expected.paneTop);
-    EXPECT_EQ(form.Pic1.width(), expected.paneWidth);
-    EXPECT_EQ(form.Pic1.height(), expected.paneHeight);
+    EXPECT_EQ(form.left(), expected.window.left);
+    EXPECT_EQ(form.top(), expected.window.top);
+    EXPECT_EQ(form.width(), expected.window.width);
+    EXPECT_EQ(form.height(), expected.window.height);
+    EXPECT_EQ(form.Pic1.left(), expected.pane.left);
+    EXPECT_EQ(form.Pic1.top(), expected.pane.top);
+    EXPECT_EQ(form.Pic1.width(), expected.pane.width);
+    EXPECT_EQ(form.Pic1.height(), expected.pane.height);
     EXPECT_EQ(c.s.g_fScaleX, expected.scale);
     EXPECT_EQ(c.s.g_fScaleY, expected.scale);
     const bool small = expected.scale < 1.0f;
@@ -49,12 +60,44 @@ TEST_P(ScreenSizes, SizeTheWindowAndTablePaneAndFixTheScale) {
     EXPECT_EQ(c.ids.g_aIdAnNiu[2], small ? "283" : "152");
 }
 
+constexpr float kReduced = 0.78125f;
+const std::optional<QRect> kNoPanel;
+
 INSTANTIATE_TEST_SUITE_P(
     StartUp, ScreenSizes,
-    ::testing::Values(ScreenCase{{1024, 768}, 15360, 11520, 0, 0, 15360, 11520, 1.0f},
-                      ScreenCase{{1280, 1024}, 15600, 11940, 120, 300, 15360, 11520, 1.0f},
-                      ScreenCase{{800, 600}, 12000, 9000, 0, 0, 12000, 9000, 0.78125f},
-                      ScreenCase{{1280, 720}, 15600, 10800, 120, 0, 15360, 10800, 0.78125f}));
+    ::testing::Values(
+        ScreenCase("Fits1024x768", {1024, 768}, kNoPanel, {0, 0, 15360, 11520},
+                   {0, 0, 15360, 11520}, 1),
+        ScreenCase("Framed1280x1024", {1280, 1024}, kNoPanel, {0, 0, 15600, 11940},
+                   {120, 300, 15360, 11520}, 1),
+        ScreenCase("Reduced800x600", {800, 600}, kNoPanel, {0, 0, 12000, 9000}, {0, 0, 12000, 9000},
+                   kReduced),
+        ScreenCase("WidthFramed1280x720", {1280, 720}, kNoPanel, {0, 0, 15600, 10800},
+                   {120, 0, 15360, 10800}, kReduced),
+        // The table pane covers the painted caption.
+        ScreenCase("WidthFramed1366x768", {1366, 768}, kNoPanel, {0, 0, 15600, 11520},
+                   {120, 0, 15360, 11520}, 1),
+        // A table that fills the screen covers the panels.
+        ScreenCase("FillsTheScreenOverATopPanel", {1024, 768}, QRect(0, 32, 1024, 736),
+                   {0, 0, 15360, 11520}, {0, 0, 15360, 11520}, 1),
+        ScreenCase("FillsTheScreenOverALeftPanel", {800, 600}, QRect(44, 0, 756, 600),
+                   {0, 0, 12000, 9000}, {0, 0, 12000, 9000}, kReduced),
+        // Otherwise it lies below a top panel, reduced where the rest is lower than the table.
+        ScreenCase("BelowATopPanel1366x768", {1366, 768}, QRect(0, 32, 1366, 736),
+                   {0, 480, 15600, 11040}, {120, 0, 15360, 11040}, kReduced),
+        ScreenCase("AboveABottomPanel1366x768", {1366, 768}, QRect(0, 0, 1366, 724),
+                   {0, 0, 15600, 10860}, {120, 0, 15360, 10860}, kReduced),
+        // Room for the whole table but not for the frame: the window takes the rest's height.
+        ScreenCase("BelowATopPanel1280x800", {1280, 800}, QRect(0, 28, 1280, 772),
+                   {0, 420, 15600, 11580}, {120, 0, 15360, 11580}, 1),
+        ScreenCase("BesideALeftPanel1280x1024", {1280, 1024}, QRect(44, 0, 1236, 1024),
+                   {660, 0, 15600, 11940}, {120, 300, 15360, 11520}, 1),
+        ScreenCase("AboveABottomPanel1920x1080", {1920, 1080}, QRect(0, 0, 1920, 1036),
+                   {0, 0, 15600, 11940}, {120, 300, 15360, 11520}, 1),
+        // A work area the desktop names outside the screen is no work area.
+        ScreenCase("OutsideTheScreenIsNoWorkArea", {1366, 768}, QRect(2000, 0, 100, 100),
+                   {0, 0, 15600, 11520}, {120, 0, 15360, 11520}, 1)),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 struct LineCase {
     const char* name;

@@ -28,6 +28,7 @@
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
 #include "platform/window_manager/compositing.h"
+#include "platform/window_manager/primary_monitor.h"
 #include "platform/window_manager/system_move.h"
 #include "platform/window_manager/window_stacking.h"
 
@@ -177,7 +178,8 @@ void FormView::formChanged() {
     syncing_ = true;
     setWindowTitle(form_.caption());
     applyFlags();
-    move(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top())));
+    move(primaryMonitorCorner() +
+         QPoint(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top()))));
     managed_.setSize(
         QSize(rounded(twipsToPixels(form_.width())), rounded(twipsToPixels(form_.height()))));
     if (onScreen_) {
@@ -216,11 +218,15 @@ void FormView::formChanged() {
 }
 
 void FormView::applyWindowState() {
-    if (appliedState_ == form_.windowState()) return;
+    const bool fullScreen = form_.borderless() && fillsItsMonitor(geometry());
+    if (appliedState_ == form_.windowState() && appliedFullScreen_ == fullScreen) return;
     appliedState_ = form_.windowState();
+    appliedFullScreen_ = fullScreen;
     // A maximise the window manager made of itself stays: the program's restore lifts only a
-    // minimise (its own or the player's).
-    Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
+    // minimise (its own or the player's). A borderless window its monitor's size covers the
+    // panels there, as it would the taskbar on Windows.
+    Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen);
+    if (fullScreen) state |= Qt::WindowFullScreen;
     if (appliedState_ == WindowState::Minimized) state |= Qt::WindowMinimized;
     if (appliedState_ == WindowState::Maximized) state |= Qt::WindowMaximized;
     if (windowState() != state) setWindowState(state);
@@ -526,7 +532,7 @@ void FormView::moveEvent(QMoveEvent* event) {
     if (onScreen_) onScreen_->placeChanged();
     if (!syncing_ && followVisibility_ && isVisible()) {
         if (onScreen_) onScreen_->movedByWindowSystem();
-        form_.movedByUser(QPointF(pos()));
+        form_.movedByUser(QPointF(pos() - primaryMonitorCorner()));
     }
 }
 

@@ -126,6 +126,7 @@ class FormView final : public QWidget, public FormObserver {
     // What the window manager is told of the window, and what it is told again.
     ManagedWindow managed_;
     std::optional<WindowState> appliedState_;
+    bool appliedFullScreen_ = false;
     // Shown in the model at the last change: a window mapped again while it stays shown there
     // (back on the screen, or seen again) takes no focus.
     bool shownInModel_ = false;

@@ -15,6 +15,7 @@
 #include "platform/forms/units.h"
 #include "platform/window_manager/compositing.h"
 #include "platform/window_manager/layered_backdrop.h"
+#include "platform/window_manager/primary_monitor.h"
 #include "platform/window_manager/screen_stack.h"
 #include "platform/window_manager/x11_connection.h"
 
@@ -191,7 +192,8 @@ void WindowOnScreen::rememberScreen(bool remember) {
 QRect WindowOnScreen::modelPlace() const {
     const Form& form = view_.form();
     return QRect(rounded(twipsToPixels(form.left())), rounded(twipsToPixels(form.top())),
-                 rounded(twipsToPixels(form.width())), rounded(twipsToPixels(form.height())));
+                 rounded(twipsToPixels(form.width())), rounded(twipsToPixels(form.height())))
+        .translated(primaryMonitorCorner());
 }
 
 QRect WindowOnScreen::screenPlace() const {

@@ -17,9 +17,18 @@ Environment Environment::fromProcess(const QStringList& arguments) {
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     env.programFolder = error ? std::filesystem::current_path() : exe.parent_path();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (QScreen* screen = gui->primaryScreen()) env.screenSize = screen->size();
+        if (QScreen* screen = gui->primaryScreen()) {
+            env.screenSize = screen->size();
+            env.workArea = screen->availableGeometry().translated(-screen->geometry().topLeft());
+        }
     }
     return env;
+}
+
+QRect Environment::availableArea() const {
+    const QRect screen({0, 0}, screenSize);
+    const QRect within = workArea ? workArea->intersected(screen) : screen;
+    return within.isEmpty() ? screen : within;
 }
 
 }  // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -19,6 +21,9 @@ struct Environment {
     std::filesystem::path programFolder;
     // The primary screen in pixels.
     QSize screenSize{1024, 768};
+    // What the desktop leaves for windows on the primary screen (its panels aside), in pixels
+    // from the screen's corner; unset, the whole screen.
+    std::optional<QRect> workArea;
     // The time of day; replaceable so tests can choose it.
     std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
     // The local date and time; replaceable so tests can choose it.
@@ -27,6 +32,10 @@ struct Environment {
     // The running program's environment; the screen is read from the primary screen when a
     // GUI application exists.
     static Environment fromProcess(const QStringList& arguments);
+
+    // The work area within the screen: the whole screen where none is known, or where the
+    // desktop names one that lies outside it.
+    QRect availableArea() const;
 };
 
 // Joins arguments the way the hall's single command line reaches the program.
