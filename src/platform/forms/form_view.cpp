@@ -11,14 +11,12 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
 #include <utility>
 
-#include "platform/forms/compositing.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_painter.h"
 #include "platform/forms/forms.h"
@@ -113,7 +111,11 @@ FormView::FormView(Form& form, bool followVisibility)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    if (nativeStacking_) onScreen_ = std::make_unique<WindowOnScreen>(*this);
+    if (nativeStacking_) {
+        onScreen_ = std::make_unique<WindowOnScreen>(*this);
+        // Asked for before the X window exists: its visual is chosen as it is made.
+        if (WindowOnScreen::wantsAlphaChannel(*this)) setAttribute(Qt::WA_TranslucentBackground);
+    }
     addTree(form_);
     formChanged();
 }
@@ -300,12 +302,6 @@ void FormView::paintEvent(QPaintEvent* event) {
         paintContent(painter, event->region());
     }
     if (onScreen_) onScreen_->drew(event->region());
-    if (std::exchange(opacityAfterFirstDrawing_, false)) {
-        // Once the drawing has gone out to the X server.
-        QTimer::singleShot(0, this, [this] {
-            if (!retired_ && seenThroughByCompositor()) repeatOpacityToCompositor(*this);
-        });
-    }
 }
 
 void FormView::paintContent(QPainter& painter, const QRegion& dirty) const {
@@ -518,9 +514,6 @@ bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
     if (eventType == "xcb_generic_event_t" && !retired_ && followVisibility_) {
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         switch (event->response_type & 0x7F) {
-            case XCB_MAP_NOTIFY:
-                mappedByWindowManager();
-                break;
             case XCB_PROPERTY_NOTIFY:
                 propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
                 break;
@@ -531,19 +524,8 @@ bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
     return QWidget::nativeEvent(eventType, message, result);
 }
 
-void FormView::mappedByWindowManager() {
-    if (seenThroughByCompositor()) {
-        repeatOpacityToCompositor(*this);
-        opacityAfterFirstDrawing_ = true;
-    }
-}
-
 void FormView::propertyChanged(std::uint32_t property) {
     if (arrivedWithoutKeys_) keepFromDemandingAttention(*this, property);
-}
-
-bool FormView::seenThroughByCompositor() const {
-    return onScreen_ && onScreen_->nativeOpacity() < 1.0;
 }
 
 void FormView::retire(std::unique_ptr<FormObserver> self) {

@@ -71,7 +71,7 @@ class FormView final : public QWidget, public FormObserver {
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
-    // The X server's map and property notifications of the window itself.
+    // The X server's property notifications of the window itself.
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     bool focusNextPrevChild(bool next) override { return false; }
 
@@ -100,13 +100,8 @@ class FormView final : public QWidget, public FormObserver {
     // having come up by themselves belong to none again, and it goes over them, as a window
     // the player turns to covers the others.
     void releaseArrivals();
-    // The window manager mapped the window (each time it does): a see-through window tells the
-    // compositing manager its opacity again.
-    void mappedByWindowManager();
     // A property of the native window changed (its atom).
     void propertyChanged(std::uint32_t property);
-    // Made see-through by the compositing manager (rather than blending itself).
-    bool seenThroughByCompositor() const;
     // Whether Qt's input method serves this view now (it holds the keyboard focus).
     bool servesInputMethod() const;
     // Whether the window's own pop-up menu has the keys (the window keeps them).
@@ -127,10 +122,6 @@ class FormView final : public QWidget, public FormObserver {
     // Shown in the model at the last change: a window mapped again while it stays shown there
     // (back on the screen, or seen again) takes no focus.
     bool shownInModel_ = false;
-    // The compositing manager is told the window's opacity again after its first drawing
-    // since the map as well: mutter as the X window manager of a Wayland session made the
-    // window's picture now and then only after the map notification came, without it.
-    bool opacityAfterFirstDrawing_ = false;
     // Mapped last without the keys: the window came up to be seen, not to call the player.
     bool arrivedWithoutKeys_ = false;
     // On an X11 screen: what the screen shows of the window and how see-through ones blend.
