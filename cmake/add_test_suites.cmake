@@ -5,7 +5,8 @@
 # shows by its own name in the suite's output ("[  FAILED  ] Suite.Case").
 #
 # Expects: EXECUTABLE, LISTING (the file of add_test calls to write), TIMEOUT (seconds for a
-# suite), LABEL (the program's name, as a label).
+# suite), LABEL (the program's name, as a label), SKIPPED_STATUS (the program's status when
+# none of the suite's cases ran to the end: the suite is reported skipped).
 execute_process(
   COMMAND "${EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing
@@ -28,7 +29,8 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     string(APPEND content
            "add_test([==[${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-           "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${TIMEOUT} LABELS [==[${LABEL}]==])\n")
+           "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${TIMEOUT} LABELS [==[${LABEL}]==]\n"
+           "                     SKIP_RETURN_CODE ${SKIPPED_STATUS})\n")
   endif()
 endforeach()
 file(WRITE "${LISTING}" "${content}")

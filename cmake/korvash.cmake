@@ -57,6 +57,10 @@ function(korvash_client_library)
   set_property(GLOBAL APPEND PROPERTY KORVASH_LIBRARIES korvash_client)
 endfunction()
 
+# The status a test program ends with when no case of its run went to the end, all skipped or
+# none selected (tests/test_environment.cpp): ctest reports such a run skipped, not passed.
+set(KORVASH_SKIPPED_STATUS 77)
+
 # korvash_test(<target> [SERIAL [ALONGSIDE <regex>...]] [DEPS <targets...>])
 # One test program of every .cpp in the calling folder. Each GoogleTest suite becomes one ctest
 # entry that runs its cases in one process, so ctest -j spreads the suites over the cores; a
@@ -73,7 +77,8 @@ function(korvash_test target)
   # so a test behaves the same under ctest and when run by hand.
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/test_environment.cpp)
   target_link_libraries(${target} PRIVATE Qt6::Core)
-  target_compile_definitions(${target} PRIVATE KORVASH_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_definitions(${target} PRIVATE KORVASH_BUILD_DIR="${CMAKE_BINARY_DIR}"
+                                                KORVASH_SKIPPED_STATUS=${KORVASH_SKIPPED_STATUS})
   if(ARG_SERIAL)
     # The cases are listed when ctest starts. A sanitizer build's program takes seconds to list
     # them on a busy machine, and a listing cut off at the default 5 s fails the whole run.
@@ -81,19 +86,30 @@ function(korvash_test target)
     # ctest would add to each name say nothing more. Whole hands played by clicks take minutes,
     # more than the run's default limit, and the cases are timing-sensitive under load.
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                         PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500)
+                         PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500
+                                    SKIP_RETURN_CODE ${KORVASH_SKIPPED_STATUS})
     if(ARG_ALONGSIDE)
       # Read after the discovery's own include file, which lists the cases in <target>_TESTS.
       # They start first (the highest cost), so that the rest of the run fills the time they
-      # spend waiting.
-      list(JOIN ARG_ALONGSIDE "|" alongside)
+      # spend waiting. A pattern that names no case (a case renamed, a typing slip) would leave
+      # long cases running alone unnoticed: it adds a failing test that names it.
       set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_alongside.cmake")
-      file(WRITE "${include}"
-           "foreach(test IN LISTS ${target}_TESTS)\n"
-           "  if(test MATCHES [==[${alongside}]==])\n"
-           "    set_tests_properties(\"\${test}\" PROPERTIES RUN_SERIAL FALSE COST 1000)\n"
-           "  endif()\n"
-           "endforeach()\n")
+      set(content "")
+      foreach(pattern IN LISTS ARG_ALONGSIDE)
+        string(APPEND content
+               "set(matched FALSE)\n"
+               "foreach(test IN LISTS ${target}_TESTS)\n"
+               "  if(test MATCHES [==[${pattern}]==])\n"
+               "    set_tests_properties(\"\${test}\" PROPERTIES RUN_SERIAL FALSE COST 1000)\n"
+               "    set(matched TRUE)\n"
+               "  endif()\n"
+               "endforeach()\n"
+               "if(NOT matched)\n"
+               "  add_test([==[${target}.ALONGSIDE pattern matches no case: ${pattern}]==]\n"
+               "           \"${CMAKE_COMMAND}\" -E false)\n"
+               "endif()\n")
+      endforeach()
+      file(WRITE "${include}" "${content}")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
     endif()
   else()
@@ -132,6 +148,7 @@ function(korvash_test_suites target)
     "  set(EXECUTABLE \"$<TARGET_FILE:${target}>\")\n"
     "  set(LISTING \"${base}.cmake\")\n"
     "  set(TIMEOUT 1500)\n"
+    "  set(SKIPPED_STATUS ${KORVASH_SKIPPED_STATUS})\n"
     "  set(LABEL ${target})\n"
     "  include(\"${script}\")\n"
     "endif()\n"

@@ -2,6 +2,7 @@
 // (ctest, ./dev test, or the program run by hand).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -40,6 +41,8 @@ const char* __lsan_default_suppressions() {
 
 namespace {
 
+constexpr int kSkippedStatus = KORVASH_SKIPPED_STATUS;
+
 // The leak checker runs at exit and stops every thread to read its memory; a thread caught
 // half-way through its exit makes it fault ("Tracer caught signal 11"), failing a program whose
 // tests passed. Our own threads are joined by their owners; Qt's pool threads are ended and
@@ -61,6 +64,27 @@ class ThreadsEnd : public ::testing::Environment {
     }
 };
 
+// GoogleTest ends with status 0 when every case it ran skipped (or none matched the filter), so
+// ctest would report a suite that ran nothing, an X11 suite on a machine without Xvfb, as
+// passed. Such a run ends with kSkippedStatus instead, which ctest reads as skipped
+// (SKIP_RETURN_CODE, cmake/korvash.cmake); a run with a failure keeps its status. Once the last
+// event is told, after the summary and any report file are written.
+class NothingRanIsSkipped : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestProgramEnd(const ::testing::UnitTest& run) override {
+        if (run.successful_test_count() > 0 || run.failed_test_count() > 0 || !run.Passed()) {
+            return;
+        }
+        std::cout << "test program: no case ran to the end (" << run.skipped_test_count()
+                  << " skipped)\n";
+        std::cout.flush();
+        std::fflush(nullptr);
+        // Everything the program checks at its end (the leaks, the threads) ran in the
+        // environment's TearDown already.
+        std::_Exit(kSkippedStatus);
+    }
+};
+
 struct TestEnvironment {
     TestEnvironment() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -70,6 +94,8 @@ struct TestEnvironment {
         ::setenv("KORVASH_TEST_TMP", folder.c_str(), 0);
         // Google Test owns what it is given.
         ::testing::AddGlobalTestEnvironment(std::make_unique<ThreadsEnd>().release());
+        ::testing::UnitTest::GetInstance()->listeners().Append(
+            std::make_unique<NothingRanIsSkipped>().release());
     }
 };
 

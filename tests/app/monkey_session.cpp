@@ -317,15 +317,45 @@ MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
     };
     for (std::size_t i = 0; i < actions.size(); ++i) {
         outcome.resolved.push_back(carryOut(actions[i]));
-        const bool last = i + 1 == actions.size();
-        if (!watch(i, last ? std::chrono::milliseconds(kAfterLast) : kAfterAction)) break;
-        if (last) {
-            lastProbe = {};
-            watch(i, std::chrono::milliseconds(0));
+        if (i + 1 < actions.size()) {
+            if (!watch(i, kAfterAction)) break;
+            continue;
         }
+        // After the last action the client has its time to fail counted from the moment it
+        // had taken the action in (it answered a question asked after it), not from when the
+        // action was carried out: a loaded machine's client takes it in seconds later. It then
+        // answers once more, having run what its clocks brought meanwhile.
+        lastProbe = {};
+        if (!watch(i, std::chrono::milliseconds(0))) break;
+        if (!watch(i, kAfterLast)) break;
+        lastProbe = {};
+        if (!watch(i, std::chrono::milliseconds(0))) break;
+        awaitReportUnderWay(i, outcome);
     }
     stop();
     return outcome;
+}
+
+void MonkeySession::awaitReportUnderWay(std::size_t index, MonkeyOutcome& outcome) {
+    const qint64 pid = table_.hall.clientPid;
+    if (pid <= 0 || !std::filesystem::exists(sanitizerLog())) return;
+    const bool ended = table_.waitUntil(
+        [&] {
+            // Left to be reaped by checkClient, which reads how it ended.
+            siginfo_t info{};
+            return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                   info.si_pid == pid_t(pid);
+        },
+        kStartLimit);
+    if (!ended) {
+        outcome.failedAfter = index;
+        outcome.what = "the client began a sanitizer's report and did not end within " +
+                       std::to_string(kStartLimit.count()) + " s";
+        outcome.report = monkey::ReportExcerpt(ReadAll(sanitizerLog()), 80);
+        outcome.signature = monkey::ReportSignature(ReadAll(sanitizerLog()));
+        return;
+    }
+    if (checkClient(outcome) == ClientState::Failed) outcome.failedAfter = index;
 }
 
 }  // namespace app_test

@@ -64,6 +64,10 @@ class MonkeySession {
     std::string carryOut(const monkey::Action& action, std::string& hitWindow);
     std::optional<XScreen::ProgramWindow> target(const std::string& window, bool shownOnly) const;
     bool answersProbe();
+    // A sanitizer's report the client began is written to its end (symbolising it takes
+    // seconds on a loaded machine) and the failure taken in: stopped half-way, the client's
+    // failure would pass. After action `index`.
+    void awaitReportUnderWay(std::size_t index, MonkeyOutcome& outcome);
     unsigned long tableWindow();
     std::filesystem::path sanitizerLog() const;
 

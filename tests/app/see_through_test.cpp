@@ -3,7 +3,8 @@
 // through it, blended; and speech bubbles that faded out leave nothing on the screen. The sheet
 // also on GNOME's compositing mutter, as the X session's window manager and as the Wayland
 // compositor of a GNOME session (nested in a window of the X server, the client on its
-// XWayland). What the screen shows is read off it; the fake game server plays the table.
+// XWayland), and on KDE's KWin. What the screen shows is read off it; the fake game server plays
+// the table.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -316,6 +317,17 @@ INSTANTIATE_TEST_SUITE_P(Desktops, SeeThroughOnGnome,
                          ::testing::Values(Desktop{"mutter_x11", false, Manager::Mutter},
                                            Desktop{"mutter_nested_wayland", false, Manager::Mutter,
                                                    true}),
+                         [](const auto& info) { return info.param.name; });
+
+// KDE Plasma's KWin composites the X screen itself (through OpenGL).
+class SeeThroughOnPlasma : public SeeThrough {};
+
+TEST_P(SeeThroughOnPlasma, TheScoreSheetShowsTheTableThroughItBlended) {
+    expectTheSheetShowsTheTableThroughItBlended();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SeeThroughOnPlasma,
+                         ::testing::Values(Desktop{"kwin_x11", false, Manager::KWin}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

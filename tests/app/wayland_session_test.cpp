@@ -155,15 +155,15 @@ TEST_P(WaylandCompositor, ThePlayedHandsScoreSheetComesAboveTheTable) {
     EXPECT_TRUE(local.waitUntil([&] {
         return screen->stackedAbove(local.hall.clientPid, scoreSheet(), table);
     })) << "the score sheet is not above the table";
-    // A window manager marks the sheet as it maps it, and the client has it drop the mark: the
-    // mark does not stay.
-    EXPECT_TRUE(local.waitUntil(
-        [&] {
-            const auto states = screen->statesOf(scoreSheet());
-            return std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") == 0;
-        },
-        std::chrono::seconds(10)))
-        << "the score sheet demands attention";
+    // A window manager marks the sheet as it maps it (with WM_STATE), and the client has it
+    // drop the mark: once the manager has mapped the sheet, the mark goes (the client's
+    // removal may still be on its way).
+    EXPECT_TRUE(local.waitUntil([&] {
+        const unsigned long sheet = scoreSheet();
+        const auto states = screen->statesOf(sheet);
+        return screen->mappedByWindowManager(sheet) &&
+               std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") == 0;
+    })) << "the score sheet demands attention";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, WaylandCompositor,

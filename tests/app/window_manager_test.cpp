@@ -368,15 +368,32 @@ TEST_P(HallFramedByAStoppedManager, TheClientFindsTheHallAndTellsItEverything) {
     PrepareProgramFolder(folder());
     std::string problem;
     ASSERT_TRUE(local.startServer({.turnSeconds = kTurnSeconds}, problem)) << problem;
-    held = std::make_unique<ManagerHeldAtFraming>(xvfb->display(), *windowManager);
-    ASSERT_TRUE(held->watching());
     const QProcessEnvironment environment = ProgramEnvironment(xvfb->display(), folder());
-    StartStandInHall(local.hall.process, ProgramIn(folder()), environment, local.port,
-                     /*startClient=*/false);
-    ASSERT_TRUE(local.hall.process.waitForStarted(5000))
-        << local.hall.process.errorString().toStdString();
-    ASSERT_TRUE(local.waitUntil([&] { return held->framed() != 0; }))
-        << "the manager did not frame the hall's window";
+    // The case needs the manager held before it marked or listed the hall's window. A watcher
+    // that came late (a loaded machine) held it after that, which is the ordinary case: the
+    // hall is then started again under a manager let go.
+    constexpr int kTries = 5;
+    bool caughtInTime = false;
+    for (int attempt = 0; attempt < kTries && !caughtInTime; ++attempt) {
+        if (attempt > 0) {
+            local.hall.process.kill();
+            local.hall.process.waitForFinished(5000);
+            held.reset();
+            windowManager->release();
+        }
+        held = std::make_unique<ManagerHeldAtFraming>(xvfb->display(), *windowManager);
+        ASSERT_TRUE(held->watching());
+        StartStandInHall(local.hall.process, ProgramIn(folder()), environment, local.port,
+                         /*startClient=*/false);
+        ASSERT_TRUE(local.hall.process.waitForStarted(5000))
+            << local.hall.process.errorString().toStdString();
+        ASSERT_TRUE(local.waitUntil([&] { return held->framed() != 0; }))
+            << "the manager did not frame the hall's window";
+        caughtInTime = !screen->takenInByWindowManager(held->framed());
+    }
+    ASSERT_TRUE(caughtInTime) << "in " << kTries
+                              << " tries the manager had marked or listed the hall's window "
+                                 "before it was held";
 
     // Started as the hall starts it: the whole line as one argument, in the program's folder.
     client.setProcessEnvironment(environment);

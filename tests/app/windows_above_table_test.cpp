@@ -234,17 +234,36 @@ class TableDesktop : public PersonAtScreenTest {
         EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
     }
 
-    // Whether `shown` lies above the table in the stacking and shows where it lies.
-    bool showsAboveTheTable(const QImage& before, unsigned long shown) const {
-        return aboveTheTable(shown) && shareChanged(before, shown) > kShownShare;
+    // What a look at `shown` found: its place in the stacking and on the screen, and the share
+    // of its place that changed from `before`.
+    struct Sight {
+        bool above = false;
+        QRect place;
+        double changed = 0;
+        bool showsAbove() const { return above && changed > kShownShare; }
+    };
+
+    Sight lookAt(const QImage& before, unsigned long shown) const {
+        return {aboveTheTable(shown), screen->placeOf(shown).value_or(QRect()),
+                shareChanged(before, shown)};
     }
 
-    void expectAboveTheTable(const QImage& before, unsigned long shown, const char* what) {
-        EXPECT_TRUE(aboveTheTable(shown)) << what << " lies beneath the table in the stacking";
-        const QRect place = screen->placeOf(shown).value_or(QRect());
-        EXPECT_GT(shareChanged(before, shown), kShownShare)
-            << what << " does not show on the screen where it lies, at " << place.x() << ","
-            << place.y() << " " << place.width() << "x" << place.height();
+    static void expectAboveTheTable(const Sight& sight, const std::string& what) {
+        EXPECT_TRUE(sight.above) << what << " lies beneath the table in the stacking";
+        EXPECT_GT(sight.changed, kShownShare)
+            << what << " does not show on the screen where it lies, at " << sight.place.x() << ","
+            << sight.place.y() << " " << sight.place.width() << "x" << sight.place.height();
+    }
+
+    // A window manager marks a window that comes up without the keys as demanding attention as
+    // it maps it (with WM_STATE), and the client has the mark dropped. For a window seen on
+    // the screen, so mapped by the manager: the mark goes, the client's removal maybe still
+    // on its way (or the window goes, a withdrawn window keeping no states).
+    bool leftUnmarked(unsigned long shown) {
+        return waitUntil([&] {
+            const auto states = screen->statesOf(shown);
+            return std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") == 0;
+        });
     }
 
     support::ScopedEnvironment scopedEnvironment;
@@ -275,17 +294,19 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
     ASSERT_TRUE(waitUntil([&] { return (shown = arrival.find(*this)) != 0; }))
         << "no " << arrival.name << " came up";
     // Placed, stacked and drawn (a bubble fades in; the client holds still through a table's
-    // closing).
+    // closing). What the look that ended the wait saw is what is checked: a bubble fades out
+    // and goes a few seconds later, maybe before another look.
+    Sight sight;
     waitUntil([&] {
         shown = arrival.find(*this);
-        return shown != 0 && showsAboveTheTable(before, shown);
+        if (shown == 0) return false;
+        sight = lookAt(before, shown);
+        return sight.showsAbove();
     });
     ASSERT_NE(shown, 0u) << arrival.name << " went again";
     saveScreen("above-table-" + std::string(GetParam().desktop.name) + "-" + arrival.name + ".png");
-    expectAboveTheTable(before, shown, arrival.name);
-    const auto states = screen->statesOf(shown);
-    EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION"), 0)
-        << arrival.name << " demands attention";
+    expectAboveTheTable(sight, arrival.name);
+    EXPECT_TRUE(leftUnmarked(shown)) << arrival.name << " demands attention";
     if (arrival.typedThrough) {
         screen->typeText("stay");
         screen->pressKeys({XK_Return});
@@ -411,14 +432,18 @@ TEST_F(SmallScreenTable, TheSheetAndABubbleShowTogetherOverTheTable) {
     robotSpeaks();
     ASSERT_TRUE(waitUntil([&] { return window(kBubbleCaption) != 0; })) << "no bubble";
     screen->park();
-    // Placed, stacked and drawn (the bubble fades in).
+    // Placed, stacked and drawn (the bubble fades in), as one look saw both: the bubble fades
+    // out and goes a few seconds later.
+    Sight sheet;
+    Sight bubble;
     waitUntil([&] {
-        return showsAboveTheTable(before, window(kScoreCaption)) &&
-               showsAboveTheTable(before, window(kBubbleCaption));
+        sheet = lookAt(before, window(kScoreCaption));
+        bubble = lookAt(before, window(kBubbleCaption));
+        return sheet.showsAbove() && bubble.showsAbove();
     });
     saveScreen("sheet-and-bubble-openbox_800x600.png");
-    expectAboveTheTable(before, window(kScoreCaption), "the score sheet");
-    expectAboveTheTable(before, window(kBubbleCaption), "the bubble");
+    expectAboveTheTable(sheet, "the score sheet");
+    expectAboveTheTable(bubble, "the bubble");
 }
 
 }  // namespace

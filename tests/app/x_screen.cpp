@@ -412,6 +412,23 @@ std::vector<std::string> XScreen::statesOf(unsigned long window) const {
     return states;
 }
 
+bool XScreen::mappedByWindowManager(unsigned long window) const {
+    if (!display_ || window == 0) return false;
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    const Property read = ReadProperty(display_, window, wmState, wmState, 2);
+    constexpr long kNormalState = 1;
+    return read.data && read.format == 32 && read.count >= 1 &&
+           reinterpret_cast<const long*>(read.data.get())[0] == kNormalState;
+}
+
+bool XScreen::takenInByWindowManager(unsigned long window) const {
+    if (!display_ || window == 0) return false;
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    if (ReadProperty(display_, window, wmState, wmState, 2).data) return true;
+    const auto listed = WindowList(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST");
+    return std::find(listed.begin(), listed.end(), window) != listed.end();
+}
+
 void XScreen::sendToRoot(unsigned long window, const char* messageType, std::vector<long> data) {
     if (!display_ || window == 0) return;
     XEvent event{};

@@ -87,6 +87,12 @@ class XScreen {
     unsigned long windowSized(std::int64_t pid, QSize size) const;
     // The states the window manager keeps for a window (_NET_WM_STATE), by their atoms' names.
     std::vector<std::string> statesOf(unsigned long window) const;
+    // Whether the window manager has mapped the window: ICCCM's WM_STATE, which it sets as it
+    // maps a window (with the window's other states), reads NormalState.
+    bool mappedByWindowManager(unsigned long window) const;
+    // Whether the window manager has marked the window as its own (any WM_STATE) or listed it
+    // among its windows (_NET_CLIENT_LIST).
+    bool takenInByWindowManager(unsigned long window) const;
 
     // Requests to the window manager, as a taskbar or pager makes them (EWMH, source 2).
     void minimise(unsigned long window);

@@ -9,7 +9,6 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -112,7 +111,11 @@ FormView::FormView(Form& form, bool followVisibility)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
-    if (nativeStacking_) onScreen_ = std::make_unique<WindowOnScreen>(*this);
+    if (nativeStacking_) {
+        onScreen_ = std::make_unique<WindowOnScreen>(*this);
+        // Asked for before the X window exists: its visual is chosen as it is made.
+        if (WindowOnScreen::wantsAlphaChannel(*this)) setAttribute(Qt::WA_TranslucentBackground);
+    }
     addTree(form_);
     formChanged();
 }
@@ -314,12 +317,6 @@ void FormView::paintEvent(QPaintEvent* event) {
         paintContent(painter, event->region());
     }
     if (onScreen_) onScreen_->drew(event->region());
-    if (managed_.firstDrawingSinceMap()) {
-        // Once the drawing has gone out to the X server.
-        QTimer::singleShot(0, this, [this] {
-            if (!retired_ && seenThroughByCompositor()) repeatOpacityToCompositor(*this);
-        });
-    }
 }
 
 void FormView::paintContent(QPainter& painter, const QRegion& dirty) const {
@@ -537,14 +534,8 @@ void FormView::moveEvent(QMoveEvent* event) {
 }
 
 bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    if (!retired_ && followVisibility_) {
-        managed_.nativeEvent(eventType, message, seenThroughByCompositor());
-    }
+    if (!retired_ && followVisibility_) managed_.nativeEvent(eventType, message);
     return QWidget::nativeEvent(eventType, message, result);
-}
-
-bool FormView::seenThroughByCompositor() const {
-    return onScreen_ && onScreen_->nativeOpacity() < 1.0;
 }
 
 void FormView::retire(std::unique_ptr<FormObserver> self) {

@@ -72,7 +72,7 @@ class FormView final : public QWidget, public FormObserver {
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
-    // The X server's map and property notifications of the window itself.
+    // The X server's property notifications of the window itself.
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     bool focusNextPrevChild(bool next) override { return false; }
 
@@ -108,8 +108,6 @@ class FormView final : public QWidget, public FormObserver {
     // back with it. Most managers do so themselves; xfwm4 leaves a window that stays above
     // (the score sheet) alone on the desktop.
     void followOwnersMinimise(bool minimised);
-    // Made see-through by the compositing manager (rather than blending itself).
-    bool seenThroughByCompositor() const;
     // Whether Qt's input method serves this view now (it holds the keyboard focus).
     bool servesInputMethod() const;
     // Whether the window's own pop-up menu has the keys (the window keeps them).

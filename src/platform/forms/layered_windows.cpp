@@ -1,6 +1,7 @@
 #include "platform/forms/layered_windows.h"
 
 #include <QBackingStore>
+#include <QColor>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -12,6 +13,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/form_view.h"
+#include "platform/forms/forms.h"
 #include "platform/forms/units.h"
 #include "platform/window_manager/compositing.h"
 #include "platform/window_manager/layered_backdrop.h"
@@ -217,9 +219,28 @@ void WindowOnScreen::movedByWindowSystem() {
     parked_ = false;
 }
 
+bool WindowOnScreen::wantsAlphaChannel(const FormView& view) {
+    return view.form().forms().mainForm() != &view.form();
+}
+
+bool WindowOnScreen::alphaChannel() const {
+    if (xWindowNow(view_) == XCB_WINDOW_NONE)
+        return view_.testAttribute(Qt::WA_TranslucentBackground);
+    if (!alphaChannel_) alphaChannel_ = hasAlphaChannel(view_);
+    return *alphaChannel_;
+}
+
 double WindowOnScreen::nativeOpacity() const {
     const auto alpha = view_.form().alpha();
-    return alpha && screen_->compositingActive() ? *alpha / 255.0 : 1.0;
+    return alpha && screen_->compositingActive() && !alphaChannel() ? *alpha / 255.0 : 1.0;
+}
+
+std::optional<int> WindowOnScreen::alphaForCompositor() const {
+    const auto alpha = view_.form().alpha();
+    if (!alpha || *alpha >= 255 || !screen_->compositingActive() || !alphaChannel()) {
+        return std::nullopt;
+    }
+    return alpha;
 }
 
 bool WindowOnScreen::blendsItself() const {
@@ -256,6 +277,13 @@ QImage WindowOnScreen::drawingOf(const QRect& area) const {
 }
 
 bool WindowOnScreen::paint(QPainter& painter, const QRegion& dirty) {
+    if (const auto alpha = alphaForCompositor()) {
+        view_.paintContent(painter, dirty);
+        // Premultiplied pixels, so every channel takes the alpha.
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        for (const QRect& part : dirty) painter.fillRect(part, QColor(0, 0, 0, *alpha));
+        return true;
+    }
     if (!blendsItself()) return false;
     const auto stack = screen_->stack();
     const auto self = LayeredScreen::placeOf(stack, screen_->indexOf(this));

@@ -23,7 +23,12 @@ struct LayeredScreen;
 //   back. A window the window manager or the player moves off, or that a change of the screens
 //   leaves outside, stays mapped: it is the desktop's to place. The model's Visible, Left and
 //   Top stay as set;
-// - a see-through window is blended by the compositing manager when one runs; without one the
+// - a see-through window is blended by the compositing manager when one runs, through its own
+//   pixels' alpha: our windows but the main one have an alpha channel from their start, so any
+//   of them can become see-through without a new X window. Every compositing manager blends such
+//   pixels as they are drawn, whereas the window's opacity property GNOME's mutter on Wayland
+//   took in only as it changed on a window already mapped, so that a window carrying it from
+//   before its map showed opaque now and then. Without a compositing manager the
 //   window blends itself over what our own windows show beneath it (another program's windows
 //   it cannot read, so over them it stays opaque), and draws again when that changes. The
 //   stacking is followed from the X server's events while a window blends itself, and a window
@@ -42,10 +47,13 @@ class WindowOnScreen {
     // The window system moved the window (the model follows it next): wherever that is, the
     // window is not parked.
     void movedByWindowSystem();
-    // The opacity to ask of the window system: only a compositing manager applies it.
+    // Whether the window is to have an alpha channel (made so before its X window exists).
+    static bool wantsAlphaChannel(const FormView& view);
+    // The opacity to ask of the window system: only a compositing manager applies it, and only
+    // to a see-through window without an alpha channel (a server without such a visual).
     double nativeOpacity() const;
-    // Paints the window blended over our windows beneath it; false when it is to draw itself as
-    // it is.
+    // Paints the window at its alpha for the compositing manager, or blended over our windows
+    // beneath it; false when it is to draw itself as it is.
     bool paint(QPainter& painter, const QRegion& dirty);
     // The window drew `dirty` (its own pixels) afresh: see-through windows above it follow.
     void drew(const QRegion& dirty);
@@ -69,6 +77,10 @@ class WindowOnScreen {
     friend struct LayeredScreen;
     // Drawn by blending here (a see-through window, no compositing manager).
     bool blendsItself() const;
+    // The alpha its pixels carry for the compositing manager to blend, if any.
+    std::optional<int> alphaForCompositor() const;
+    // Its X window has an alpha channel (asked of the server once it exists).
+    bool alphaChannel() const;
     // What the window last drew, read in place from the toolkit's buffer of it (no copy), where
     // it has one.
     std::optional<QImage> storedDrawing() const;
@@ -83,6 +95,7 @@ class WindowOnScreen {
     QRegion lastSeen_;  // what it covered on the screen when last told of a change
     QRect placed_;      // the model's place when last mapped or moved by the window system
     bool parked_ = false;
+    mutable std::optional<bool> alphaChannel_;
 
     static inline std::uint64_t drawnAfresh_ = 0;
 };

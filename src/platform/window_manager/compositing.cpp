@@ -110,20 +110,13 @@ bool CompositingWatch::nativeEventFilter(const QByteArray& eventType, void* mess
     return false;
 }
 
-void repeatOpacityToCompositor(QWidget& window) {
+bool hasAlphaChannel(const QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
-    if (!connection) return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t opacity = atomNamed(connection, "_NET_WM_WINDOW_OPACITY");
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, opacity, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1,
-                        xcb_get_property_value(reply.get()));
-    xcb_flush(connection);
+    const xcb_window_t id = xWindowNow(window);
+    if (!connection || id == XCB_WINDOW_NONE) return false;
+    XcbReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    return geometry && geometry->depth == 32;
 }
 
 }  // namespace forms

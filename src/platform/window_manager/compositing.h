@@ -41,10 +41,8 @@ class CompositingWatch final : public QAbstractNativeEventFilter {
     bool active_ = false;
 };
 
-// Tells the compositing manager the window's opacity (EWMH's _NET_WM_WINDOW_OPACITY, as the
-// toolkit set it) once more, unchanged: mutter applies it only as it changes on a mapped window,
-// so a window that carried it from before its map shows opaque there (mutter as the X window
-// manager of GNOME's Wayland session). Nothing for a window without one, or off X11.
-void repeatOpacityToCompositor(QWidget& window);
+// Whether the window's X window has a visual with an alpha channel (depth 32), which every
+// compositing manager blends by its pixels' own alpha. False off X11 or before it exists.
+bool hasAlphaChannel(const QWidget& window);
 
 }  // namespace forms

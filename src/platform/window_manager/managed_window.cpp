@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/window_manager/compositing.h"
 #include "platform/window_manager/window_stacking.h"
 
 namespace forms {
@@ -51,27 +50,11 @@ void ManagedWindow::restoreWithOwner() {
     }
 }
 
-void ManagedWindow::nativeEvent(const QByteArray& eventType, void* message, bool seenThrough) {
+void ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
     if (eventType != "xcb_generic_event_t") return;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7F) {
-        case XCB_MAP_NOTIFY:
-            mappedByWindowManager(seenThrough);
-            break;
-        case XCB_PROPERTY_NOTIFY:
-            propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
-            break;
-        default:
-            break;
-    }
-}
-
-// Each time the window manager maps the window, a see-through window tells the compositing
-// manager its opacity again.
-void ManagedWindow::mappedByWindowManager(bool seenThrough) {
-    if (seenThrough) {
-        repeatOpacityToCompositor(window_);
-        opacityAfterFirstDrawing_ = true;
+    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+        propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
     }
 }
 

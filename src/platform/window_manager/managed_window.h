@@ -13,7 +13,7 @@ namespace forms {
 
 // The window manager's side of one of our top-level windows on an X11 screen: what the window
 // declares (a fixed size), how it is mapped, whether it stays above and which window owns it on
-// the screen, and what the managers are told again (its opacity, a mark it was not to get).
+// the screen, and the mark it was not to get.
 // The forms' view decides from the model what the window is; this tells the window manager.
 // Off X11 the requests do nothing, and topmost falls back on the toolkit's flag (the view's).
 class ManagedWindow {
@@ -48,15 +48,10 @@ class ManagedWindow {
     void minimiseWithOwner();
     void restoreWithOwner();
 
-    // The X server's notification of the window itself (Qt's native event). `seenThrough`: its
-    // opacity is the compositing manager's to apply.
-    void nativeEvent(const QByteArray& eventType, void* message, bool seenThrough);
-    // The window drew: true once after its first drawing since a map that told the compositing
-    // manager its opacity, which is then told once more when the drawing is out.
-    bool firstDrawingSinceMap() { return std::exchange(opacityAfterFirstDrawing_, false); }
+    // The X server's notification of the window itself (Qt's native event).
+    void nativeEvent(const QByteArray& eventType, void* message);
 
   private:
-    void mappedByWindowManager(bool seenThrough);
     void propertyChanged(std::uint32_t property);
 
     QWidget& window_;
@@ -67,10 +62,6 @@ class ManagedWindow {
     bool ownedForItsArrival_ = false;
     // Minimised because its owner was: it comes back when the owner does.
     bool minimisedWithOwner_ = false;
-    // The compositing manager is told the window's opacity again after its first drawing
-    // since the map as well: mutter as the X window manager of a Wayland session made the
-    // window's picture now and then only after the map notification came, without it.
-    bool opacityAfterFirstDrawing_ = false;
     // Mapped last without the keys: the window came up to be seen, not to call the player.
     bool arrivedWithoutKeys_ = false;
 };

@@ -18,18 +18,19 @@ constexpr std::uint32_t kAdd = 1;
 
 // A window's root never changes, so the last one asked for is kept.
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
-    static xcb_connection_t* askedOf = nullptr;
-    static xcb_window_t askedFor = XCB_WINDOW_NONE;
-    static xcb_window_t root = XCB_WINDOW_NONE;
-    if (askedOf == connection && askedFor == window) return root;
+    struct LastAsked {
+        xcb_window_t window = XCB_WINDOW_NONE;
+        xcb_window_t root = XCB_WINDOW_NONE;
+    };
+    static ConnectionAnswers<LastAsked> answers;
+    LastAsked& last = answers.of(connection);
+    if (last.window == window && window != XCB_WINDOW_NONE) return last.root;
     XcbReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
         &std::free);
     if (!geometry) return XCB_WINDOW_NONE;
-    askedOf = connection;
-    askedFor = window;
-    root = geometry->root;
-    return root;
+    last = {window, geometry->root};
+    return last.root;
 }
 
 // A mapped (or iconic) window: the window manager owns its states and is asked to change them,

@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -45,15 +47,35 @@ inline XcbReply<xcb_query_pointer_reply_t> queryPointer(xcb_connection_t* connec
             &std::free};
 }
 
+// Answers one connection gave, kept for as long as it is open. The toolkit's connection is its
+// application's: the answers are dropped with the application, not recognised by the
+// connection's address alone, since a program that opens one X server's application after
+// another (the tests do) can be given a new connection where a closed one was, and would read
+// the last server's answers.
+template <typename Answers>
+class ConnectionAnswers {
+  public:
+    Answers& of(xcb_connection_t* connection) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application_ != application || connection_ != connection) {
+            answers_ = Answers{};
+            application_ = application;
+            connection_ = connection;
+        }
+        return answers_;
+    }
+
+  private:
+    QPointer<QCoreApplication> application_;
+    xcb_connection_t* connection_ = nullptr;
+    Answers answers_{};
+};
+
 // Each name is asked of the server once per connection: each answer is a round trip, and a
 // window changes its states around every show.
 inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
-    static xcb_connection_t* askedOf = nullptr;
-    static std::map<std::string, xcb_atom_t> atoms;
-    if (askedOf != connection) {
-        atoms.clear();
-        askedOf = connection;
-    }
+    static ConnectionAnswers<std::map<std::string, xcb_atom_t>> answers;
+    auto& atoms = answers.of(connection);
     if (const auto known = atoms.find(name); known != atoms.end()) return known->second;
     XcbReply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(
