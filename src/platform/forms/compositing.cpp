@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -112,17 +115,13 @@ bool CompositingWatch::nativeEventFilter(const QByteArray& eventType, void* mess
 
 void repeatOpacityToCompositor(QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
-    if (!connection) return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t opacity = atomNamed(connection, "_NET_WM_WINDOW_OPACITY");
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, opacity, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, opacity, XCB_ATOM_CARDINAL, 32, 1,
-                        xcb_get_property_value(reply.get()));
+    const double opacity = window.windowOpacity();
+    if (!connection || opacity >= 1.0) return;
+    // The value the toolkit wrote for it: the opacity's share of the full 32 bits.
+    const auto value = std::uint32_t(std::llround(std::clamp(opacity, 0.0, 1.0) * 0xffffffffu));
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+        atomNamed(connection, "_NET_WM_WINDOW_OPACITY"), XCB_ATOM_CARDINAL, 32, 1, &value);
     xcb_flush(connection);
 }
 

@@ -42,9 +42,9 @@ class CompositingWatch final : public QAbstractNativeEventFilter {
 };
 
 // Tells the compositing manager the window's opacity (EWMH's _NET_WM_WINDOW_OPACITY, as the
-// toolkit set it) once more, unchanged: mutter applies it only as it changes on a mapped window,
-// so a window that carried it from before its map shows opaque there (mutter as the X window
-// manager of GNOME's Wayland session). Nothing for a window without one, or off X11.
+// toolkit set it from the widget's) once more, unchanged: mutter applies it only as it changes on
+// a mapped window, so a window that carried it from before its map shows opaque there (mutter as
+// the X window manager of GNOME's Wayland session). Nothing for an opaque window, or off X11.
 void repeatOpacityToCompositor(QWidget& window);
 
 }  // namespace forms
