@@ -203,7 +203,7 @@ void FormView::formChanged() {
             const bool takesKeys = !shownInModel_ && form_.takesKeysWhenShown();
             const quintptr owner = nativeOwner(takesKeys);
             ownedForItsArrival_ = owner != 0 && !form_.topmost() && !form_.tooltipLike();
-            arrivedWithoutKeys_ = !takesKeys;
+            arrivingWithoutKeys_ = !takesKeys;
             mapWindow(*this,
                       {.takesKeys = takesKeys, .tooltipLike = form_.tooltipLike(), .owner = owner});
             stackedAbove_.reset();
@@ -520,9 +520,7 @@ bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
         switch (event->response_type & 0x7F) {
             case XCB_MAP_NOTIFY:
                 mappedByWindowManager();
-                break;
-            case XCB_PROPERTY_NOTIFY:
-                propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
+                if (std::exchange(arrivingWithoutKeys_, false)) dropAttentionMarkOfArrival(*this);
                 break;
             default:
                 break;
@@ -536,10 +534,6 @@ void FormView::mappedByWindowManager() {
         repeatOpacityToCompositor(*this);
         opacityAfterFirstDrawing_ = true;
     }
-}
-
-void FormView::propertyChanged(std::uint32_t property) {
-    if (arrivedWithoutKeys_) keepFromDemandingAttention(*this, property);
 }
 
 bool FormView::seenThroughByCompositor() const {

@@ -93,7 +93,7 @@ class FormView final : public QWidget, public FormObserver {
     void applyStacking(bool beforeMap);
     // The native window this one belongs to on the screen (0: none). A window that stays above
     // the others or comes up by itself belongs to the main window: a window manager stacks a
-    // table that fills the screen above every window not its own while it has the keys, and
+    // window that fills the screen above every window not its own while it has the keys, and
     // maps a window that takes no keys beneath the one that has them.
     quintptr nativeOwner(bool takesKeys) const;
     // The main window has become the active one: the windows that belonged to it only for
@@ -103,8 +103,6 @@ class FormView final : public QWidget, public FormObserver {
     // The window manager mapped the window (each time it does): a see-through window tells the
     // compositing manager its opacity again.
     void mappedByWindowManager();
-    // A property of the native window changed (its atom).
-    void propertyChanged(std::uint32_t property);
     // Made see-through by the compositing manager (rather than blending itself).
     bool seenThroughByCompositor() const;
     // Whether Qt's input method serves this view now (it holds the keyboard focus).
@@ -131,8 +129,9 @@ class FormView final : public QWidget, public FormObserver {
     // since the map as well: mutter as the X window manager of a Wayland session made the
     // window's picture now and then only after the map notification came, without it.
     bool opacityAfterFirstDrawing_ = false;
-    // Mapped last without the keys: the window came up to be seen, not to call the player.
-    bool arrivedWithoutKeys_ = false;
+    // Mapped without the keys, until the window manager has mapped it: the window came up to
+    // be seen, not to call the player, and the manager's mark of its arrival is dropped.
+    bool arrivingWithoutKeys_ = false;
     // On an X11 screen: what the screen shows of the window and how see-through ones blend.
     std::unique_ptr<WindowOnScreen> onScreen_;
     // Where each shown control was last drawn, in its container's pixels: a control that moves

@@ -3,6 +3,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/forms/window_stacking.h"
 #include "platform/forms/window_states.h"
@@ -48,20 +49,13 @@ void mapWindow(QWidget& window, MapRequest request) {
     if (request.tooltipLike) skipTaskbar(window);
 }
 
-void keepFromDemandingAttention(QWidget& window, std::uint32_t changedProperty) {
+void dropAttentionMarkOfArrival(QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return;
-    const xcb_atom_t states = atomNamed(connection, "_NET_WM_STATE");
-    if (changedProperty != states) return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, states, XCB_ATOM_ATOM, 0, 64), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32) return;
-    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const auto* end = values + xcb_get_property_value_length(reply.get()) / 4;
-    if (std::find(values, end, atomNamed(connection, "_NET_WM_STATE_DEMANDS_ATTENTION")) != end) {
+    const std::vector<xcb_atom_t> states =
+        windowManagerStatesOf(connection, static_cast<xcb_window_t>(window.winId()));
+    const xcb_atom_t mark = atomNamed(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    if (std::find(states.begin(), states.end(), mark) != states.end()) {
         setWindowManagerStates(window, {"_NET_WM_STATE_DEMANDS_ATTENTION"}, false);
     }
 }
