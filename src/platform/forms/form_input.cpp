@@ -10,6 +10,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/text_box.h"
 
 namespace forms {
 
@@ -233,8 +234,10 @@ void Form::keyDown(int keyCode, int shift) {
     });
 }
 
+// The KeyPress of a key follows its KeyDown, which forgot the completed composition: a
+// composition its KeyDown handler completed (moving the focus on) stays known for the input
+// method's late commit of it.
 void Form::keyPress(int keyAscii) {
-    forgetCompletedComposition();
     enter([&] { typeCharacter(keyAscii); });
 }
 
@@ -280,26 +283,39 @@ void Form::replacementByUser(int from, int length) {
     });
 }
 
-void Form::compositionCompleted(const QString& shown) {
-    forms_->completedComposition_ = shown;
+void Form::compositionCompleted(Control& box, const QString& shown) {
+    forms_->completedComposition_ = Forms::CompletedComposition{shown, &box, box.aliveFlag()};
     if (view_) view_->compositionCompleted();
 }
 
 void Form::forgetCompletedComposition() {
     // The player's own key or click comes after whatever the input method still had to say of
     // the composition: a bare commit from then on is new, whatever it holds.
-    forms_->completedComposition_.clear();
+    forms_->completedComposition_.reset();
 }
 
 bool Form::takesInputMethodText(const QString& composition, const QString& commit) {
-    const QString completed = std::exchange(forms_->completedComposition_, {});
-    // A composition, or the word that there is none, shows the input method has moved on. Its
-    // first bare commit of the completed text, or of part of it (an input method keeps back
+    auto& completed = forms_->completedComposition_;
+    if (!completed) return true;
+    // The keys typed before they left the box reach the input method before it is told to drop
+    // the composition, and what it makes of them comes after: where the focus went to a control
+    // that takes no input method, a composition is its later word of the completed one, which
+    // the box takes in place of what it kept.
+    const bool boxGone = isGone(completed->boxAlive);
+    if (!composition.isEmpty() && !boxGone && &completed->box->form() == this &&
+        completed->box != activeControl_ && !dynamic_cast<TextBox*>(activeControl_)) {
+        completed->held = composition;
+        enter([&] { completed->box->heldCompositionAction(composition); });
+        return false;
+    }
+    // Another composition, or the word that there is none, shows the input method has moved
+    // on. A bare commit of the completed text, or of part of it (an input method keeps back
     // what it marks as not to be committed), brings that composition back: at once, as one
     // input method commits what it is told to drop, or later, as another does on its own time.
     // Any other commit is new.
-    const bool returning = !completed.isEmpty() && composition.isEmpty() && !commit.isEmpty() &&
-                           completed.contains(commit);
+    const bool returning =
+        composition.isEmpty() && !commit.isEmpty() && completed->held.contains(commit);
+    if (!returning) completed.reset();
     return !returning;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <memory>
+#include <optional>
 
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/text_control.h"
@@ -74,6 +75,7 @@ class TextBox : public TextControl {
     void compositionAction(const QString& text, int caret) override;
     void replacementAction(int from, int length) override;
     void focusAction(bool gained) override;
+    void heldCompositionAction(const QString& held) override;
     void aboutToLoseKeys() override;
     QString fittingInput(const QString& typed) const override;
     bool clicksOnRelease(int button) const override { return button == 1; }
@@ -104,6 +106,14 @@ class TextBox : public TextControl {
     qreal scroll_ = 0;
     QString composition_;
     int compositionCaret_ = 0;
+    // What the box kept of the composition it completed last, from where in its text, and the
+    // text it left: the input method's later word of that composition replaces it.
+    struct KeptComposition {
+        int start = 0;
+        QString text;
+        QString textAfter;
+    };
+    std::optional<KeptComposition> kept_;
     mutable std::unique_ptr<TextLineLayout> line_;  // the last line measured, kept while it holds
 };
 
