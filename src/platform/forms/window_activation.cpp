@@ -3,7 +3,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "platform/forms/window_stacking.h"
 #include "platform/forms/window_states.h"
@@ -50,14 +49,7 @@ void mapWindow(QWidget& window, MapRequest request) {
 }
 
 void dropAttentionMarkOfArrival(QWidget& window) {
-    xcb_connection_t* connection = toolkitXConnection();
-    if (!connection) return;
-    const std::vector<xcb_atom_t> states =
-        windowManagerStatesOf(connection, static_cast<xcb_window_t>(window.winId()));
-    const xcb_atom_t mark = atomNamed(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
-    if (std::find(states.begin(), states.end(), mark) != states.end()) {
-        setWindowManagerStates(window, {"_NET_WM_STATE_DEMANDS_ATTENTION"}, false);
-    }
+    setWindowManagerStates(window, {"_NET_WM_STATE_DEMANDS_ATTENTION"}, false);
 }
 
 }  // namespace forms
