@@ -137,9 +137,6 @@ class Control {
     // The keys are about to go elsewhere: the focus moves on, or the control's window or the
     // program stops being the active one. The control still has the focus.
     virtual void aboutToLoseKeys() {}
-    // The input method's later word of a composition the control completed as the keys left
-    // it (`held`: what it holds of it now), from keys typed before they left.
-    virtual void heldCompositionAction(const QString& held) {}
     // How much of a text typed at once (an input method's commit) the control takes: a start
     // of it that ends on a whole character.
     virtual QString fittingInput(const QString& typed) const { return typed; }

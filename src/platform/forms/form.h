@@ -104,9 +104,9 @@ class Form : public Container {
     // The window's shape in client pixels (nullopt: the whole rectangle).
     const std::optional<QRegion>& region() const { return region_; }
     void setRegion(std::optional<QRegion> region);
-    // A window that comes and goes like a tooltip (shown for a moment, or while the pointer
-    // rests somewhere): it never becomes the active one, not even from a click, and has no
-    // entry of its own in a taskbar or window list.
+    // A window that comes and goes like a tooltip (a speech bubble, the card under the
+    // pointer): it never becomes the active one, not even from a click, and has no entry of its
+    // own in a taskbar or window list.
     bool tooltipLike() const { return tooltipLike_; }
     void setTooltipLike(bool value);
     // Whether showing the window now makes it the active one, which takes the keys: a window the
@@ -152,8 +152,6 @@ class Form : public Container {
     void mouseUp(QPointF at, int button, int shift = 0);
     void mouseDoubleClick(QPointF at, int button, int shift = 0);  // the second press
     void mouseWheel(QPointF at, int delta);  // 120 a notch, positive away from the player
-    // A key begins with KeyDown (where it has a code) and its characters follow as KeyPress or
-    // typed text, all one key of the player's.
     void keyDown(int keyCode, int shift = 0);
     void keyPress(int keyAscii);
     void keyUp(int keyCode, int shift = 0);
@@ -174,14 +172,13 @@ class Form : public Container {
     // turn, as much of them as the focused control takes (fittingInput), by whole characters.
     void textByUser(const QString& text);
     // A control completed the composition it showed itself (the keys left it, or it opened its
-    // edit menu), as the input method showed it (empty where it showed none yet, though the
-    // input method may hold letters): the view tells the input method to drop its own.
-    void compositionCompleted(Control& box, const QString& shown);
+    // edit menu), as the input method showed it: the view tells the input method to drop its
+    // own.
+    void compositionCompleted(const QString& shown);
     // Whether the view types what the input method sends now (its composition, its commit):
-    // not the commit that brings back a composition a control completed itself, nor the input
-    // method's later word of that composition, which goes to the control; another composition,
-    // the word that the input method holds none, the player's next key or click, or the keys
-    // coming back from another program leave the completed one behind.
+    // not the commit that brings back a composition a control completed itself, which the next
+    // thing the input method sends, the player's next key or click, or the keys coming back from
+    // another program leave behind.
     bool takesInputMethodText(const QString& composition, const QString& commit);
     // The pop-up menu a control opened, until the player picks an entry or closes it (the view
     // shows it; tests read it). A pick or a closing names the menu it comes from.

@@ -2,6 +2,7 @@
 // preview, as the original toolkit routes them.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <variant>
 
@@ -39,6 +40,25 @@ Control* hitIn(const Container& container, QPointF at) {
 
 bool isGone(const std::shared_ptr<bool>& alive) {
     return alive && !*alive;
+}
+
+void forEachTextBox(const Container& container, const std::function<void(TextBox&)>& act) {
+    for (Control* control : container.children()) {
+        if (auto* box = dynamic_cast<TextBox*>(control)) act(*box);
+        if (const auto* pictures = dynamic_cast<const PictureBox*>(control)) {
+            forEachTextBox(*pictures, act);
+        }
+    }
+}
+
+// The box of `form` that kept a composition as the keys left it, while the input method may
+// still send its later word of it; none where no box did.
+TextBox* boxKeepingComposition(Form& form) {
+    TextBox* keeping = nullptr;
+    forEachTextBox(form, [&](TextBox& box) {
+        if (box.keepsComposition()) keeping = &box;
+    });
+    return keeping;
 }
 
 // The pointer passing over a window, the wheel, the window manager's activation and moves: no
@@ -283,39 +303,41 @@ void Form::replacementByUser(int from, int length) {
     });
 }
 
-void Form::compositionCompleted(Control& box, const QString& shown) {
-    forms_->completedComposition_ = Forms::CompletedComposition{shown, &box, box.aliveFlag()};
+void Form::compositionCompleted(const QString& shown) {
+    forms_->completedComposition_ = shown;
     if (view_) view_->compositionCompleted();
 }
 
 void Form::forgetCompletedComposition() {
     // The player's own key or click comes after whatever the input method still had to say of
     // the composition: a bare commit from then on is new, whatever it holds.
-    forms_->completedComposition_.reset();
+    forms_->completedComposition_.clear();
+    for (Form* form : forms_->openForms()) {
+        forEachTextBox(*form, [](TextBox& box) { box.forgetKeptComposition(); });
+    }
 }
 
 bool Form::takesInputMethodText(const QString& composition, const QString& commit) {
-    auto& completed = forms_->completedComposition_;
-    if (!completed) return true;
-    // The keys typed before they left the box reach the input method before it is told to drop
+    // The keys typed before they left a box reach the input method before it is told to drop
     // the composition, and what it makes of them comes after: where the focus went to a control
-    // that takes no input method, a composition is its later word of the completed one, which
-    // the box takes in place of what it kept.
-    const bool boxGone = isGone(completed->boxAlive);
-    if (!composition.isEmpty() && !boxGone && &completed->box->form() == this &&
-        completed->box != activeControl_ && !dynamic_cast<TextBox*>(activeControl_)) {
-        completed->held = composition;
-        enter([&] { completed->box->heldCompositionAction(composition); });
-        return false;
+    // that takes no input method text, a composition is its later word of the completed one,
+    // which the box takes in place of what it kept.
+    if (!composition.isEmpty() && !dynamic_cast<TextBox*>(activeControl_)) {
+        if (TextBox* box = boxKeepingComposition(*this)) {
+            forms_->completedComposition_ = composition;
+            enter([&] { box->heldCompositionAction(composition); });
+            return false;
+        }
     }
     // Another composition, or the word that there is none, shows the input method has moved
     // on. A bare commit of the completed text, or of part of it (an input method keeps back
     // what it marks as not to be committed), brings that composition back: at once, as one
     // input method commits what it is told to drop, or later, as another does on its own time.
     // Any other commit is new.
-    const bool returning =
-        composition.isEmpty() && !commit.isEmpty() && completed->held.contains(commit);
-    if (!returning) completed.reset();
+    const QString& completed = forms_->completedComposition_;
+    const bool returning = !completed.isEmpty() && composition.isEmpty() && !commit.isEmpty() &&
+                           completed.contains(commit);
+    if (!returning) forgetCompletedComposition();
     return !returning;
 }
 

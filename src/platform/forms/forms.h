@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -41,8 +39,8 @@ class Forms {
     // The loaded windows in the order they were loaded.
     std::vector<Form*> openForms() const;
     Form* activeForm() const { return active_; }
-    // The program's main window: on the screen the windows that stay above the others or come
-    // up by themselves belong to it, so the window manager keeps them over it.
+    // The program's main window (the table): on the screen the windows that stay above the
+    // others or come up by themselves belong to it, so the window manager keeps them over it.
     Form* mainForm() const { return main_; }
     void setMainForm(Form& form) { main_ = &form; }
 
@@ -79,16 +77,11 @@ class Forms {
     Form* active_ = nullptr;
     // Another program has the keys: the active window keeps its place but has no focus.
     bool keysOutsideProgram_ = false;
-    // The composition a text box completed itself, as the input method showed it or has shown
-    // it since, until the input method says it holds none, the player presses a key or a
-    // button, or the keys come back from another program: it serves the whole program and may
-    // still commit it to whichever window has the keys by then.
-    struct CompletedComposition {
-        QString held;
-        Control* box = nullptr;
-        std::shared_ptr<bool> boxAlive;
-    };
-    std::optional<CompletedComposition> completedComposition_;
+    // The composition a text box completed itself, as the input method showed it, until the
+    // input method sends anything else, the player presses a key or a button, or the keys come
+    // back from another program: it serves the whole program and may still commit it to
+    // whichever window has the keys by then. Empty: none.
+    QString completedComposition_;
     Form* main_ = nullptr;
     int handlerDepth_ = 0;
     std::function<void(Form&)> attachView_;

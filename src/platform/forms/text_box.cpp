@@ -277,7 +277,7 @@ void TextBox::aboutToLoseKeys() {
 void TextBox::completeComposition() {
     const QString composed = std::exchange(composition_, {});
     compositionCaret_ = 0;
-    form().compositionCompleted(*this, composed);
+    form().compositionCompleted(composed);
     const QString kept = locked_ ? QString() : editing_.fitting(composed, maxLength_);
     const int start = editing_.selStart();
     edited(!kept.isEmpty() && editing_.replaceSelection(kept));

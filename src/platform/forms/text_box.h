@@ -61,6 +61,15 @@ class TextBox : public TextControl {
     // The line as drawn: the text with the composition at the caret, underlined.
     const TextLineLayout& line() const;
 
+    // The input method's later word of the composition the box completed as the keys left it
+    // (`held`: what it holds of it now), from keys typed before they left: it replaces what the
+    // box kept, where the text is still as the box left it.
+    void heldCompositionAction(const QString& held);
+    // Whether the box kept a composition as the keys left it, for that later word; until the
+    // player acts again or the input method has moved on (the form forgets it).
+    bool keepsComposition() const { return kept_.has_value(); }
+    void forgetKeptComposition() { kept_.reset(); }
+
     Event<> onChange;
 
   protected:
@@ -75,7 +84,6 @@ class TextBox : public TextControl {
     void compositionAction(const QString& text, int caret) override;
     void replacementAction(int from, int length) override;
     void focusAction(bool gained) override;
-    void heldCompositionAction(const QString& held) override;
     void aboutToLoseKeys() override;
     QString fittingInput(const QString& typed) const override;
     bool clicksOnRelease(int button) const override { return button == 1; }
