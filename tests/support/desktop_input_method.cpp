@@ -158,6 +158,10 @@ void DesktopInputMethod::startIBus(const std::string& display,
         });
 }
 
+DesktopInputMethod::~DesktopInputMethod() {
+    stop();
+}
+
 bool DesktopInputMethod::startBus() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
