@@ -38,6 +38,8 @@ struct KeysAway {
     bool byTheEditMenu;  // else by a click on the bare table and one back into the line
     bool halfWidthPunctuationAfterLetters;
     support::InputMethodKind inputMethod = support::InputMethodKind::Fcitx5;
+    // What the input method shows for the keys `nihao`.
+    const char* composed = "ni hao";
 };
 void PrintTo(const KeysAway& away, std::ostream* out) {
     *out << away.name;
@@ -155,13 +157,14 @@ TEST_P(ChatLineWithPinyinOnABusyMachine, KeepsEveryLetterTypedBeforeTheClick) {
         << inputMethod->currentInputMethod();
     screen->typeText(",");
     screen->pressKeys({XK_Return});
-    EXPECT_THAT(sentLine(1), ::testing::AnyOf("阿明说道： ni hao,", "阿明说道： ni hao，"));
+    const std::string line = std::string("阿明说道： ") + GetParam().composed;
+    EXPECT_THAT(sentLine(1), ::testing::AnyOf(line + ",", line + "，"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ChatWindows, ChatLineWithPinyinOnABusyMachine,
                          ::testing::Values(KeysAway{"Fcitx5", false, true},
                                            KeysAway{"IBus", false, true,
-                                                    support::InputMethodKind::IBus}),
+                                                    support::InputMethodKind::IBus, "nihao"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -365,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A window that came up by itself, long on the screen, is marked as demanding attention by the
 // window manager (as KWin marks a window whose activation it refused): the mark stays. The
-// person types on in the chat line meanwhile, so the client has heard of the mark before the
-// line goes out; a state the test asks for after that comes after anything the client asked.
+// person types in the chat line meanwhile: once a line typed after the mark goes out, the client
+// has heard of it, and a state the test asks for then comes after anything the client asked.
 class AWindowMarkedLater : public TableDesktop, public ::testing::WithParamInterface<Desktop> {
   protected:
     WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
@@ -385,11 +385,15 @@ class AWindowMarkedLater : public TableDesktop, public ::testing::WithParamInter
 TEST_P(AWindowMarkedLater, KeepsTheMarkOfDemandingAttention) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    screen->park();
+    const QImage before = screen->settledGrab();
     endHand();
     unsigned long sheet = 0;
+    // Drawn: the client has handled the sheet's arrival (its map notification comes before the
+    // exposure it draws at), and anything it asked of the manager then went out before.
     ASSERT_TRUE(waitUntil([&] {
         sheet = window(kScoreCaption);
-        return sheet != 0 && aboveTheTable(sheet);
+        return sheet != 0 && showsAboveTheTable(before, sheet);
     })) << "no score sheet came up over the table";
     constexpr const char* kMark = "_NET_WM_STATE_DEMANDS_ATTENTION";
     constexpr const char* kFence = "_NET_WM_STATE_SKIP_PAGER";
