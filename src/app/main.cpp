@@ -38,22 +38,12 @@ std::unique_ptr<platform::Desktop> openDesktop(platform::Scheduler& scheduler) {
 
 int main(int argc, char** argv) {
     platform::X11PlatformChoice platformChoice(argc, argv);
-    using Outcome = platform::X11PlatformChoice::Outcome;
-    switch (platformChoice.outcome()) {
-        case Outcome::X11:
-            break;
-        case Outcome::NoXDisplay:
-            // Without X the table cannot reach the hall; Qt's xcb would end the program with a
-            // crash of its own.
-            std::fprintf(stderr, "korvash: %s.\n",
-                         platformChoice.unreachableDisplaySentence().c_str());
-            return 1;
-        case Outcome::WithoutX11Windows:
-            // The player's platform is theirs to keep, but the quiet end that follows is not.
-            std::fprintf(stderr, "korvash: %s.\n",
-                         platformChoice.withoutX11WindowsSentence("the table cannot reach the hall")
-                             .c_str());
-            break;
+    if (const auto status = platformChoice.exitStatusWithoutDisplay("korvash")) return *status;
+    if (platformChoice.outcome() == platform::X11PlatformChoice::Outcome::WithoutX11Windows) {
+        // The player's platform is theirs to keep, but the quiet end that follows is not.
+        std::fprintf(
+            stderr, "korvash: %s.\n",
+            platformChoice.withoutX11WindowsSentence("the table cannot reach the hall").c_str());
     }
     // Two things the table's first paint needs depend on nothing of the program's state: the
     // system's font configuration (read from dozens of files at the first measured text) and the

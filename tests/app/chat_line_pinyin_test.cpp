@@ -2,9 +2,12 @@
 // the keys taken away and brought back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <list>
 #include <memory>
+#include <numeric>
 #include <ostream>
 
 #include "chat_windows.h"
@@ -34,6 +37,9 @@ struct KeysAway {
     const char* name;
     bool byTheEditMenu;  // else by a click on the bare table and one back into the line
     bool halfWidthPunctuationAfterLetters;
+    support::InputMethodKind inputMethod = support::InputMethodKind::Fcitx5;
+    // What the input method shows for the keys `nihao`.
+    const char* composed = "ni hao";
 };
 void PrintTo(const KeysAway& away, std::ostream* out) {
     *out << away.name;
@@ -44,9 +50,12 @@ class ChatLineWithPinyin : public ChatWindows, public ::testing::WithParamInterf
     void SetUp() override {
         ChatWindows::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (const auto missing = support::DesktopInputMethod::missing()) GTEST_SKIP() << *missing;
+        const KeysAway& away = GetParam();
+        if (const auto missing = support::DesktopInputMethod::missing(away.inputMethod)) {
+            GTEST_SKIP() << *missing;
+        }
         inputMethod = std::make_unique<support::DesktopInputMethod>(
-            xvfb->display(), folder(), GetParam().halfWidthPunctuationAfterLetters);
+            xvfb->display(), folder(), away.halfWidthPunctuationAfterLetters, away.inputMethod);
         ASSERT_TRUE(inputMethod->running()) << inputMethod->problem();
         for (const auto& [name, value] : inputMethod->environment()) {
             names.push_back(name);
@@ -103,6 +112,60 @@ TEST_P(ChatLineWithPinyin, SendsTheKeptCompositionOnceAndThePunctuationTypedNext
         EXPECT_EQ(sentLine(1), "阿明说道： ni hao，");
     }
 }
+
+// The keys leave the line before the input method has shown what the last keys made: the client,
+// busy, reads the keys and the click on the table together, as a loaded machine does with a
+// click a few milliseconds after the last key. The line keeps all the input method held of
+// them, and the input method composes nothing more of them when the keys come back.
+class ChatLineWithPinyinOnABusyMachine : public ChatLineWithPinyin {
+  protected:
+    // Waits until the chat line shows text, not underlined, that stays as it is from one look
+    // to the next: the input method's word of the keys has come.
+    bool waitForKeptText() {
+        QImage last;
+        int unchanged = 0;
+        return waitUntil([&] {
+            const QImage shot = chatLineShot();
+            const auto ink = DarkPixelsPerColumn(shot, 0, shot.height() - 1);
+            const bool text =
+                std::accumulate(ink.begin(), ink.end(), 0) > 30 && LongestDarkRow(shot) <= 20;
+            unchanged = shot == last && text ? unchanged + 1 : 0;
+            last = shot;
+            return unchanged >= 4;
+        });
+    }
+};
+
+TEST_P(ChatLineWithPinyinOnABusyMachine, KeepsEveryLetterTypedBeforeTheClick) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    ASSERT_TRUE(waitUntil([&] { return inputMethod->currentInputMethod() == "pinyin"; }))
+        << "the input method did not take the chat line's keys: "
+        << inputMethod->currentInputMethod();
+    ASSERT_EQ(::kill(pid_t(hall.clientPid), SIGSTOP), 0);
+    screen->typeText("nihao");
+    clickOnBareTable();
+    ASSERT_EQ(::kill(pid_t(hall.clientPid), SIGCONT), 0);
+    const bool kept = waitForKeptText();
+    const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    chatLineShot().save(QString::fromStdString((shots / "chat_line_pinyin_busy.png").string()));
+    EXPECT_TRUE(kept) << "the chat line kept nothing of the keys";
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    ASSERT_TRUE(waitUntil([&] { return inputMethod->currentInputMethod() == "pinyin"; }))
+        << "the input method did not take the chat line's keys again: "
+        << inputMethod->currentInputMethod();
+    screen->typeText(",");
+    screen->pressKeys({XK_Return});
+    const std::string line = std::string("阿明说道： ") + GetParam().composed;
+    EXPECT_THAT(sentLine(1), ::testing::AnyOf(line + ",", line + "，"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ChatWindows, ChatLineWithPinyinOnABusyMachine,
+                         ::testing::Values(KeysAway{"Fcitx5", false, true},
+                                           KeysAway{"IBus", false, true,
+                                                    support::InputMethodKind::IBus, "nihao"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     ChatWindows, ChatLineWithPinyin,

@@ -388,6 +388,56 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.desktop.name) + "_" + info.param.window.name;
     });
 
+// A window that came up by itself, long on the screen, is marked as demanding attention by the
+// window manager (as KWin marks a window whose activation it refused): the mark stays. The
+// person types in the chat line meanwhile: once a line typed after the mark goes out, the client
+// has heard of it, and a state the test asks for then comes after anything the client asked.
+class AWindowMarkedLater : public TableDesktop, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
+    support::ScreenSize screenSize() const override { return GetParam().size; }
+
+    // Asks the window manager for a state of the sheet's and waits until the sheet has it so.
+    bool setAndSee(unsigned long sheet, const char* state, bool on) {
+        screen->setState(sheet, state, on);
+        return waitUntil([&] {
+            const auto states = screen->statesOf(sheet);
+            return (std::count(states.begin(), states.end(), state) > 0) == on;
+        });
+    }
+};
+
+TEST_P(AWindowMarkedLater, KeepsTheMarkOfDemandingAttention) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    screen->park();
+    const QImage before = screen->settledGrab();
+    endHand();
+    unsigned long sheet = 0;
+    // Drawn: the client has handled the sheet's arrival (its map notification comes before the
+    // exposure it draws at), and anything it asked of the manager then went out before.
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = window(kScoreCaption);
+        return sheet != 0 && showsAboveTheTable(before, sheet);
+    })) << "no score sheet came up over the table";
+    constexpr const char* kMark = "_NET_WM_STATE_DEMANDS_ATTENTION";
+    constexpr const char* kFence = "_NET_WM_STATE_SKIP_PAGER";
+    screen->setState(sheet, kMark, true);
+    ASSERT_TRUE(setAndSee(sheet, kFence, true)) << "the window manager keeps no pager state";
+    screen->typeText("later");
+    screen->pressKeys({XK_Return});
+    ASSERT_EQ(firstSentLine(), "player1说道： later");
+    ASSERT_TRUE(setAndSee(sheet, kFence, false)) << "the window manager keeps no pager state";
+    const auto states = screen->statesOf(sheet);
+    EXPECT_EQ(std::count(states.begin(), states.end(), kMark), 1)
+        << "the mark the window manager set was dropped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AWindowMarkedLater, ::testing::Values(kOpenbox1024, kKWin1280),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // The windows that belong to the table on the screen go with it when the player minimises it,
 // and come back with it: also under xfwm4, which minimises no window that stays above (the
 // score sheet) with its owner.

@@ -442,6 +442,13 @@ void XScreen::sendToRoot(unsigned long window, const char* messageType, std::vec
     XSync(display_, False);
 }
 
+void XScreen::setState(unsigned long window, const char* state, bool on) {
+    constexpr long kFromPager = 2;
+    if (!display_) return;
+    const long atom = long(XInternAtom(display_, state, False));
+    sendToRoot(window, "_NET_WM_STATE", {on ? 1L : 0L, atom, 0, kFromPager});
+}
+
 void XScreen::minimise(unsigned long window) {
     sendToRoot(window, "WM_CHANGE_STATE", {IconicState});
 }

@@ -99,6 +99,8 @@ class XScreen {
     void activate(unsigned long window);
     void moveTo(unsigned long window, QPoint to);
     void close(unsigned long window);
+    // Adds or removes a state the window manager keeps for the window (_NET_WM_STATE_...).
+    void setState(unsigned long window, const char* state, bool on);
 
   private:
     void pressAndRelease(unsigned int button = 1);

@@ -56,12 +56,8 @@ int main(int argc, char** argv) {
     }
     platform::X11PlatformChoice platformChoice(argc, argv);
     using Outcome = platform::X11PlatformChoice::Outcome;
-    // Without an X server the hall has no window messages; Qt, on xcb or on whatever platform
-    // it would try instead, ends the program with a crash of its own.
-    if (platformChoice.outcome() == Outcome::NoXDisplay) {
-        std::fprintf(stderr, "korvash-hall: %s.\n",
-                     platformChoice.unreachableDisplaySentence().c_str());
-        return 1;
+    if (const auto status = platformChoice.exitStatusWithoutDisplay("korvash-hall")) {
+        return *status;
     }
     QApplication app(platformChoice.argc(), platformChoice.argv());
     HallOptions options;

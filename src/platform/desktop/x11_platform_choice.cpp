@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -103,6 +104,13 @@ std::string X11PlatformChoice::unreachableDisplaySentence() const {
     return "no X display can be reached (" + shown +
            "): the game's programs are X11 programs, which a Wayland session runs through "
            "XWayland";
+}
+
+std::optional<int> X11PlatformChoice::exitStatusWithoutDisplay(std::string_view program) const {
+    if (outcome_ != Outcome::NoXDisplay) return std::nullopt;
+    std::fprintf(stderr, "%.*s: %s.\n", int(program.size()), program.data(),
+                 unreachableDisplaySentence().c_str());
+    return 1;
 }
 
 std::string X11PlatformChoice::withoutX11WindowsSentence(std::string_view consequence) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,10 @@ class X11PlatformChoice {
 
     // The player's words for an unreachable display: which one, and what it means.
     std::string unreachableDisplaySentence() const;
+    // Where no X server answers nothing of the program can run (Qt would end it with a crash
+    // of its own): the player is told why on standard error, after the program's name, and
+    // main returns the status given. None where an X server answers.
+    std::optional<int> exitStatusWithoutDisplay(std::string_view program) const;
     // The player's words for a platform without X11 windows: which platform and where it was
     // named, that `consequence` follows (what the program cannot do there) and what to change.
     std::string withoutX11WindowsSentence(std::string_view consequence) const;

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/xcb/reply.h"
+#include "platform/xcb/window_tree.h"
+
 // Xlib's macros clash with other names: its headers come last.
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
@@ -20,22 +23,7 @@ namespace platform::x11 {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Result>
-using Reply = std::unique_ptr<Result, FreeReply>;
-
-// A reply, or null where the request failed (the window has gone meanwhile). The failure is the
-// request's own: it never reaches an error handler or the event queue.
-template <typename Result, typename Cookie>
-Reply<Result> Take(xcb_connection_t* connection, Cookie cookie,
-                   Result* (*take)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
-    xcb_generic_error_t* error = nullptr;
-    Reply<Result> reply(take(connection, cookie, &error));
-    std::free(error);
-    return reply;
-}
+using xcb::replyTo;
 
 // Xlib keeps the atoms it has interned: only a display's first lookup asks the server.
 xcb_atom_t Intern(Display* display, const char* name) {
@@ -60,9 +48,9 @@ constexpr std::uint32_t kCaptionLength = 4096;  // in 32-bit units, as X counts 
 std::vector<xcb_window_t> ClientList(xcb_connection_t* connection, xcb_window_t root,
                                      const Atoms& atoms) {
     const auto list =
-        Take(connection,
-             xcb_get_property(connection, 0, root, atoms.clientList, XCB_ATOM_WINDOW, 0, 65536),
-             xcb_get_property_reply);
+        replyTo(connection,
+                xcb_get_property(connection, 0, root, atoms.clientList, XCB_ATOM_WINDOW, 0, 65536),
+                xcb_get_property_reply);
     if (!list || list->type != XCB_ATOM_WINDOW || list->format != 32) return {};
     const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
     return {ids, ids + xcb_get_property_value_length(list.get()) / 4};
@@ -126,8 +114,8 @@ xcb_window_t FirstCaptioned(Display* display, xcb_connection_t* connection, cons
     xcb_window_t found = 0;
     for (std::size_t i = 0; i < windows.size(); ++i) {
         // Every reply is taken, also after a match: xcb keeps the ones nobody takes.
-        const auto netName = Take(connection, asked[i].netName, xcb_get_property_reply);
-        const auto name = Take(connection, asked[i].name, xcb_get_property_reply);
+        const auto netName = replyTo(connection, asked[i].netName, xcb_get_property_reply);
+        const auto name = replyTo(connection, asked[i].name, xcb_get_property_reply);
         if (found == 0 && Caption(display, atoms, netName.get(), name.get()) == caption) {
             found = windows[i];
         }
@@ -158,8 +146,8 @@ std::vector<Examined> Examine(xcb_connection_t* connection, const Atoms& atoms,
     }
     std::vector<Examined> examined(windows.size());
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        const auto properties = Take(connection, asked[i].properties, xcb_list_properties_reply);
-        const auto tree = Take(connection, asked[i].tree, xcb_query_tree_reply);
+        const auto properties = replyTo(connection, asked[i].properties, xcb_list_properties_reply);
+        const auto tree = replyTo(connection, asked[i].tree, xcb_query_tree_reply);
         Examined& window = examined[i];
         if (properties) {
             const xcb_atom_t* names = xcb_list_properties_atoms(properties.get());
@@ -178,31 +166,22 @@ std::vector<Examined> Examine(xcb_connection_t* connection, const Atoms& atoms,
     return examined;
 }
 
-// The children of the root that hold `windows`: their frames, or themselves where unframed. A
-// level of parents is asked for at a time.
-std::unordered_set<xcb_window_t> HoldersOf(xcb_connection_t* connection, xcb_window_t root,
-                                           std::vector<xcb_window_t> windows) {
+// The children of the root that hold `windows`: their frames, or themselves where unframed.
+std::unordered_set<xcb_window_t> HoldersOf(xcb_connection_t* connection,
+                                           const std::vector<xcb_window_t>& windows) {
     std::unordered_set<xcb_window_t> holders;
-    while (!windows.empty()) {
-        std::vector<xcb_query_tree_cookie_t> asked;
-        asked.reserve(windows.size());
-        for (const xcb_window_t window : windows) {
-            asked.push_back(xcb_query_tree(connection, window));
-        }
-        std::vector<xcb_window_t> parents;
-        for (std::size_t i = 0; i < windows.size(); ++i) {
-            const auto tree = Take(connection, asked[i], xcb_query_tree_reply);
-            if (!tree || tree->parent == XCB_WINDOW_NONE) continue;
-            if (tree->parent == root) {
-                holders.insert(windows[i]);
-            } else {
-                parents.push_back(tree->parent);
-            }
-        }
-        windows = std::move(parents);
+    for (const auto& chain : xcb::holderChainsOf(connection, windows).chains) {
+        if (!chain.empty()) holders.insert(chain.back());
     }
     return holders;
 }
+
+// A window of the tree with the root's child it lies in: a frame, or a program's unframed
+// window, which is a top-level window whatever it carries.
+struct InFrame {
+    xcb_window_t window;
+    xcb_window_t frame;
+};
 
 }  // namespace
 
@@ -216,35 +195,36 @@ unsigned long FindTopLevelWindow(Display* display, const QString& caption) {
         return found;
     }
     // The frames of the listed windows hold nothing more to offer.
-    const std::unordered_set<xcb_window_t> listed = HoldersOf(connection, root, managed);
-    // Each window below the root goes with the root's child it lies in: a frame, or a program's
-    // unframed window, which is a top-level window whatever it carries.
-    std::vector<xcb_window_t> windows =
-        Children(Take(connection, xcb_query_tree(connection, root), xcb_query_tree_reply).get());
-    std::erase_if(windows, [&](xcb_window_t window) { return listed.contains(window); });
-    std::vector<std::size_t> frameOf(windows.size());
-    for (std::size_t i = 0; i < windows.size(); ++i) frameOf[i] = i;
-    std::vector<bool> frameMarked(windows.size(), false);
-    // A program's window in a frame before the manager has marked it, with its frame: it is the
-    // program's while nothing in the frame carries WM_STATE, which ICCCM's search goes by.
-    std::vector<std::pair<xcb_window_t, std::size_t>> unmarked;
+    const std::unordered_set<xcb_window_t> listed = HoldersOf(connection, managed);
+    std::vector<InFrame> windows;
+    for (const xcb_window_t child : Children(
+             replyTo(connection, xcb_query_tree(connection, root), xcb_query_tree_reply).get())) {
+        if (!listed.contains(child)) windows.push_back({child, child});
+    }
+    std::unordered_set<xcb_window_t> framesMarked;
+    // A program's window in a frame before the manager has marked it: it is the program's while
+    // nothing in the frame carries WM_STATE, which ICCCM's search goes by.
+    std::vector<InFrame> unmarked;
     for (bool atRoot = true; !windows.empty(); atRoot = false) {
-        const std::vector<Examined> examined = Examine(connection, atoms, windows);
+        std::vector<xcb_window_t> asked;
+        asked.reserve(windows.size());
+        for (const InFrame& in : windows) asked.push_back(in.window);
+        const std::vector<Examined> examined = Examine(connection, atoms, asked);
         std::vector<xcb_window_t> programs;
-        std::vector<xcb_window_t> below;
-        std::vector<std::size_t> belowFrames;
+        std::vector<InFrame> below;
         for (std::size_t i = 0; i < windows.size(); ++i) {
             const Examined& window = examined[i];
-            if (window.marked) frameMarked[frameOf[i]] = true;
+            if (window.marked) framesMarked.insert(windows[i].frame);
             if (window.captioned) {
                 if (window.marked || atRoot) {
-                    programs.push_back(windows[i]);
+                    programs.push_back(windows[i].window);
                 } else {
-                    unmarked.emplace_back(windows[i], frameOf[i]);
+                    unmarked.push_back(windows[i]);
                 }
             }
-            below.insert(below.end(), window.children.begin(), window.children.end());
-            belowFrames.insert(belowFrames.end(), window.children.size(), frameOf[i]);
+            for (const xcb_window_t child : window.children) {
+                below.push_back({child, windows[i].frame});
+            }
         }
         if (const xcb_window_t found =
                 FirstCaptioned(display, connection, atoms, programs, caption)) {
@@ -252,17 +232,12 @@ unsigned long FindTopLevelWindow(Display* display, const QString& caption) {
         }
         // A frame holds one program's window: once the marked one is met, the rest of the
         // frame (its decorations' own windows) is left alone.
-        windows.clear();
-        frameOf.clear();
-        for (std::size_t i = 0; i < below.size(); ++i) {
-            if (frameMarked[belowFrames[i]]) continue;
-            windows.push_back(below[i]);
-            frameOf.push_back(belowFrames[i]);
-        }
+        std::erase_if(below, [&](const InFrame& in) { return framesMarked.contains(in.frame); });
+        windows = std::move(below);
     }
     std::vector<xcb_window_t> taken;
-    for (const auto& [window, frame] : unmarked) {
-        if (!frameMarked[frame]) taken.push_back(window);
+    for (const InFrame& in : unmarked) {
+        if (!framesMarked.contains(in.frame)) taken.push_back(in.window);
     }
     return FirstCaptioned(display, connection, atoms, taken, caption);
 }

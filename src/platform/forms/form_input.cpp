@@ -2,6 +2,7 @@
 // preview, as the original toolkit routes them.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <variant>
 
@@ -10,6 +11,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/input.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/text_box.h"
 
 namespace forms {
 
@@ -38,6 +40,25 @@ Control* hitIn(const Container& container, QPointF at) {
 
 bool isGone(const std::shared_ptr<bool>& alive) {
     return alive && !*alive;
+}
+
+void forEachTextBox(const Container& container, const std::function<void(TextBox&)>& act) {
+    for (Control* control : container.children()) {
+        if (auto* box = dynamic_cast<TextBox*>(control)) act(*box);
+        if (const auto* pictures = dynamic_cast<const PictureBox*>(control)) {
+            forEachTextBox(*pictures, act);
+        }
+    }
+}
+
+// The box of `form` that kept a composition as the keys left it, while the input method may
+// still send its later word of it; none where no box did.
+TextBox* boxKeepingComposition(Form& form) {
+    TextBox* keeping = nullptr;
+    forEachTextBox(form, [&](TextBox& box) {
+        if (box.keepsComposition()) keeping = &box;
+    });
+    return keeping;
 }
 
 // The pointer passing over a window, the wheel, the window manager's activation and moves: no
@@ -233,8 +254,10 @@ void Form::keyDown(int keyCode, int shift) {
     });
 }
 
+// The KeyPress of a key follows its KeyDown, which forgot the completed composition: a
+// composition its KeyDown handler completed (moving the focus on) stays known for the input
+// method's late commit of it.
 void Form::keyPress(int keyAscii) {
-    forgetCompletedComposition();
     enter([&] { typeCharacter(keyAscii); });
 }
 
@@ -289,17 +312,32 @@ void Form::forgetCompletedComposition() {
     // The player's own key or click comes after whatever the input method still had to say of
     // the composition: a bare commit from then on is new, whatever it holds.
     forms_->completedComposition_.clear();
+    for (Form* form : forms_->openForms()) {
+        forEachTextBox(*form, [](TextBox& box) { box.forgetKeptComposition(); });
+    }
 }
 
 bool Form::takesInputMethodText(const QString& composition, const QString& commit) {
-    const QString completed = std::exchange(forms_->completedComposition_, {});
-    // A composition, or the word that there is none, shows the input method has moved on. Its
-    // first bare commit of the completed text, or of part of it (an input method keeps back
+    // The keys typed before they left a box reach the input method before it is told to drop
+    // the composition, and what it makes of them comes after: where the focus went to a control
+    // that takes no input method text, a composition is its later word of the completed one,
+    // which the box takes in place of what it kept.
+    if (!composition.isEmpty() && !dynamic_cast<TextBox*>(activeControl_)) {
+        if (TextBox* box = boxKeepingComposition(*this)) {
+            forms_->completedComposition_ = composition;
+            enter([&] { box->heldCompositionAction(composition); });
+            return false;
+        }
+    }
+    // Another composition, or the word that there is none, shows the input method has moved
+    // on. A bare commit of the completed text, or of part of it (an input method keeps back
     // what it marks as not to be committed), brings that composition back: at once, as one
     // input method commits what it is told to drop, or later, as another does on its own time.
     // Any other commit is new.
+    const QString& completed = forms_->completedComposition_;
     const bool returning = !completed.isEmpty() && composition.isEmpty() && !commit.isEmpty() &&
                            completed.contains(commit);
+    if (!returning) forgetCompletedComposition();
     return !returning;
 }
 

@@ -97,7 +97,7 @@ class FormView final : public QWidget, public FormObserver {
     void applyStacking(bool beforeMap);
     // The native window this one belongs to on the screen (0: none). A window that stays above
     // the others or comes up by itself belongs to the main window: a window manager stacks a
-    // table that fills the screen above every window not its own while it has the keys, and
+    // window that fills the screen above every window not its own while it has the keys, and
     // maps a window that takes no keys beneath the one that has them.
     quintptr nativeOwner(bool takesKeys) const;
     // The main window has become the active one: the windows that belonged to it only for

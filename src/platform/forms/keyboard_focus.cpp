@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/window_tree.h"
 
 namespace forms {
 
@@ -29,30 +30,14 @@ bool pointerLeadsTo(xcb_connection_t* connection, xcb_window_t focus, xcb_window
     return false;
 }
 
-// `window` and the windows holding it, up to the root's child among them (the root left out).
-std::vector<xcb_window_t> windowAndHolders(xcb_connection_t* connection, xcb_window_t window) {
-    std::vector<xcb_window_t> chain;
-    xcb_window_t at = window;
-    while (chain.size() < std::size_t(kDeepest)) {
-        XcbReply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection, xcb_query_tree(connection, at), nullptr), &std::free);
-        if (!tree || at == tree->root) break;
-        chain.push_back(at);
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) break;
-        at = tree->parent;
-    }
-    return chain;
-}
-
 // Whether the focus window is `ours`, lies within it (a child window) or holds it (the window
-// manager's frame): the keys then reach our window wherever the pointer is.
+// manager's frame of our window, the active one).
 bool focusOnOurs(xcb_connection_t* connection, xcb_window_t focus, xcb_window_t ours) {
-    const std::vector<xcb_window_t> focusAndHolders = windowAndHolders(connection, focus);
-    if (std::find(focusAndHolders.begin(), focusAndHolders.end(), ours) != focusAndHolders.end()) {
-        return true;
-    }
-    const std::vector<xcb_window_t> oursAndHolders = windowAndHolders(connection, ours);
-    return std::find(oursAndHolders.begin(), oursAndHolders.end(), focus) != oursAndHolders.end();
+    const auto chains = platform::xcb::holderChainsOf(connection, {focus, ours}).chains;
+    const auto holds = [](const std::vector<xcb_window_t>& chain, xcb_window_t window) {
+        return std::find(chain.begin(), chain.end(), window) != chain.end();
+    };
+    return holds(chains[0], ours) || holds(chains[1], focus);
 }
 
 }  // namespace

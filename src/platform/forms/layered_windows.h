@@ -18,7 +18,7 @@ struct LayeredScreen;
 // as the X server would by itself:
 // - the screen shows the window only while it is shown in the model, seen at its alpha (above
 //   the last fade step) and not parked off the screen: a window the program's own code places
-//   wholly outside every screen (a faded speech bubble moved off) is unmapped there, since a
+//   wholly outside every screen (one faded out and moved off) is unmapped there, since a
 //   window manager would keep part of it in view, and mapped again when the program brings it
 //   back. A window the window manager or the player moves off, or that a change of the screens
 //   leaves outside, stays mapped: it is the desktop's to place. The model's Visible, Left and

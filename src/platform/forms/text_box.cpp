@@ -272,14 +272,27 @@ void TextBox::aboutToLoseKeys() {
 }
 
 // The input method is told to drop its own composition first, so that nothing it commits of it
-// is typed anywhere.
+// is typed anywhere. It is told also where the box shows none: the last keys typed may not have
+// come back from it yet, and it would go on composing with them at the next keys.
 void TextBox::completeComposition() {
-    if (composition_.isEmpty()) return;
     const QString composed = std::exchange(composition_, {});
     compositionCaret_ = 0;
     form().compositionCompleted(composed);
     const QString kept = locked_ ? QString() : editing_.fitting(composed, maxLength_);
+    const int start = editing_.selStart();
     edited(!kept.isEmpty() && editing_.replaceSelection(kept));
+    kept_ = KeptComposition{start, kept, editing_.text()};
+}
+
+// What the input method holds replaces what the box kept, where the text is still as the box
+// left it.
+void TextBox::heldCompositionAction(const QString& held) {
+    if (!kept_ || locked_ || editing_.text() != kept_->textAfter) return;
+    editing_.select(kept_->start, int(kept_->text.size()));
+    const QString kept = editing_.fitting(held, maxLength_);
+    const bool changed = editing_.replaceSelection(kept);
+    kept_ = KeptComposition{kept_->start, kept, editing_.text()};
+    edited(changed);
 }
 
 QString TextBox::fittingInput(const QString& typed) const {

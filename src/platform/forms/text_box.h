@@ -2,6 +2,7 @@
 
 #include <QRectF>
 #include <memory>
+#include <optional>
 
 #include "platform/forms/popup_menu.h"
 #include "platform/forms/text_control.h"
@@ -60,6 +61,15 @@ class TextBox : public TextControl {
     // The line as drawn: the text with the composition at the caret, underlined.
     const TextLineLayout& line() const;
 
+    // The input method's later word of the composition the box completed as the keys left it
+    // (`held`: what it holds of it now), from keys typed before they left: it replaces what the
+    // box kept, where the text is still as the box left it.
+    void heldCompositionAction(const QString& held);
+    // Whether the box kept a composition as the keys left it, for that later word; until the
+    // player acts again or the input method has moved on (the form forgets it).
+    bool keepsComposition() const { return kept_.has_value(); }
+    void forgetKeptComposition() { kept_.reset(); }
+
     Event<> onChange;
 
   protected:
@@ -104,6 +114,14 @@ class TextBox : public TextControl {
     qreal scroll_ = 0;
     QString composition_;
     int compositionCaret_ = 0;
+    // What the box kept of the composition it completed last, from where in its text, and the
+    // text it left: the input method's later word of that composition replaces it.
+    struct KeptComposition {
+        int start = 0;
+        QString text;
+        QString textAfter;
+    };
+    std::optional<KeptComposition> kept_;
     mutable std::unique_ptr<TextLineLayout> line_;  // the last line measured, kept while it holds
 };
 

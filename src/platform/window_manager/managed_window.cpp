@@ -15,7 +15,7 @@ void ManagedWindow::setSize(QSize size) {
 void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
     ownedForItsArrival_ = ownedForItsArrival;
     owner_ = request.owner;
-    arrivedWithoutKeys_ = !request.takesKeys;
+    arrivingWithoutKeys_ = !request.takesKeys;
     mapWindow(window_, request);
     stackedAbove_.reset();
 }
@@ -53,13 +53,10 @@ void ManagedWindow::restoreWithOwner() {
 void ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
     if (eventType != "xcb_generic_event_t") return;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-        propertyChanged(reinterpret_cast<const xcb_property_notify_event_t*>(event)->atom);
+    if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
+        std::exchange(arrivingWithoutKeys_, false)) {
+        dropAttentionMarkOfArrival(window_);
     }
-}
-
-void ManagedWindow::propertyChanged(std::uint32_t property) {
-    if (arrivedWithoutKeys_) keepFromDemandingAttention(window_, property);
 }
 
 }  // namespace forms

@@ -52,8 +52,6 @@ class ManagedWindow {
     void nativeEvent(const QByteArray& eventType, void* message);
 
   private:
-    void propertyChanged(std::uint32_t property);
-
     QWidget& window_;
     std::optional<bool> stackedAbove_;
     quintptr owner_ = 0;
@@ -62,8 +60,9 @@ class ManagedWindow {
     bool ownedForItsArrival_ = false;
     // Minimised because its owner was: it comes back when the owner does.
     bool minimisedWithOwner_ = false;
-    // Mapped last without the keys: the window came up to be seen, not to call the player.
-    bool arrivedWithoutKeys_ = false;
+    // Mapped without the keys, until the window manager has mapped it: the window came up to
+    // be seen, not to call the player, and the manager's mark of its arrival is dropped.
+    bool arrivingWithoutKeys_ = false;
 };
 
 }  // namespace forms

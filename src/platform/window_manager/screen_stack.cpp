@@ -11,7 +11,8 @@
 #include <utility>
 
 #include "platform/runtime/toolkit_x11.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/reply.h"
+#include "platform/xcb/window_tree.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>
@@ -28,17 +29,7 @@ QRect frameOf(int x, int y, int width, int height, int border) {
 // rotated away), every see-through repaint would try again.
 constexpr std::chrono::seconds kConnectingAgainAfter{1};
 
-// The server's answer to a question, or none where it answered with an error (a window gone
-// meanwhile): the error is taken here, where the question was asked, and does not come among
-// the connection's events.
-template <typename Reply, typename Cookie>
-XcbReply<Reply> answerTo(Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
-                         xcb_connection_t* server, Cookie question) {
-    xcb_generic_error_t* error = nullptr;
-    XcbReply<Reply> answer(reply(server, question, &error), &std::free);
-    std::free(error);
-    return answer;
-}
+using platform::xcb::replyTo;
 
 const QRegion& everywhere() {
     static const QRegion all(QRect(-32768, -32768, 65536, 65536));
@@ -301,7 +292,7 @@ ScreenStack::Children ScreenStack::askChildren(xcb_connection_t* server, std::ui
     Children children;
     const xcb_query_tree_cookie_t listing = xcb_query_tree(server, root_);
     *listedAt = listing.sequence;
-    const auto tree = answerTo(xcb_query_tree_reply, server, listing);
+    const auto tree = replyTo(server, listing, xcb_query_tree_reply);
     ++answers_;
     if (!tree) return children;
     const xcb_window_t* windows = xcb_query_tree_children(tree.get());
@@ -314,8 +305,8 @@ ScreenStack::Children ScreenStack::askChildren(xcb_connection_t* server, std::ui
     }
     children.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const auto attribute = answerTo(xcb_get_window_attributes_reply, server, attributes[i]);
-        const auto geometry = answerTo(xcb_get_geometry_reply, server, geometries[i]);
+        const auto attribute = replyTo(server, attributes[i], xcb_get_window_attributes_reply);
+        const auto geometry = replyTo(server, geometries[i], xcb_get_geometry_reply);
         answers_ += 2;
         // Gone between the listing and the questions.
         if (!attribute || !geometry) continue;
@@ -337,7 +328,7 @@ void ScreenStack::askClasses() {
         }
     }
     for (auto& [child, cookie] : asked) {
-        const auto attribute = answerTo(xcb_get_window_attributes_reply, server, cookie);
+        const auto attribute = replyTo(server, cookie, xcb_get_window_attributes_reply);
         ++answers_;
         // A window gone meanwhile shows nothing; its destruction is on its way.
         child->draws = attribute && attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
@@ -349,8 +340,8 @@ bool ScreenStack::askWhetherDraws(Child& child) {
     // of the see-through windows costs more than the question. While the toolkit's connection
     // holds the server nothing is asked on ours: it counts as drawing.
     if (!child.draws && !ToolkitServerHold::held()) {
-        const auto attribute = answerTo(xcb_get_window_attributes_reply, own_,
-                                        xcb_get_window_attributes(own_, child.window));
+        const auto attribute = replyTo(own_, xcb_get_window_attributes(own_, child.window),
+                                       xcb_get_window_attributes_reply);
         ++answers_;
         // A window gone meanwhile shows nothing any more.
         child.draws = attribute && attribute->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
@@ -364,13 +355,10 @@ void ScreenStack::forgetHoldersOf(std::uint32_t window) {
     });
 }
 
-// Asked level by level for all of them at once, so the server is asked a few times (a
-// reparenting manager adds a level or two), not once a window and level.
 std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
     const std::vector<std::uint32_t>& windows, const Children& children) {
-    xcb_connection_t* const server = connection();
     std::unordered_map<std::uint32_t, std::uint32_t> found;
-    std::vector<std::pair<xcb_window_t, xcb_window_t>> climbing;  // (ours, reached so far)
+    std::vector<xcb_window_t> climbing;
     for (const std::uint32_t window : windows) {
         if (window == XCB_WINDOW_NONE) continue;
         const auto held = holders_.find(window);
@@ -379,28 +367,17 @@ std::unordered_map<std::uint32_t, std::uint32_t> ScreenStack::holdersOf(
                         [&](const Child& child) { return child.window == held->second; })) {
             found.insert(*held);
         } else {
-            climbing.emplace_back(window, window);
+            climbing.push_back(window);
         }
     }
-    for (int level = 0; level < 8 && !climbing.empty(); ++level) {
-        std::vector<xcb_query_tree_cookie_t> cookies;
-        cookies.reserve(climbing.size());
-        for (const auto& [ours, reached] : climbing) {
-            cookies.push_back(xcb_query_tree(server, reached));
-        }
-        std::vector<std::pair<xcb_window_t, xcb_window_t>> next;
-        for (std::size_t i = 0; i < climbing.size(); ++i) {
-            const auto tree = answerTo(xcb_query_tree_reply, server, cookies[i]);
-            ++answers_;
-            if (!tree) continue;
-            if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE) {
-                found.emplace(climbing[i].first, climbing[i].second);
-                holders_[climbing[i].first] = climbing[i].second;
-            } else {
-                next.emplace_back(climbing[i].first, tree->parent);
-            }
-        }
-        climbing = std::move(next);
+    if (climbing.empty()) return found;
+    const platform::xcb::HolderChains climbed =
+        platform::xcb::holderChainsOf(connection(), climbing);
+    answers_ += climbed.answers;
+    for (std::size_t i = 0; i < climbing.size(); ++i) {
+        if (climbed.chains[i].empty()) continue;
+        found.emplace(climbing[i], climbed.chains[i].back());
+        holders_[climbing[i]] = climbed.chains[i].back();
     }
     return found;
 }

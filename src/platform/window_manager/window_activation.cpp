@@ -48,22 +48,8 @@ void mapWindow(QWidget& window, MapRequest request) {
     if (request.tooltipLike) skipTaskbar(window);
 }
 
-void keepFromDemandingAttention(QWidget& window, std::uint32_t changedProperty) {
-    xcb_connection_t* connection = toolkitXConnection();
-    if (!connection) return;
-    const xcb_atom_t states = atomNamed(connection, "_NET_WM_STATE");
-    if (changedProperty != states) return;
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id, states, XCB_ATOM_ATOM, 0, 64), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32) return;
-    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    const auto* end = values + xcb_get_property_value_length(reply.get()) / 4;
-    if (std::find(values, end, atomNamed(connection, "_NET_WM_STATE_DEMANDS_ATTENTION")) != end) {
-        setWindowManagerStates(window, {"_NET_WM_STATE_DEMANDS_ATTENTION"}, false);
-    }
+void dropAttentionMarkOfArrival(QWidget& window) {
+    setWindowManagerStates(window, {"_NET_WM_STATE_DEMANDS_ATTENTION"}, false);
 }
 
 }  // namespace forms

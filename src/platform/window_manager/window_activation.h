@@ -21,13 +21,14 @@ struct MapRequest {
 // Maps (shows) the window as asked.
 void mapWindow(QWidget& window, MapRequest request);
 
-// The window's `changedProperty` (an atom) changed. Where that is its window-manager states and
-// they mark it as demanding attention, the window manager is asked to drop the mark, for a
-// window that came up without the keys: it came to be seen, not to call the player. Managers
-// mark such windows themselves, as they refused them the focus asked not to be given: KWin
-// every window mapped with "do not focus" (a _NET_WM_USER_TIME of 0), mutter one it maps
-// beneath a window that stays above (the information card under the score sheet that has the
-// keys) unless the window with the keys owns it, and an owner would stack it above itself.
-void keepFromDemandingAttention(QWidget& window, std::uint32_t changedProperty);
+// Asks the window manager to drop the mark of demanding attention it gives a window it maps
+// without the keys: such a window came to be seen, not to call the player. Managers mark such
+// windows themselves, as they refused them the focus asked not to be given: KWin every window
+// mapped with "do not focus" (a _NET_WM_USER_TIME of 0), mutter one it maps beneath a window
+// that stays above and has the keys, unless that window owns it (an owner would stack it above
+// itself). Asked as the manager's map of the window is seen (its map notification): a manager
+// marks the window as it takes it in, before or after it maps it, and hears the request only
+// once it is done. A mark set later, for a reason of the manager's own, is its to keep.
+void dropAttentionMarkOfArrival(QWidget& window);
 
 }  // namespace forms

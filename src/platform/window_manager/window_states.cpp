@@ -47,19 +47,22 @@ void askWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_ato
     }
 }
 
+// The states the window's own _NET_WM_STATE property lists now: what the window manager is to
+// apply at the next map of the withdrawn window.
+std::vector<xcb_atom_t> windowManagerStatesOf(xcb_connection_t* connection, xcb_window_t window) {
+    const xcb_atom_t property = atomNamed(connection, "_NET_WM_STATE");
+    const auto reply = platform::xcb::replyTo(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+        xcb_get_property_reply);
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM) return {};
+    const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
 // A withdrawn window: its own property says what the window manager applies when it maps it.
 void setWithdrawnStates(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                         const std::vector<xcb_atom_t>& states, bool on) {
-    XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
-            nullptr),
-        &std::free);
-    std::vector<xcb_atom_t> kept;
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        kept.assign(values, values + xcb_get_property_value_length(reply.get()) / 4);
-    }
+    std::vector<xcb_atom_t> kept = windowManagerStatesOf(connection, window);
     std::erase_if(kept, [&](xcb_atom_t state) {
         return std::find(states.begin(), states.end(), state) != states.end();
     });

@@ -17,13 +17,14 @@
 #include <string>
 
 #include "platform/runtime/toolkit_x11.h"
+#include "platform/xcb/reply.h"
 
 // What the forms layer's X11 pieces share: the toolkit's own connection to the X server (so
 // their requests are ordered with the toolkit's), and xcb's replies freed as they go.
 namespace forms {
 
 template <typename T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+using XcbReply = platform::xcb::Reply<T>;
 
 // nullptr off X11 or before the application exists.
 inline xcb_connection_t* toolkitXConnection() {

@@ -159,6 +159,83 @@ INSTANTIATE_TEST_SUITE_P(
                nameOf(std::get<1>(info.param));
     });
 
+// A click on the table a moment after the last key: the input method shows what the last keys
+// made only after the keys left the line, whatever the line showed by then (nothing, or part of
+// it). The input method is told to drop its composition all the same, the line takes its later
+// word in place of what it kept, and once it said it holds none, what the player types back in
+// the line goes in after it.
+class ACompositionShownAfterTheKeysLeft : public TextBoxViewTest,
+                                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ACompositionShownAfterTheKeysLeft, EndsUpInTheLineWhole) {
+    ASSERT_NE(view, nullptr);
+    table.Chat.setText("ab");
+    table.Chat.setSelStart(2);
+    table.Pic1.onKeyPress = [this](int& typed) {
+        log.push_back("Pic1_KeyPress(" + std::to_string(typed) + ")");
+    };
+    const QString shown = QString::fromUtf8(GetParam());
+    if (!shown.isEmpty()) compose(shown, int(shown.size()));
+    told.clear();
+    drive::click(table, QPointF(300, 150));
+    EXPECT_THAT(told, Contains("reset"));
+    compose(QStringLiteral("ni h"), 4);
+    compose(QStringLiteral("ni hao"), 6);
+    compose(QString(), 0);
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("abni hao"));
+    EXPECT_THAT(log, Not(Contains(::testing::HasSubstr("Pic1_KeyPress"))));
+    drive::click(table.Chat);
+    compose(QStringLiteral("ma"), 2);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("吗"));
+    send(commit);
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("abni hao吗"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TextBoxView, ACompositionShownAfterTheKeysLeft,
+                         ::testing::Values("", "ni"), [](const auto& info) {
+                             return std::string(*info.param ? "PartShownFirst" : "NoneShownFirst");
+                         });
+
+// A key whose KeyDown handler moves the focus on from the line the player composes in: the line
+// keeps the composition, and the input method's commit of it, which comes after the key's
+// KeyPress, goes nowhere (one key: what came of it is forgotten once, as it begins).
+struct FocusMovingKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+void PrintTo(const FocusMovingKey& key, std::ostream* out) {
+    *out << key.name;
+}
+
+class AKeyMovingTheFocusOn : public TextBoxViewTest,
+                             public ::testing::WithParamInterface<FocusMovingKey> {};
+
+TEST_P(AKeyMovingTheFocusOn, LeavesTheInputMethodsLateCommitOfTheKeptCompositionUntyped) {
+    ASSERT_NE(view, nullptr);
+    ScriptedInputMethod& inputMethod = useInputMethod(Dropping::CommittingItLater);
+    table.Chat.onKeyDown = [this](int&, int) { table.Pic1.setFocus(); };
+    table.Pic1.onKeyPress = [this](int& typed) {
+        log.push_back("Pic1_KeyPress(" + std::to_string(typed) + ")");
+    };
+    inputMethod.compose(QStringLiteral("ni"));
+    QKeyEvent key(QEvent::KeyPress, GetParam().key, GetParam().modifiers, GetParam().text);
+    send(key);
+    inputMethod.deliverLate();
+    EXPECT_EQ(table.Chat.text(), QStringLiteral("ni"));
+    EXPECT_THAT(log, Not(Contains("Pic1_KeyPress(110)"))) << "the late commit was typed again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextBoxView, AKeyMovingTheFocusOn,
+    ::testing::Values(FocusMovingKey{"Tab", Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t")},
+                      FocusMovingKey{"Enter", Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")},
+                      FocusMovingKey{"CtrlWithALetter", Qt::Key_A, Qt::ControlModifier,
+                                     QStringLiteral("\x01")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Back in the line (a click into it, a key typed, the keys back from another program), a bare
 // commit is the input method's new word, even where it repeats part of what the line completed:
 // only what the input method sends before then can bring the dropped composition back.
