@@ -17,6 +17,7 @@ namespace client {
 Client::Client(ClientPlatform platform)
     : state_(std::make_unique<state::SharedState>()),
       sys(std::move(platform)),
+      temporaryPictures(sys.lockFolder, "korvash-pictures"),
       random(sys.randomSeed),
       s(*state_),
       forms(sys.scheduler),

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "connection/ini_file.h"
+#include "platform/files/private_folder.h"
 #include "platform/forms/form_ref.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/environment.h"
@@ -65,7 +66,8 @@ struct ClientPlatform {
     platform::MessageBoxes& boxes;
     platform::Desktop& desktop;
     platform::Environment env;
-    // Where the single-instance lock lives (tests give each client its own folder).
+    // The user's runtime folder: the single-instance lock lives there, and the client's own
+    // folder for its temporary pictures (tests give each client its own).
     std::filesystem::path lockFolder;
     std::uint64_t randomSeed = 0;
     // Attaches the on-screen view to each window as it loads (the program, or a test that
@@ -90,6 +92,10 @@ class Client {
     Client& operator=(const Client&) = delete;
 
     ClientPlatform sys;
+    // The temporary picture files go here, not to the program folder: another copy of the
+    // program started from the same folder (another desktop session, another account) shows
+    // the same pictures at the same moments and would find its files half-written or deleted.
+    const platform::PrivateFolder temporaryPictures;
     platform::Random random;
     state::SharedState& s;
     resources::PictureIds ids;

@@ -32,6 +32,17 @@ bool PutResourcePicture(Client& c, const QString& tmpPath, std::string_view resT
     return true;
 }
 
+// The client's picture folder, Windows-style, with its separator and room for a file name of
+// nameLength after it; empty when the client has no picture folder.
+QString PictureFolderText(Client& c, qsizetype nameLength) {
+    const auto& folder = c.temporaryPictures.path();
+    if (!folder) return {};
+    QString path = platform::toQString(*folder);
+    path.reserve(path.size() + 1 + nameLength);
+    path.append(u'\\');
+    return path;
+}
+
 }  // namespace
 
 std::int16_t IntegerArg::toInteger() const {
@@ -39,13 +50,19 @@ std::int16_t IntegerArg::toInteger() const {
     return platform::toInteger(std::get<double>(value_));
 }
 
+QString TempPictureFile(Client& c, QStringView name) {
+    QString path = PictureFolderText(c, name.size());
+    if (!path.isEmpty()) path.append(name);
+    return path;
+}
+
 QString TempPicturePath(Client& c, int id) {
     // Every picture shown passes here: the path is built in one string.
     char digits[16];
     const char* const end = std::to_chars(std::begin(digits), std::end(digits), id).ptr;
-    QString path = c.App_Path();
-    path.reserve(path.size() + 8 + (end - digits));
-    path.append(QLatin1String("\\tmp"))
+    QString path = PictureFolderText(c, 7 + (end - digits));
+    if (path.isEmpty()) return path;
+    path.append(QLatin1String("tmp"))
         .append(QLatin1String(digits, end))
         .append(QLatin1String(".GIF"));
     return path;
@@ -53,6 +70,7 @@ QString TempPicturePath(Client& c, int id) {
 
 std::optional<std::filesystem::path> WriteResourcePicture(Client& c, const QString& tmpPath,
                                                           std::string_view resType) {
+    if (tmpPath.isEmpty()) return std::nullopt;
     std::filesystem::path file = platform::mapWindowsPath(tmpPath);
     if (!resources::SaveResToFile(c.s.g_nResId, resType, file)) return std::nullopt;
     return file;

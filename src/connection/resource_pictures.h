@@ -35,15 +35,19 @@ class IntegerArg {
     std::variant<double, QString> value_;
 };
 
-// A picture is never loaded from memory: it is written to a temporary file in the program
-// folder, loaded from there and the file deleted. The pieces of that pattern, for loaders that
-// name their file differently or do more between the steps:
+// A picture is never loaded from memory: it is written to a temporary file, loaded from there
+// and the file deleted. The files live in the client's own folder (Client::temporaryPictures),
+// never in the program folder, which other copies of the program may share. The pieces of that
+// pattern, for loaders that name their file differently or do more between the steps:
 
-// The program folder & "\tmp" & id & ".GIF" (Windows-style; mapped to the disk when used).
+// The file `name` in the client's picture folder (Windows-style; mapped to the disk when used).
+// Empty when the client has no such folder: nothing can be written there, as on a full disk.
+QString TempPictureFile(Client& c, QStringView name);
+// TempPictureFile "tmp" & id & ".GIF".
 QString TempPicturePath(Client& c, int id);
 
 // SaveResToFile of picture g_nResId to tmpPath: the file on disk, or nullopt when the picture
-// could not be written (no file is made then).
+// could not be written (no file is made then; an empty tmpPath is never written).
 std::optional<std::filesystem::path> WriteResourcePicture(Client& c, const QString& tmpPath,
                                                           std::string_view resType = "GIF");
 

@@ -31,10 +31,10 @@ void ShowAvatar(client::Client& c, const QString& indexText, forms::Image& targe
     const auto index = AvatarIndex(indexText);
     if (!index) return;
     c.s.g_nResId = platform::textToInteger(c.ids.g_aIdAvatar[std::size_t(*index)]);
-    const QString path =
-        name == AvatarFile::Temporary
-            ? connection::TempPicturePath(c, c.s.g_nResId)
-            : c.App_Path() + u'\\' + QString::number(c.s.g_nResId) + QStringLiteral(".GIF");
+    const QString path = name == AvatarFile::Temporary
+                             ? connection::TempPicturePath(c, c.s.g_nResId)
+                             : connection::TempPictureFile(
+                                   c, QString::number(c.s.g_nResId) + QStringLiteral(".GIF"));
     const auto file = connection::WriteResourcePicture(c, path);
     if (!file) return;
     target.setPicture(forms::loadPicture(*file));

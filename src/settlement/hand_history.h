@@ -24,10 +24,10 @@ void LoadHandRecord(client::Client& c, std::int16_t hand);
 // Loads a hand into the score board, then shows it in front.
 void OpenHandInScoreBoard(client::Client& c, int hand);
 
-// Shows avatar `indexText` (a number 0..19) in `target` by way of a picture file in the program
-// folder: the shared temporary name ("tmp" and the resource number) or the history's own (the
-// number alone). Any other text, or a picture that cannot be written, leaves the picture as it
-// is.
+// Shows avatar `indexText` (a number 0..19) in `target` by way of a temporary picture file in
+// the client's picture folder: the shared name ("tmp" and the resource number) or the
+// history's own (the number alone). Any other text, or a picture that cannot be written, leaves
+// the picture as it is.
 enum class AvatarFile { Temporary, History };
 void ShowAvatar(client::Client& c, const QString& indexText, forms::Image& target, AvatarFile file);
 

@@ -128,8 +128,10 @@ void ArrangeHandBacks(const LayoutScale& sc, client::MainForm& form) {
 
 // The arrows take their pictures through files of their own name, "<id>tmp.GIF".
 bool ShowArrowPicture(client::Client& c, int id, forms::Image& arrow) {
-    const auto file = platform::mapWindowsPath(c.App_Path() + u'\\' + QString::number(id) +
-                                               QStringLiteral("tmp.GIF"));
+    const QString path =
+        connection::TempPictureFile(c, QString::number(id) + QStringLiteral("tmp.GIF"));
+    if (path.isEmpty()) return false;
+    const auto file = platform::mapWindowsPath(path);
     if (!resources::SaveResToFile(id, "GIF", file)) return false;
     arrow.setPicture(forms::loadPicture(file));
     connection::DeleteTempPicture(file);

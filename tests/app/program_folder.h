@@ -8,8 +8,9 @@
 #include <fstream>
 #include <string>
 
-// The client's own program folder (its video switch file and temporary pictures land there)
-// and runtime folder (its single-instance lock), under a test's temporary folder. The program
+// The client's own program folder (its video switch file lands there) and runtime folder (its
+// single-instance lock and the folder of its temporary pictures), under a test's temporary
+// folder. The program
 // is a hard link, not a symbolic one: it takes the folder of the file the system ran as its own.
 namespace app_test {
 

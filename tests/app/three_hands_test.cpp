@@ -28,22 +28,14 @@
 #include "resources/resource_store.h"
 #include "stand_in_hall.h"
 #include "support/scoped_environment.h"
+#include "table_look.h"
 #include "x_screen.h"
 
 namespace app_test {
 namespace {
 
-const QString kScoreCaption = QStringLiteral("战绩板");
 constexpr std::uint32_t kHallMsgClose = 0x303;
 
-// The client's full layout: the table picture lies 8 pixels in and 20 down in the framed
-// window; the rest is in the table picture's pixels.
-const QPoint kTableInWindow(8, 20);
-const QRect kPlayButton(400, 470, 60, 40);
-const QRect kHintButton(478, 470, 60, 40);
-// The right-hand declaration button: "pass" in the deal batches, "play on" at the prompt.
-const QRect kDeclarationRight(520, 470, 66, 38);
-const QRect kReadyButton(718, 699, 60, 30);
 constexpr int kCardRestTop = 565;
 constexpr int kCardHeight = 120;
 constexpr int kCardRaise = kCardHeight / 5;  // a selected card stands a fifth of its height higher
@@ -56,67 +48,18 @@ constexpr int kTurnSeconds = 90;
 constexpr auto kStepLimit = std::chrono::seconds(60);
 constexpr auto kRunLimit = std::chrono::minutes(20);
 
-QImage Picture(const QString& id) {
-    const auto bytes = resources::findResource("GIF", id.toInt());
-    if (!bytes) return {};
-    return QImage::fromData(bytes->data(), int(bytes->size()))
-        .convertToFormat(QImage::Format_ARGB32);
-}
-
-// Whether `shot` shows one of `looks` at `at` (its opaque pixels, nearly exactly).
-bool Shows(const QImage& shot, const QRect& at, const std::vector<QImage>& looks) {
-    for (const QImage& look : looks) {
-        if (look.isNull()) continue;
-        const QImage drawn =
-            look.size() == at.size()
-                ? look
-                : look.scaled(at.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        int opaque = 0;
-        int alike = 0;
-        for (int y = 0; y < at.height(); ++y) {
-            for (int x = 0; x < at.width(); ++x) {
-                const QRgb want = drawn.pixel(x, y);
-                if (qAlpha(want) < 128 || !shot.valid(at.x() + x, at.y() + y)) continue;
-                const QRgb got = shot.pixel(at.x() + x, at.y() + y);
-                ++opaque;
-                const int d = std::max({std::abs(qRed(want) - qRed(got)),
-                                        std::abs(qGreen(want) - qGreen(got)),
-                                        std::abs(qBlue(want) - qBlue(got))});
-                if (d <= 40) ++alike;
-            }
-        }
-        if (opaque > 0 && alike * 10 >= opaque * 8) return true;
-    }
-    return false;
-}
-
-// What the table waits for from the person: the last "awaits" line with no answer after it.
-struct Awaited {
-    std::size_t line = 0;
-    std::string what;
-};
-
-std::optional<Awaited> LastAwaited(const std::vector<std::string>& lines) {
-    static const std::string awaits = "awaits the person: ";
-    static const std::string answers = "the person answers: ";
-    for (std::size_t i = lines.size(); i-- > 0;) {
-        if (lines[i].find(answers) != std::string::npos) return std::nullopt;
-        const auto at = lines[i].find(awaits);
-        if (at != std::string::npos) return Awaited{i, lines[i].substr(at + awaits.size())};
-    }
-    return std::nullopt;
-}
-
 class ThreeHands : public PersonAtScreenTest {
   protected:
     void SetUp() override {
         PersonAtScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         const auto ids = resources::InitImageIds(1.0f);
-        playLooks = {Picture(ids.g_aIdOperation[0]), Picture(ids.g_aIdOperation[1])};
+        playLooks = {ResourcePicture(ids.g_aIdOperation[0]),
+                     ResourcePicture(ids.g_aIdOperation[1])};
         // Kinds 4 ("play on") and 9 ("pass"), each a normal and a hover picture.
-        declarationLooks = {Picture(ids.g_aIdJiaofen[6]), Picture(ids.g_aIdJiaofen[7]),
-                            Picture(ids.g_aIdJiaofen[16]), Picture(ids.g_aIdJiaofen[17])};
+        declarationLooks = {
+            ResourcePicture(ids.g_aIdJiaofen[6]), ResourcePicture(ids.g_aIdJiaofen[7]),
+            ResourcePicture(ids.g_aIdJiaofen[16]), ResourcePicture(ids.g_aIdJiaofen[17])};
         ASSERT_FALSE(playLooks[0].isNull());
         ASSERT_FALSE(declarationLooks[2].isNull());
         prepareProgramFolder();
@@ -256,21 +199,13 @@ class ThreeHands : public PersonAtScreenTest {
         ++clicks.plays;
     }
 
-    // The score board once it is up and drawn (its white result panels show, the table
-    // blended through them).
-    std::optional<QRect> scoreBoard() const {
-        const auto place = screen->placeOf(screen->findWindow(kScoreCaption));
-        if (!place || place->width() < 200 || place->height() < 250) return std::nullopt;
-        const QImage panel = screen->grab(QRect(place->topLeft() + QPoint(40, 180), QSize(8, 8)));
-        if (panel.isNull() || qGray(panel.pixel(4, 4)) < 190) return std::nullopt;
-        return place;
-    }
+    std::optional<QRect> scoreBoard() const { return ScoreBoardShown(*screen); }
     // The person reads the settlement and closes the board with its close button, top right,
     // as it lies over the declaration and action buttons.
     void closeScoreBoard() {
         const auto board = scoreBoard();
         if (!board) return;
-        screen->click(QPoint(board->right() - 10, board->top() + 19));
+        screen->click(ScoreBoardCloseButton(*board));
         EXPECT_TRUE(waitUntil([&] { return screen->findWindow(kScoreCaption) == 0; }))
             << "the score board stayed";
     }

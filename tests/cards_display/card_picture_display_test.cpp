@@ -49,8 +49,11 @@ class CardPictureDisplay : public ::testing::Test {
             names.insert(entry.path().filename());
         return names;
     }
-    // No temporary picture file outlived the call (start-up leaves files of its own there).
-    bool programFolderIsAsLoaded() const { return programFolderFiles() == filesAfterLoad; }
+    // No temporary picture file outlived the call, and none went to the program folder
+    // (start-up leaves files of its own there).
+    bool programFolderIsAsLoaded() const {
+        return programFolderFiles() == filesAfterLoad && fs::is_empty(harness.pictureFolder());
+    }
 
     support::ClientHarness harness;
     client::Client& c = harness.make();
@@ -174,7 +177,7 @@ TEST_F(CardPictureDisplay, APictureMissingFromTheSetLeavesTheControlSilently) {
 // These stop the routine with a run-time failure that the caller's handling receives.
 TEST_F(CardPictureDisplay, FailuresGoToTheCallerAndLeaveTheControl) {
     // The file reads back empty, which no picture decoder accepts.
-    const fs::path unloadable = harness.env.programFolder / "tmp46.GIF";
+    const fs::path unloadable = harness.pictureFolder() / "tmp46.GIF";
     fs::create_symlink("/dev/null", unloadable);
     EXPECT_THROW(ShowCardPicture(c, SuitHearts, 14, 0, 0, 46, 0), platform::RuntimeFailure);
     EXPECT_TRUE(fs::is_symlink(unloadable));

@@ -1,6 +1,7 @@
-// Pictures reach the controls through a temporary file in the program folder: written, loaded,
-// deleted. A picture that is not there leaves the control alone; one that does not load leaves
-// the control and the file alone.
+// Pictures reach the controls through a temporary file in the client's own folder: written,
+// loaded, deleted. A picture that is not there leaves the control alone; one that does not load
+// leaves the control and the file alone. Another client started from the same program folder
+// never meets those files.
 #include "connection/resource_pictures.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "platform/files/file_system.h"
 #include "platform/forms/image.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/picture_box.h"
 #include "platform/runtime/failure.h"
 #include "resources/resource_store.h"
@@ -45,19 +47,24 @@ class ResourcePictures : public ::testing::Test {
     }
 
     fs::path programFolder() const { return harness.env.programFolder; }
-    std::vector<fs::path> filesInProgramFolder() const {
+    static std::vector<fs::path> filesIn(const fs::path& folder) {
         std::vector<fs::path> names;
-        for (const auto& entry : fs::directory_iterator(programFolder()))
+        for (const auto& entry : fs::directory_iterator(folder))
             names.push_back(entry.path().filename());
         return names;
     }
-    // A temporary file that swallows what is written to it and reads back empty, which no
-    // picture decoder accepts: the write succeeds and the load fails.
-    fs::path unloadableTempFile(int id) {
-        const fs::path file = programFolder() / ("tmp" + std::to_string(id) + ".GIF");
+    // No temporary file outlived its picture, and none went to the program folder.
+    bool noFileLeft() const {
+        return filesIn(programFolder()).empty() && filesIn(harness.pictureFolder()).empty();
+    }
+    // A file that swallows what is written to it and reads back empty, which no picture decoder
+    // accepts: the write succeeds and the load fails.
+    static fs::path unloadableFile(const fs::path& folder, int id) {
+        const fs::path file = folder / ("tmp" + std::to_string(id) + ".GIF");
         fs::create_symlink("/dev/null", file);
         return file;
     }
+    fs::path unloadableTempFile(int id) { return unloadableFile(harness.pictureFolder(), id); }
     QString tempPath(int id) { return connection::TempPicturePath(c, id); }
 
     support::ClientHarness harness;
@@ -66,12 +73,14 @@ class ResourcePictures : public ::testing::Test {
     const forms::Picture oldPicture{QImage(5, 5, QImage::Format_ARGB32_Premultiplied)};
 };
 
-TEST_F(ResourcePictures, TheTemporaryFileIsNamedAfterThePictureInTheProgramFolder) {
-    EXPECT_EQ(tempPath(450), c.App_Path() + QStringLiteral("\\tmp450.GIF"));
+TEST_F(ResourcePictures, TheTemporaryFileIsNamedAfterThePictureInTheClientsOwnFolder) {
+    EXPECT_EQ(tempPath(450),
+              platform::toQString(harness.pictureFolder()) + QStringLiteral("\\tmp450.GIF"));
     c.s.g_nResId = 450;
     const auto written = connection::WriteResourcePicture(c, tempPath(450));
     ASSERT_TRUE(written.has_value());
-    EXPECT_EQ(*written, programFolder() / "tmp450.GIF");
+    EXPECT_EQ(*written, harness.pictureFolder() / "tmp450.GIF");
+    EXPECT_TRUE(filesIn(programFolder()).empty());
     EXPECT_EQ(
         QImage(platform::toQString(*written)).convertToFormat(QImage::Format_ARGB32_Premultiplied),
         support::decodedResource(450));
@@ -97,7 +106,7 @@ TEST_F(ResourcePictures, EveryKindOfPictureIsShownThroughAFileThatIsDeletedAfter
         EXPECT_EQ(sheet.Img.picture().size(), test.size);
         EXPECT_EQ(sheet.Box.picture().size(), test.size);
         EXPECT_EQ(sheet.Img.picture().image(), support::decodedResource(test.id));
-        EXPECT_TRUE(filesInProgramFolder().empty());
+        EXPECT_TRUE(noFileLeft());
     }
 }
 
@@ -106,7 +115,7 @@ TEST_F(ResourcePictures, AMissingPictureLeavesTheControlAndMakesNoFile) {
     EXPECT_FALSE(connection::ShowResourcePicture(c, kMissingId, sheet.Box));
     EXPECT_TRUE(sheet.Img.picture().sameAs(oldPicture));
     EXPECT_TRUE(sheet.Box.picture().sameAs(oldPicture));
-    EXPECT_TRUE(filesInProgramFolder().empty());
+    EXPECT_TRUE(noFileLeft());
 }
 
 TEST_F(ResourcePictures, APictureThatDoesNotLoadLeavesItsFileAndTheControlsPicture) {
@@ -121,6 +130,40 @@ TEST_F(ResourcePictures, APictureThatDoesNotLoadLeavesItsFileAndTheControlsPictu
     // Nothing after the failed load happened.
     EXPECT_EQ(sheet.Img.left(), 0);
     EXPECT_EQ(c.s.g_aJiaofenKind[0], 0);
+
+    // The file stays no longer than the client: its folder goes with it.
+    const fs::path folder = harness.pictureFolder();
+    harness.client.reset();
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+// Another copy of the program started from the same program folder (another desktop session,
+// another account) shows the same pictures at the same moments: the card back of a deal, say.
+TEST_F(ResourcePictures, AnotherClientFromTheSameProgramFolderNeverMeetsThisClientsFiles) {
+    support::ClientHarness otherSession;
+    otherSession.env.programFolder = programFolder();
+    client::Client& other = otherSession.make();
+    PictureSheet& otherSheet = other.forms.create<PictureSheet>();
+    ASSERT_NE(otherSession.pictureFolder(), harness.pictureFolder());
+
+    // The other shows the card back whole between this one's write and its load.
+    c.s.g_nResId = 18;
+    const auto mine = connection::WriteResourcePicture(c, tempPath(18));
+    ASSERT_TRUE(mine.has_value());
+    EXPECT_TRUE(connection::ShowResourcePicture(other, 18, otherSheet.Img));
+    sheet.Img.setPicture(forms::loadPicture(*mine));
+    EXPECT_NO_THROW(connection::DeleteTempPicture(*mine));
+    EXPECT_EQ(sheet.Img.picture().image(), support::decodedResource(18));
+    EXPECT_EQ(otherSheet.Img.picture().image(), support::decodedResource(18));
+
+    // What another program leaves in the program folder under a picture's old name (a file
+    // half written, or no picture at all) is neither read nor deleted.
+    const fs::path planted = unloadableFile(programFolder(), 46);
+    EXPECT_TRUE(connection::ShowResourcePicture(c, 46, sheet.Img));
+    EXPECT_EQ(sheet.Img.picture().image(), support::decodedResource(46));
+    EXPECT_TRUE(fs::is_symlink(planted));
+    EXPECT_TRUE(filesIn(harness.pictureFolder()).empty());
+    EXPECT_TRUE(filesIn(otherSession.pictureFolder()).empty());
 }
 
 TEST_F(ResourcePictures, LoadResourcePictureLoadsMovesAndRecordsTheKindUntilAFailure) {
@@ -168,8 +211,37 @@ TEST_F(ResourcePictures, LoadResourcePictureLoadsMovesAndRecordsTheKindUntilAFai
         std::array<std::int16_t, 11> kinds{};
         if (test.kind) kinds[std::size_t(test.idx)] = *test.kind;
         EXPECT_EQ(c.s.g_aJiaofenKind, kinds);
-        EXPECT_TRUE(filesInProgramFolder().empty());
+        EXPECT_TRUE(noFileLeft());
     }
+}
+
+// A client whose runtime folder takes no folder of its own (gone, or a full disk) writes its
+// pictures nowhere: as on a full disk, nothing is reported, the controls keep their pictures and
+// what a loader does besides the picture still happens.
+TEST(ResourcePicturesWithoutTheirFolder, AreNotWrittenAndTheControlsKeepTheirPictures) {
+    support::ClientHarness harness;
+    client::Client c(client::ClientPlatform{harness.scheduler,
+                                            harness.boxes,
+                                            harness.desktop,
+                                            harness.env,
+                                            harness.folder / "gone",
+                                            1,
+                                            {},
+                                            harness.soundDevice});
+    ASSERT_FALSE(c.temporaryPictures.path().has_value());
+    PictureSheet& sheet = c.forms.create<PictureSheet>();
+    const forms::Picture oldPicture{QImage(5, 5, QImage::Format_ARGB32_Premultiplied)};
+    sheet.Img.setPicture(oldPicture);
+
+    EXPECT_TRUE(connection::TempPicturePath(c, 46).isEmpty());
+    EXPECT_FALSE(connection::ShowResourcePicture(c, 46, sheet.Img));
+    EXPECT_TRUE(sheet.Img.picture().sameAs(oldPicture));
+    EXPECT_TRUE(connection::LoadResourcePicture(c, 430, "GIF", connection::TempPicturePath(c, 430),
+                                                sheet.Img, 1, 9, 520));
+    EXPECT_TRUE(sheet.Img.picture().sameAs(oldPicture));
+    EXPECT_EQ(sheet.Img.left(), 520);
+    EXPECT_EQ(c.s.g_aJiaofenKind[1], 9);
+    EXPECT_TRUE(fs::is_empty(harness.env.programFolder));
 }
 
 }  // namespace

@@ -333,7 +333,7 @@ TEST_F(SoundSettingsTest, SoundThatFailedAtStartUpShowsOffAndIsTurnedOnByItsButt
 TEST_F(SoundSettingsTest, PictureThatCannotBeExtractedStillChangesTheSwitch) {
     open();
     // A folder where the picture's temporary file would go: the picture cannot be written.
-    std::filesystem::create_directories(harness.env.programFolder / "tmp175.GIF");
+    std::filesystem::create_directories(harness.pictureFolder() / "tmp175.GIF");
     press(VosSet::OptionEffects);
     EXPECT_FALSE(c().soundState.g_bEffectsOn);
     EXPECT_EQ(shownId(window().Command2[VosSet::OptionEffects]), 174);

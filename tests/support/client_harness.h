@@ -62,6 +62,10 @@ class ClientHarness {
         return *client;
     }
 
+    // The client's own folder for its temporary picture files: where a test puts what the next
+    // picture's file meets.
+    std::filesystem::path pictureFolder() const { return client->temporaryPictures.path().value(); }
+
     platform::Scheduler scheduler{platform::Scheduler::Mode::Virtual};
     platform::FakeDesktop desktop;
     platform::ScriptedMessageBoxes boxes;

@@ -147,7 +147,8 @@ TEST_P(LayoutState, GivesTheButtonsTheirPicturesFromTheLayoutsNumbering) {
     const bool reduced = GetParam() == Screen::Small800;
     EXPECT_TRUE(SamePicture(form.sc_chat[0].picture(), Numbered(reduced ? 203 : 201)));
     EXPECT_TRUE(SamePicture(form.sc_chat[1].picture(), Numbered(reduced ? 204 : 202)));
-    // Every temporary picture file is gone again.
+    // Every temporary picture file is gone again, and none went to the program folder.
+    EXPECT_TRUE(std::filesystem::is_empty(table.harness.pictureFolder()));
     for (const auto& entry : std::filesystem::directory_iterator(table.harness.env.programFolder))
         EXPECT_NE(entry.path().extension(), ".GIF") << entry.path();
 }

@@ -140,7 +140,7 @@ TEST(PaneButtonHoverFailure, APictureThatCannotBeWrittenKeepsThePictureAndSetsTh
     LoadedTable table(Screen::Framed1280);
     auto& form = table.form();
     // A folder where the temporary picture file would go: the extraction fails.
-    std::filesystem::create_directories(table.harness.env.programFolder / "tmp855.GIF");
+    std::filesystem::create_directories(table.harness.pictureFolder() / "tmp855.GIF");
     const QImage before = Shown(form.ImCmd[5]);
     form.ImCmd_MouseMove(5, 0, 0, 1, 1);
     EXPECT_TRUE(table.s().g_aPaneButtonHover[5]);

@@ -225,7 +225,7 @@ TEST_P(ZoomSteps, ABackgroundThatCannotBeWrittenKeepsTheOldOneWhileTheSizeChange
     ZoomWindow& w = z.c().frm_Remote3.get();
     const int small = GetParam() == Screen::Small800 ? 873 : 870;
     // A folder where the temporary picture file would go: the extraction fails.
-    std::filesystem::create_directories(z.table.harness.env.programFolder /
+    std::filesystem::create_directories(z.table.harness.pictureFolder() /
                                         ("tmp" + std::to_string(small) + ".GIF"));
     const QImage before = w.picture().image();
     w.ImgCmd_Click(2);
