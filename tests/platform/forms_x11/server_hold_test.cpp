@@ -194,6 +194,10 @@ TEST_F(ServerHeld, AnInnerHoldLeavesTheServerHeldUntilTheOuterLetsGo) {
         const forms::ToolkitServerHold outer;
         { const forms::ToolkitServerHold inner; }
         ASSERT_TRUE(forms::ToolkitServerHold::held());
+        // The grab went out on the toolkit's connection and the question goes on another: a
+        // round trip first, or a loaded server may read the question before the grab.
+        xcb_connection_t* toolkit = forms::toolkitXConnection();
+        std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
         question = std::make_unique<OthersQuestion>(screen->raw());
         EXPECT_FALSE(question->answeredWithin(20))
             << "another connection was answered within the outer hold";
