@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/runtime/toolkit_x11.h"
+#include "platform/window_manager/x11_connection.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/window_tree.h"
 
