@@ -10,14 +10,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "local_table.h"
-#include "private_screen_test.h"
-#include "program_folder.h"
+#include "person_at_local_table_test.h"
 #include "stand_in_hall.h"
 #include "x_screen.h"
 
@@ -29,7 +27,6 @@ using Kind = support::DesktopWindowManager::Kind;
 // The ready button (开始) on the full table picture, in its pixels; the reduced table (below
 // 1024 x 768) shows the same at 800 / 1024.
 const QPoint kReadyButton(748, 714);
-constexpr int kTurnSeconds = 90;
 
 struct Desktop {
     const char* name;
@@ -47,25 +44,11 @@ std::string Describe(const std::optional<QRect>& place) {
            std::to_string(place->width()) + "x" + std::to_string(place->height());
 }
 
-class TableOnASmallScreen : public PersonAtScreenTest,
+class TableOnASmallScreen : public PersonAtLocalTableTest,
                             public ::testing::WithParamInterface<Desktop> {
   protected:
     WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
     support::ScreenSize screenSize() const override { return GetParam().size; }
-
-    void SetUp() override {
-        PersonAtScreenTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        PrepareProgramFolder(folder());
-        ASSERT_NO_FATAL_FAILURE(SitAtLocalTable(local, *screen, kTurnSeconds, ProgramIn(folder()),
-                                                ProgramEnvironment(xvfb->display(), folder())));
-    }
-
-    void TearDown() override {
-        local.stop();
-        if (HasFailure()) std::cerr << local.outputs();
-        PersonAtScreenTest::TearDown();
-    }
 
     unsigned long table() const { return screen->findWindow(kTableCaption); }
     std::optional<QRect> tablePlace() const { return screen->placeOf(table()); }
@@ -101,8 +84,6 @@ class TableOnASmallScreen : public PersonAtScreenTest,
         std::filesystem::create_directories(shots);
         EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
     }
-
-    LocalTable local;
 };
 
 TEST_P(TableOnASmallScreen, IsTheScreensSizeAndAHandStartsFromItsStartButton) {

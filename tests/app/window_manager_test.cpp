@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "local_table.h"
+#include "person_at_local_table_test.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
@@ -52,7 +53,7 @@ const QPoint kDialogCancel(187, 115);
 constexpr auto kAfterDismissal = std::chrono::milliseconds(2500);
 constexpr int kTurnSeconds = 90;
 
-class WindowManagerDesktop : public PersonAtScreenTest {
+class WindowManagerDesktop : public PersonAtLocalTableTest {
   public:
     unsigned long table() const { return screen->findWindow(kTableCaption); }
     unsigned long dialog() const { return screen->findWindow(kExitCaption); }
@@ -64,20 +65,6 @@ class WindowManagerDesktop : public PersonAtScreenTest {
     void tapKey(const char* key) { screen->pressKeys({key}); }
 
   protected:
-    void SetUp() override {
-        PersonAtScreenTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        PrepareProgramFolder(folder());
-        ASSERT_NO_FATAL_FAILURE(SitAtLocalTable(local, *screen, kTurnSeconds, ProgramIn(folder()),
-                                                ProgramEnvironment(xvfb->display(), folder())));
-    }
-
-    void TearDown() override {
-        local.stop();
-        if (HasFailure()) std::cerr << local.outputs();
-        PersonAtScreenTest::TearDown();
-    }
-
     // Clicks `button` on the table until the window of `caption` shows.
     void openFromToolbar(QPoint button, const QString& caption) {
         ASSERT_TRUE(local.waitUntil(
@@ -109,8 +96,6 @@ class WindowManagerDesktop : public PersonAtScreenTest {
         local.waitUntil([] { return false; }, span);
         return local.clientRuns() && !local.hall.output.contains(QStringLiteral("Sanitizer"));
     }
-
-    LocalTable local;
 };
 
 struct Opening {
