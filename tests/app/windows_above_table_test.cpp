@@ -418,7 +418,7 @@ TEST_P(AWindowMarkedLater, KeepsTheMarkOfDemandingAttention) {
     // exposure it draws at), and anything it asked of the manager then went out before.
     ASSERT_TRUE(waitUntil([&] {
         sheet = window(kScoreCaption);
-        return sheet != 0 && showsAboveTheTable(before, sheet);
+        return sheet != 0 && lookAt(before, sheet).showsAbove();
     })) << "no score sheet came up over the table";
     constexpr const char* kMark = "_NET_WM_STATE_DEMANDS_ATTENTION";
     constexpr const char* kFence = "_NET_WM_STATE_SKIP_PAGER";

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/x11_connection.h"
 
 namespace forms_x11_test {
 namespace {

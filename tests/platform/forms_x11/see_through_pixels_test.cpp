@@ -17,7 +17,7 @@
 #include "plain_window.h"
 #include "platform/forms/color.h"
 #include "platform/forms/form_view.h"
-#include "platform/forms/x11_connection.h"
+#include "platform/window_manager/x11_connection.h"
 #include "support/forms_on_x_screen.h"
 #include "x_screen_fixture.h"
 
