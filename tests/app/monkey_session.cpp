@@ -81,7 +81,7 @@ bool MonkeySession::start(std::string& problem) {
     const QString log = QString::fromStdString((programFolder_ / "sanitizer").string());
     environment.insert(QStringLiteral("ASAN_OPTIONS"),
                        QStringLiteral("detect_leaks=1:abort_on_error=0:halt_on_error=1:"
-                                      "exitcode=66:log_path=") +
+                                      "intercept_tls_get_addr=0:exitcode=66:log_path=") +
                            log);
     environment.insert(QStringLiteral("UBSAN_OPTIONS"),
                        QStringLiteral("print_stacktrace=1:halt_on_error=1:log_path=") + log);
