@@ -31,6 +31,24 @@ inline bool SentFrameOfType(const support::FakeGameServer& server, std::uint8_t 
                        });
 }
 
+// The text of the first chat line the client sent the fake server, once it came within `limit`.
+inline std::string FirstSentChatLine(HallRun& hall, const support::FakeGameServer& server,
+                                     std::chrono::milliseconds limit) {
+    constexpr std::uint8_t kMsgChat = 19;
+    std::string text = "(nothing sent)";
+    hall.waitUntil(
+        [&] {
+            for (const support::FakeGameServer::Frame& frame : server.frames()) {
+                if (support::FrameType(frame) != kMsgChat) continue;
+                text = support::ReadSentChat(frame).text.toStdString();
+                return true;
+            }
+            return false;
+        },
+        limit);
+    return text;
+}
+
 // The stand-in hall starts the client `program`, which logs in at the fake server; the server
 // seats four players ("player1" in the person's own seat, each with 5000 in gold), and the
 // table window shows. The client minimises the hall meanwhile.

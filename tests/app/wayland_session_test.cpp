@@ -5,10 +5,12 @@
 // player names no Qt platform, as nobody on a desktop does, and has Qt's Wayland platform
 // installed: the client sits at the table, a hand is played to its end (by the client's own
 // turn clock, which plays for the person when it runs out) and the score sheet comes up above
-// the table, as the compositor's X window manager stacks them (XWayland shows no pixels of the
-// screen to an X program), not left marked as demanding attention. Under
-// weston's X window manager, which frames every window and keeps no client list, the client
-// still finds the hall's window and sits at the table, also where the player names no platform.
+// the table, as the compositor's X window manager stacks them or, under sway, as sway draws
+// them (XWayland shows no pixels of the screen to an X program), not left marked as demanding
+// attention. Under sway the windows that come up over the table by themselves float above it
+// and leave the keys with the chat line. Under weston's X window manager, which frames every
+// window and keeps no client list, the client still finds the hall's window and sits at the
+// table, also where the player names no platform.
 // Where the player's list of Qt platforms puts Wayland's before xcb, the programs still run on
 // xcb; where it names Wayland's alone, both programs say why they cannot reach each other.
 #include "support/wayland_session.h"
@@ -17,19 +19,32 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QString>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "four_seat_table.h"
+#include "hall_run.h"
 #include "local_table.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
+#include "support/child_process.h"
+#include "support/fake_game_server.h"
+#include "support/server_frames.h"
 #include "support/temp_folder.h"
+#include "sway_tree.h"
 #include "x_screen.h"
+
+// Xlib's key names, last: its macros clash with other names.
+#include <X11/keysym.h>
 
 // The leak checker's suppressions of the test programs (tests/test_environment.cpp).
 extern "C" const char* __lsan_default_suppressions();
@@ -89,6 +104,13 @@ class WaylandDesktop : public TempFolderTest {
                    QStringLiteral("print_suppressions=0:suppressions=") +
                        QString::fromStdString(suppressions.string()));
         return env;
+    }
+
+    // The command socket of the session's sway.
+    std::string swaySocket() const {
+        const auto& variables = session->programVariables();
+        const auto socket = variables.find("SWAYSOCK");
+        return socket == variables.end() ? std::string() : socket->second;
     }
 
     // The hall starts the client, which finds the hall's window, logs in and shows the table.
@@ -152,9 +174,14 @@ TEST_P(WaylandCompositor, ThePlayedHandsScoreSheetComesAboveTheTable) {
         << "the hand did not end";
     ASSERT_TRUE(local.waitUntil([&] { return scoreSheet() != 0; })) << "no score sheet";
     const unsigned long table = screen->findWindow(kTableCaption);
-    EXPECT_TRUE(local.waitUntil([&] {
-        return screen->stackedAbove(local.hall.clientPid, scoreSheet(), table);
-    })) << "the score sheet is not above the table";
+    // sway draws its floating windows in its own order, which XWayland's stacking follows only
+    // for the window with the keys (the sheet takes none there).
+    const auto sheetAbove = [&] {
+        return GetParam().kind == Kind::Sway
+                   ? SwayTree(swaySocket()).floatsAbove(scoreSheet(), table)
+                   : screen->stackedAbove(local.hall.clientPid, scoreSheet(), table);
+    };
+    EXPECT_TRUE(local.waitUntil(sheetAbove)) << "the score sheet is not above the table";
     // A window manager marks the sheet as it maps it (with WM_STATE), and the client has it
     // drop the mark: once the manager has mapped the sheet, the mark goes (the client's
     // removal may still be on its way).
@@ -231,6 +258,102 @@ TEST_F(WaylandDesktop, OnMutterWithWaylandAloneBothProgramsSaySoAndTheClientEnds
                                 "messages with the table"));
     EXPECT_THAT(said, ContainsRegex("[0-9] " + platform));  // the list's line, after its time
     EXPECT_THAT(said, Not(HasSubstr("No X11 display")));
+}
+
+// Under the tiling sway the windows that come up over the table by themselves (a robot's
+// bubble, a player's card, the score sheet) float above it, as the table floats, and leave the
+// keys with the chat line the person types into: sway gives every X window it maps the keys,
+// unless a rule of its own says otherwise.
+class SwayTable : public WaylandDesktop {
+  protected:
+    SwayPlacement placementOf(unsigned long window) const {
+        return SwayTree(swaySocket()).placementOf(window);
+    }
+
+    // A place of the table picture on the screen, given in its pixels: the framed window holds
+    // the picture 8 pixels in and 20 down.
+    QPoint onTable(QPoint at) const {
+        const auto place = screen->placeOf(screen->findWindow(kTableCaption));
+        return place ? place->topLeft() + QPoint(8, 20) + at : QPoint();
+    }
+
+    bool waitUntil(const std::function<bool()>& done) {
+        return hall.waitUntil(done, std::chrono::seconds(40));
+    }
+
+    // The programs end before their session does.
+    void TearDown() override {
+        hall.stop();
+        if (HasFailure()) std::cerr << "hall output:\n" << hall.output.toStdString() << '\n';
+        WaylandDesktop::TearDown();
+    }
+
+    support::FakeGameServer server;
+    HallRun hall;
+};
+
+// A window that comes up over the table by itself: how it comes, how the test finds it.
+struct SwayArrival {
+    const char* name;
+    std::function<void()> bringUp;
+    std::function<unsigned long()> find;
+};
+
+TEST_F(SwayTable, WindowsComingUpByThemselvesFloatAndLeaveTheKeysWithTheChatLine) {
+    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Sway));
+    if (IsSkipped()) return;
+    if (!support::FindOnPath("swaymsg")) GTEST_SKIP() << "no swaymsg (package sway)";
+    writeFile(ProgramIn({}).parent_path() / "chat.txt", "[chat]\r\nnum=1\r\n1=hi\r\n");
+    ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
+                                            environment({}), std::chrono::seconds(40)));
+    const unsigned long table = screen->findWindow(kTableCaption);
+    ASSERT_TRUE(placementOf(table).found) << "sway's tree, at its command socket, has no table";
+    ASSERT_TRUE(placementOf(table).floating) << "sway tiled the table";
+    screen->click(onTable({412, 748}));
+    ASSERT_TRUE(waitUntil([&] { return placementOf(table).focused; }))
+        << "the click into the chat line did not give the table the keys";
+    screen->typeText("keys ");
+
+    const SwayArrival arrivals[] = {
+        {"a robot's bubble",
+         [&] {
+             server.send(support::BuildChat(
+                 {.seat = kFourSeats[3], .phraseList = 1, .phraseNo = 1, .text = "hi"}));
+         },
+         [&] { return screen->findWindow(QStringLiteral("speakbox")); }},
+        {"the left player's card",
+         [&] {
+             screen->hover(onTable({42, 46}));
+         },
+         [&] {
+             return screen->windowSized(hall.clientPid, {220, 331});
+         }},
+        {"the score sheet",
+         [&] {
+             for (const std::uint8_t seat : kFourSeats) {
+                 server.send(support::PlainHandResult(seat, seat == kFourSeats[0], 100));
+             }
+         },
+         [&] { return screen->findWindow(kScoreCaption); }},
+    };
+    for (const SwayArrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.name);
+        arrival.bringUp();
+        unsigned long shown = 0;
+        // Mapped by sway (in its tree), so it decided then whether the window takes the keys.
+        ASSERT_TRUE(waitUntil([&] {
+            shown = arrival.find();
+            return shown != 0 && placementOf(shown).found;
+        })) << "it never came up";
+        const SwayTree tree(swaySocket());
+        EXPECT_TRUE(tree.placementOf(shown).floating) << "sway tiled it";
+        EXPECT_TRUE(tree.floatsAbove(shown, table)) << "it shows beneath the table";
+        EXPECT_FALSE(tree.placementOf(shown).focused) << "it took the keys";
+        EXPECT_TRUE(tree.placementOf(table).focused) << "the table lost the keys";
+    }
+    screen->typeText("stay");
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(FirstSentChatLine(hall, server, std::chrono::seconds(40)), "player1说道： keys stay");
 }
 
 }  // namespace

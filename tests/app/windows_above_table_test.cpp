@@ -3,7 +3,8 @@
 // every other window while it has the keys), GNOME's mutter (which maps a window that takes no
 // keys beneath the window that has them, and marks it as demanding attention), Xfce's xfwm4
 // and KDE Plasma's KWin, compositing (which marks every window it is asked not to focus as
-// demanding attention).
+// demanding attention), and the tiling i3 (which floats the table, fixed in size, and the
+// windows that come up over it).
 // What stands above the table is read off the window manager's stacking order and off the
 // screen's pixels where the window shows; the fake game server plays the table.
 #include <gtest/gtest.h>
@@ -44,7 +45,6 @@ const QString kScoreCaption = QStringLiteral("战绩板");
 const QString kBubbleCaption = QStringLiteral("speakbox");
 const QString kExitCaption = QStringLiteral("退出");
 const QString kHistoryCaption = QStringLiteral("英雄榜");
-constexpr std::uint8_t kMsgChat = 19;
 constexpr const auto& kSeats = kFourSeats;
 
 // Places on the table picture at the full scale, in its pixels: the reduced table (below
@@ -192,18 +192,7 @@ class TableDesktop : public PersonAtScreenTest {
     }
 
     // The text of the first chat line the client sent, once it came.
-    std::string firstSentLine() {
-        std::string text = "(nothing sent)";
-        waitUntil([&] {
-            for (const Frame& frame : server.frames()) {
-                if (support::FrameType(frame) != kMsgChat) continue;
-                text = support::ReadSentChat(frame).text.toStdString();
-                return true;
-            }
-            return false;
-        });
-        return text;
-    }
+    std::string firstSentLine() { return FirstSentChatLine(hall, server, kStepLimit); }
 
     // How much of the window's place on the screen changed from `before` (the table alone): a
     // window beneath the table changes nothing there.
@@ -368,6 +357,7 @@ constexpr Desktop kOpenbox800{"openbox_800x600", Kind::Openbox, {800, 600}};
 constexpr Desktop kMutter1280{"mutter_1280x1024", Kind::Mutter, {1280, 1024}};
 constexpr Desktop kXfwm1024{"xfwm4_1024x768", Kind::Xfwm4, {1024, 768}};
 constexpr Desktop kKWin1280{"kwin_1280x1024", Kind::KWin, {1280, 1024}};
+constexpr Desktop kI3_1024{"i3_1024x768", Kind::I3, {1024, 768}};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, WindowAboveTable,
@@ -383,7 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kXfwm1024, kScoreSheet}, Case{kXfwm1024, kInformationCard},
                       Case{kKWin1280, kScoreSheet}, Case{kKWin1280, kRobotsBubble},
                       Case{kKWin1280, kInformationCard}, Case{kKWin1280, kHistoryAtClosing},
-                      Case{kKWin1280, kInformationCardWhileTheSheetHasTheKeys}),
+                      Case{kKWin1280, kInformationCardWhileTheSheetHasTheKeys},
+                      Case{kI3_1024, kScoreSheet}, Case{kI3_1024, kRobotsBubble},
+                      Case{kI3_1024, kInformationCard}, Case{kI3_1024, kExitDialogAfterTableClick},
+                      Case{kI3_1024, kHistoryAtClosing}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.window.name;
     });

@@ -60,12 +60,13 @@ std::string RunnableKWinIn(const std::filesystem::path& folder, std::string& pro
 }
 
 // sway starts the session's programs once its outputs are up, with DISPLAY naming the X display
-// its XWayland takes at the first connection: this one says it on sway's output. The output is
-// the size the other sessions have.
+// its XWayland takes at the first connection and SWAYSOCK its command socket: this one says them
+// on sway's output. The output is the size the other sessions have.
 constexpr const char* kSwayConfiguration =
     "xwayland enable\n"
     "output HEADLESS-1 resolution 1280x1024\n"
-    "exec sh -c 'echo \"sway: X display $DISPLAY, Wayland display $WAYLAND_DISPLAY\"'\n";
+    "exec sh -c 'echo \"sway: X display $DISPLAY, Wayland display $WAYLAND_DISPLAY, commands "
+    "at $SWAYSOCK\"'\n";
 
 std::vector<std::string> CommandLine(WaylandSession::Kind kind) {
     if (kind == WaylandSession::Kind::Sway) {
@@ -225,7 +226,7 @@ WaylandSession::WaylandSession(Kind kind, const std::string& hostDisplay) : kind
     }
     // mutter and sway name their socket themselves, the first free name in the runtime folder,
     // and say it.
-    const std::regex named(kind == Kind::Sway ? "Wayland display ([^ \n]+)"
+    const std::regex named(kind == Kind::Sway ? "Wayland display ([^ ,\n]+)"
                                               : "Wayland display name '([^']+)'");
     std::smatch found;
     const std::string log = output_.said();
@@ -239,6 +240,11 @@ WaylandSession::WaylandSession(Kind kind, const std::string& hostDisplay) : kind
                   {"XDG_RUNTIME_DIR", runtimeFolder_.string()}};
     if (IsMutter(kind)) variables_.emplace("XDG_CURRENT_DESKTOP", "GNOME");
     if (kind == Kind::KWin) variables_.emplace("XDG_CURRENT_DESKTOP", "KDE");
+    // A program sway starts finds its command socket so.
+    static const std::regex commands("commands at ([^ \n]+)");
+    if (kind == Kind::Sway && std::regex_search(log, found, commands)) {
+        variables_.emplace("SWAYSOCK", found[1].str());
+    }
     if (const char* authority = std::getenv("XAUTHORITY")) {
         variables_.emplace("XAUTHORITY", authority);
     }

@@ -3,7 +3,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
+#include "platform/window_manager/sway_commands.h"
 #include "platform/window_manager/window_stacking.h"
 #include "platform/window_manager/window_states.h"
 #include "platform/window_manager/x11_connection.h"
@@ -30,10 +32,28 @@ void skipTaskbar(QWidget& window) {
                            true);
 }
 
+// The window's role while it comes up without the keys, which a rule of sway's keys on, and
+// none otherwise. Told before the map, so the manager reads it as it maps the window.
+void markArrivalWithoutKeys(QWidget& window, bool withoutKeys) {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection) return;
+    const xcb_atom_t role = atomNamed(connection, "WM_WINDOW_ROLE");
+    if (withoutKeys) {
+        keepSwayFromFocusingArrivals();
+        const std::string_view name = kArrivesWithoutKeysRole;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                            static_cast<xcb_window_t>(window.winId()), role, XCB_ATOM_STRING, 8,
+                            std::uint32_t(name.size()), name.data());
+    } else if (const xcb_window_t made = xWindowNow(window); made != XCB_WINDOW_NONE) {
+        xcb_delete_property(connection, made, role);
+    }
+}
+
 }  // namespace
 
 void mapWindow(QWidget& window, MapRequest request) {
     setFocusOnMap(window, request.takesKeys);
+    markArrivalWithoutKeys(window, !request.takesKeys);
     if (request.tooltipLike) skipTaskbar(window);
     if (request.owner != 0) {
         // Qt clears a window's owner as it maps the window, and a window manager that read the

@@ -1,0 +1,72 @@
+#pragma once
+
+// sway's own word on its windows: its tree, read over its command socket with swaymsg. sway, not
+// X, knows what floats, what has the keys and what shows above what: XWayland's stacking follows
+// the keys alone there, and it shows no pixels of the screen to an X program.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <string>
+
+namespace app_test {
+
+// Where sway keeps an X window.
+struct SwayPlacement {
+    bool found = false;
+    bool floating = false;
+    bool focused = false;
+    // Its place among its workspace's floating windows, which sway draws in that order: a later
+    // one shows above an earlier one.
+    int floatingOrder = -1;
+};
+
+class SwayTree {
+  public:
+    // The tree now, from the sway listening at `socket`; empty without an answer.
+    explicit SwayTree(const std::string& socket) {
+        QProcess swaymsg;
+        swaymsg.start(
+            QStringLiteral("swaymsg"),
+            {QStringLiteral("--socket"), QString::fromStdString(socket), QStringLiteral("--type"),
+             QStringLiteral("get_tree"), QStringLiteral("--raw")});
+        swaymsg.waitForFinished(10000);
+        root_ = QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object();
+    }
+
+    SwayPlacement placementOf(unsigned long window) const { return find(root_, window); }
+
+    // Whether sway shows `upper` above `lower`, both floating.
+    bool floatsAbove(unsigned long upper, unsigned long lower) const {
+        const SwayPlacement high = placementOf(upper);
+        const SwayPlacement low = placementOf(lower);
+        return high.floating && low.floating && high.floatingOrder > low.floatingOrder;
+    }
+
+  private:
+    static SwayPlacement find(const QJsonObject& node, unsigned long window) {
+        if (node.value(QStringLiteral("window")).toInteger() == qint64(window)) {
+            return {true, false, node.value(QStringLiteral("focused")).toBool(), -1};
+        }
+        for (const auto child : node.value(QStringLiteral("nodes")).toArray()) {
+            const SwayPlacement placed = find(child.toObject(), window);
+            if (placed.found) return placed;
+        }
+        const QJsonArray floating = node.value(QStringLiteral("floating_nodes")).toArray();
+        for (int order = 0; order < floating.size(); ++order) {
+            SwayPlacement placed = find(floating[order].toObject(), window);
+            if (!placed.found) continue;
+            // A window within a floating container floats with it, in the container's place.
+            placed.floating = true;
+            placed.floatingOrder = order;
+            return placed;
+        }
+        return {};
+    }
+
+    QJsonObject root_;
+};
+
+}  // namespace app_test
