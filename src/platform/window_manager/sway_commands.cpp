@@ -31,9 +31,11 @@ constexpr std::uint32_t kRunCommand = 0;
 // An answer to a command is a short list of results; one far longer is no answer of sway's.
 constexpr std::uint32_t kLongestAnswer = 64 * 1024;
 
+// Never blocking: a compositor whose queue of connections is full, or that reads nothing, is
+// given up on rather than waited for.
 class Socket {
   public:
-    Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
     ~Socket() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -70,7 +72,7 @@ bool receiveAll(int fd, char* into, std::size_t size, Clock::time_point deadline
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return false;
         const ssize_t done = ::recv(fd, into + received, size - received, 0);
-        if (done < 0 && errno == EINTR) continue;
+        if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (done <= 0) return false;
         received += std::size_t(done);
     }
