@@ -33,6 +33,12 @@
 
 namespace forms {
 
+using window_manager::cancelWindowManagerMove;
+using window_manager::fillsItsMonitor;
+using window_manager::leftButtonHeldNow;
+using window_manager::nativeStackingAvailable;
+using window_manager::primaryMonitorCorner;
+
 namespace {
 
 int rounded(float pixels) {

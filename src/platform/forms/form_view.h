@@ -122,7 +122,7 @@ class FormView final : public QWidget, public FormObserver {
     bool syncing_ = false;
     std::optional<Qt::WindowFlags> appliedFlags_;
     // What the window manager is told of the window, and what it is told again.
-    ManagedWindow managed_;
+    window_manager::ManagedWindow managed_;
     std::optional<WindowState> appliedState_;
     bool appliedFullScreen_ = false;
     // Shown in the model at the last change: a window mapped again while it stays shown there

@@ -19,9 +19,23 @@
 #include "platform/window_manager/layered_backdrop.h"
 #include "platform/window_manager/primary_monitor.h"
 #include "platform/window_manager/screen_stack.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
 namespace forms {
+
+using platform::xcb::toolkitXConnection;
+using platform::xcb::xWindowNow;
+using window_manager::BackdropLayer;
+using window_manager::BackdropPiece;
+using window_manager::blendOver;
+using window_manager::CompositingWatch;
+using window_manager::hasAlphaChannel;
+using window_manager::piecesBeneath;
+using window_manager::primaryMonitorCorner;
+using window_manager::ScreenStack;
+using window_manager::seenAtAlpha;
+using window_manager::StackedWindow;
+using window_manager::whollyOffScreen;
 
 // Our windows on the screen, whether a compositing manager blends them, and the screen's
 // stacking: one for all the windows of the program, there while any of them is.

@@ -14,12 +14,16 @@
 #include <utility>
 
 #include "platform/runtime/toolkit_x11.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::Reply;
+using platform::xcb::toolkitXConnection;
+using platform::xcb::xWindowNow;
 
 namespace {
 
@@ -48,7 +52,7 @@ CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std
     xcb_screen_t* screen = screenNumbered(connection_, screenNumber);
     if (screen) root_ = screen->root;
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
-    XcbReply<xcb_intern_atom_reply_t> atom(
+    Reply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(
             connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.c_str()),
             nullptr),
@@ -60,7 +64,7 @@ CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std
     if (xfixes && xfixes->present) {
         // Qt has negotiated the extension's version on its connection already (its clipboard
         // uses it); asking again is harmless and makes the request valid on any toolkit version.
-        XcbReply<xcb_xfixes_query_version_reply_t> version(
+        Reply<xcb_xfixes_query_version_reply_t> version(
             xcb_xfixes_query_version_reply(
                 connection_,
                 xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION,
@@ -88,7 +92,7 @@ CompositingWatch::~CompositingWatch() {
 }
 
 bool CompositingWatch::askOwner() const {
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
+    Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_),
                                       nullptr),
         &std::free);
@@ -117,9 +121,9 @@ bool hasAlphaChannel(const QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     const xcb_window_t id = xWindowNow(window);
     if (!connection || id == XCB_WINDOW_NONE) return false;
-    XcbReply<xcb_get_geometry_reply_t> geometry(
+    Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
     return geometry && geometry->depth == 32;
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace forms {
+namespace window_manager {
 
 bool seenAtAlpha(std::optional<int> alpha) {
     return !alpha || *alpha > kUnseenAlpha;
@@ -46,4 +46,4 @@ void blendOver(QPainter& painter, int alpha, const std::vector<BackdropLayer>& b
     }
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -14,7 +14,7 @@ class QPainter;
 // system of the original drew a layered window over whatever lay beneath it, at its alpha. Here
 // the program draws that itself for what it knows, its own windows, and the window stays
 // opaque over another program's. Pure geometry and painting, no window system.
-namespace forms {
+namespace window_manager {
 
 // The alpha at or below which a layered window shows nothing at all: the last step of a speech
 // bubble's fade. (Blended by hand, a step of 2 would still leave the window's outline.)
@@ -56,4 +56,4 @@ struct BackdropLayer {
 // window's drawing at `alpha` over the layer. So no copy of the window's drawing is needed.
 void blendOver(QPainter& painter, int alpha, const std::vector<BackdropLayer>& beneath);
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window manager library's interface: each of the forms' views holds one for its window.
+
 #include <QByteArray>
 #include <QSize>
 #include <QWidget>
@@ -9,7 +11,7 @@
 
 #include "platform/window_manager/window_activation.h"
 
-namespace forms {
+namespace window_manager {
 
 // The window manager's side of one of our top-level windows on an X11 screen: what the window
 // declares (a fixed size), how it is mapped, whether it stays above and which window owns it on
@@ -65,4 +67,4 @@ class ManagedWindow {
     bool arrivingWithoutKeys_ = false;
 };
 
-}  // namespace forms
+}  // namespace window_manager

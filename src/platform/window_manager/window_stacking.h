@@ -1,8 +1,11 @@
 #pragma once
 
+// The window manager library's interface is nativeStackingAvailable, which the forms' views ask;
+// the rest serves the library's own pieces.
+
 #include <QWidget>
 
-namespace forms {
+namespace window_manager {
 
 // Keeps a top-level window above others (or not) through the window manager's own state, so
 // that the native window stays the one other programs found. Qt's stays-on-top flag would
@@ -27,4 +30,4 @@ void setNativeOwner(QWidget& window, quintptr owner);
 // Whether the running platform lets setNativeStaysOnTop do its work (X11).
 bool nativeStackingAvailable();
 
-}  // namespace forms
+}  // namespace window_manager

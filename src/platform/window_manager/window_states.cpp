@@ -6,9 +6,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/window_manager/x11_connection.h"
+#include "platform/window_manager/root_message.h"
+#include "platform/xcb/toolkit_connection.h"
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::atomNamed;
+using platform::xcb::ConnectionAnswers;
+using platform::xcb::Reply;
+using platform::xcb::replyTo;
+using platform::xcb::toolkitXConnection;
 
 namespace {
 
@@ -25,7 +32,7 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
     static ConnectionAnswers<LastAsked> answers;
     LastAsked& last = answers.of(connection);
     if (last.window == window && window != XCB_WINDOW_NONE) return last.root;
-    XcbReply<xcb_get_geometry_reply_t> geometry(
+    Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
         &std::free);
     if (!geometry) return XCB_WINDOW_NONE;
@@ -93,4 +100,4 @@ void setWindowManagerStates(QWidget& window, std::initializer_list<const char*> 
     xcb_flush(connection);
 }
 
-}  // namespace forms
+}  // namespace window_manager
