@@ -13,7 +13,7 @@
 namespace forms {
 
 using platform::xcb::queryPointer;
-using platform::xcb::Reply;
+using platform::xcb::replyTo;
 using platform::xcb::toolkitXConnection;
 
 namespace {
@@ -49,9 +49,8 @@ bool focusOnOurs(xcb_connection_t* connection, xcb_window_t focus, xcb_window_t 
 bool keyboardFocusElsewhere(QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return false;
-    Reply<xcb_get_input_focus_reply_t> focus(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr),
-        &std::free);
+    const auto focus =
+        replyTo(connection, xcb_get_input_focus(connection), xcb_get_input_focus_reply);
     const auto ours = xcb_window_t(window.winId());
     if (!focus || focus->focus == ours) return false;
     if (focus->focus == XCB_WINDOW_NONE) return true;

@@ -13,7 +13,6 @@ namespace window_manager {
 
 using platform::xcb::atomNamed;
 using platform::xcb::ConnectionAnswers;
-using platform::xcb::Reply;
 using platform::xcb::replyTo;
 using platform::xcb::toolkitXConnection;
 
@@ -32,9 +31,8 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
     static ConnectionAnswers<LastAsked> answers;
     LastAsked& last = answers.of(connection);
     if (last.window == window && window != XCB_WINDOW_NONE) return last.root;
-    Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
-        &std::free);
+    const auto geometry =
+        replyTo(connection, xcb_get_geometry(connection, window), xcb_get_geometry_reply);
     if (!geometry) return XCB_WINDOW_NONE;
     last = {window, geometry->root};
     return last.root;

@@ -40,8 +40,7 @@ inline xcb_window_t xWindowNow(const QWidget& widget) {
 // `window` it lies in; none without an answer.
 inline Reply<xcb_query_pointer_reply_t> queryPointer(xcb_connection_t* connection,
                                                      xcb_window_t window) {
-    return {xcb_query_pointer_reply(connection, xcb_query_pointer(connection, window), nullptr),
-            &std::free};
+    return replyTo(connection, xcb_query_pointer(connection, window), xcb_query_pointer_reply);
 }
 
 // Answers one connection gave, kept for as long as it is open. The toolkit's connection is its
@@ -74,11 +73,9 @@ inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
     static ConnectionAnswers<std::map<std::string, xcb_atom_t>> answers;
     auto& atoms = answers.of(connection);
     if (const auto known = atoms.find(name); known != atoms.end()) return known->second;
-    Reply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-            nullptr),
-        &std::free);
+    const auto reply =
+        replyTo(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+                xcb_intern_atom_reply);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     atoms.emplace(name, atom);
     return atom;
