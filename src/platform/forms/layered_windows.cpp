@@ -14,9 +14,9 @@
 #include "platform/forms/form.h"
 #include "platform/forms/form_view.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/layered_backdrop.h"
 #include "platform/forms/units.h"
 #include "platform/window_manager/compositing.h"
-#include "platform/window_manager/layered_backdrop.h"
 #include "platform/window_manager/primary_monitor.h"
 #include "platform/window_manager/screen_stack.h"
 #include "platform/xcb/toolkit_connection.h"
@@ -25,17 +25,11 @@ namespace forms {
 
 using platform::xcb::toolkitXConnection;
 using platform::xcb::xWindowNow;
-using window_manager::BackdropLayer;
-using window_manager::BackdropPiece;
-using window_manager::blendOver;
 using window_manager::CompositingWatch;
 using window_manager::hasAlphaChannel;
-using window_manager::piecesBeneath;
 using window_manager::primaryMonitorCorner;
 using window_manager::ScreenStack;
-using window_manager::seenAtAlpha;
 using window_manager::StackedWindow;
-using window_manager::whollyOffScreen;
 
 // Our windows on the screen, whether a compositing manager blends them, and the screen's
 // stacking: one for all the windows of the program, there while any of them is.

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/window_manager/layered_backdrop.h"
+#include "platform/window_manager/stacked_window.h"
 
 namespace window_manager {
 

@@ -1,6 +1,6 @@
 // A see-through window without a compositing manager: which windows are off the screen or too
 // faint to show, what of our own windows lies beneath one, and how it blends over them.
-#include "platform/window_manager/layered_backdrop.h"
+#include "platform/forms/layered_backdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 namespace forms_test {
 namespace {
 
-using window_manager::BackdropLayer;
-using window_manager::BackdropPiece;
+using forms::BackdropLayer;
+using forms::BackdropPiece;
 using window_manager::StackedWindow;
 
 const QRect kScreen(0, 0, 1280, 1024);
@@ -28,8 +28,7 @@ struct PlaceCase {
 class OffScreen : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(OffScreen, OnlyAWindowOutsideEveryScreenIsOff) {
-    EXPECT_EQ(window_manager::whollyOffScreen(GetParam().window, GetParam().screens),
-              GetParam().off);
+    EXPECT_EQ(forms::whollyOffScreen(GetParam().window, GetParam().screens), GetParam().off);
 }
 
 // A bubble 174 x 92 pixels, parked as the fade leaves it: to the left at -2W, above at -2H.
@@ -48,11 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(FadedWindow, TheBubblesLastStepAndBelowShowNothing) {
-    EXPECT_TRUE(window_manager::seenAtAlpha(std::nullopt));
-    EXPECT_TRUE(window_manager::seenAtAlpha(6));
-    EXPECT_TRUE(window_manager::seenAtAlpha(3));
-    EXPECT_FALSE(window_manager::seenAtAlpha(2));
-    EXPECT_FALSE(window_manager::seenAtAlpha(0));
+    EXPECT_TRUE(forms::seenAtAlpha(std::nullopt));
+    EXPECT_TRUE(forms::seenAtAlpha(6));
+    EXPECT_TRUE(forms::seenAtAlpha(3));
+    EXPECT_FALSE(forms::seenAtAlpha(2));
+    EXPECT_FALSE(forms::seenAtAlpha(0));
 }
 
 // The table (ours, view 0, framed by the manager), another program's window, a shaped bubble
@@ -75,7 +74,7 @@ class Beneath : public ::testing::TestWithParam<StackCase> {};
 
 TEST_P(Beneath, OnlyOurOwnUncoveredWindowsShowBeneath) {
     const auto& stack = GetParam().stack;
-    const auto pieces = window_manager::piecesBeneath(stack, stack.size() - 1);
+    const auto pieces = forms::piecesBeneath(stack, stack.size() - 1);
     ASSERT_EQ(pieces.size(), GetParam().pieces.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         EXPECT_EQ(pieces[i].view, GetParam().pieces[i].view) << i;
@@ -118,8 +117,7 @@ TEST(BlendOver, BlendsAtItsAlphaOnlyOverWhatLiesBeneath) {
     shown.fill(QColor(255, 255, 255));
     {
         QPainter painter(&shown);
-        window_manager::blendOver(painter, 200,
-                                  {BackdropLayer{table, QPoint(0, 0), QRegion(0, 0, 10, 10)}});
+        forms::blendOver(painter, 200, {BackdropLayer{table, QPoint(0, 0), QRegion(0, 0, 10, 10)}});
     }
     const QColor blended = shown.pixelColor(5, 5);
     EXPECT_NEAR(blended.red(), 200, 2);

@@ -1,8 +1,10 @@
-#include "platform/window_manager/layered_backdrop.h"
+#include "platform/forms/layered_backdrop.h"
 
 #include <QPainter>
 
-namespace window_manager {
+namespace forms {
+
+using window_manager::StackedWindow;
 
 bool seenAtAlpha(std::optional<int> alpha) {
     return !alpha || *alpha > kUnseenAlpha;
@@ -46,4 +48,4 @@ void blendOver(QPainter& painter, int alpha, const std::vector<BackdropLayer>& b
     }
 }
 
-}  // namespace window_manager
+}  // namespace forms
