@@ -23,6 +23,7 @@
 #include "platform/forms/keyboard_focus.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/placement.h"
 #include "platform/forms/popup_menu_view.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
@@ -187,10 +188,9 @@ void FormView::formChanged() {
     syncing_ = true;
     setWindowTitle(form_.caption());
     applyFlags();
-    move(primaryMonitorCorner() +
-         QPoint(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top()))));
-    managed_.setSize(
-        QSize(rounded(twipsToPixels(form_.width())), rounded(twipsToPixels(form_.height()))));
+    const QRect place = screenPlaceOf(form_);
+    move(place.topLeft());
+    managed_.setSize(place.size());
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
     } else {

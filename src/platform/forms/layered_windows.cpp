@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QSizeF>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -15,9 +14,8 @@
 #include "platform/forms/form_view.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/layered_backdrop.h"
-#include "platform/forms/units.h"
+#include "platform/forms/placement.h"
 #include "platform/window_manager/compositing.h"
-#include "platform/window_manager/primary_monitor.h"
 #include "platform/window_manager/screen_stack.h"
 #include "platform/xcb/toolkit_connection.h"
 
@@ -27,7 +25,6 @@ using platform::xcb::toolkitXConnection;
 using platform::xcb::xWindowNow;
 using window_manager::CompositingWatch;
 using window_manager::hasAlphaChannel;
-using window_manager::primaryMonitorCorner;
 using window_manager::ScreenStack;
 using window_manager::StackedWindow;
 
@@ -144,10 +141,6 @@ std::weak_ptr<LayeredScreen>& sharedScreen() {
     return screen;
 }
 
-int rounded(float pixels) {
-    return int(std::lround(pixels));
-}
-
 std::vector<QRect> screenPlaces() {
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
@@ -200,10 +193,7 @@ void WindowOnScreen::rememberScreen(bool remember) {
 }
 
 QRect WindowOnScreen::modelPlace() const {
-    const Form& form = view_.form();
-    return QRect(rounded(twipsToPixels(form.left())), rounded(twipsToPixels(form.top())),
-                 rounded(twipsToPixels(form.width())), rounded(twipsToPixels(form.height())))
-        .translated(primaryMonitorCorner());
+    return screenPlaceOf(view_.form());
 }
 
 QRect WindowOnScreen::screenPlace() const {

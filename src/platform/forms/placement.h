@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 namespace forms {
 
 class Form;
@@ -7,5 +9,9 @@ class Form;
 // Places a window centred over another (the auxiliary windows over the table window):
 // Top = (other height - own height) / 2 + other top, Left likewise.
 void centreOver(Form& window, const Form& over);
+
+// Where the model places a window on the screen, in screen pixels: its Left and Top count from
+// the primary monitor's corner.
+QRect screenPlaceOf(const Form& window);
 
 }  // namespace forms
