@@ -17,8 +17,8 @@ class QPainter;
 // opaque over another program's. Pure geometry and painting, no window system.
 namespace forms {
 
-// The alpha at or below which a layered window shows nothing at all: the last step of a speech
-// bubble's fade. (Blended by hand, a step of 2 would still leave the window's outline.)
+// The alpha at or below which a layered window shows nothing at all: the last step of a fading
+// window's fade. (Blended by hand, a step of 2 would still leave the window's outline.)
 inline constexpr int kUnseenAlpha = 2;
 bool seenAtAlpha(std::optional<int> alpha);
 

@@ -6,7 +6,7 @@ namespace forms {
 
 class Form;
 
-// Places a window centred over another (the auxiliary windows over the table window):
+// Places a window centred over another (a secondary window over the main one):
 // Top = (other height - own height) / 2 + other top, Left likewise.
 void centreOver(Form& window, const Form& over);
 

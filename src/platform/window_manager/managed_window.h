@@ -24,7 +24,7 @@ class ManagedWindow {
 
     // No window of ours has a sizing border: its size is declared fixed (minimum = maximum) at
     // every size it gets, so no window manager maximises, tiles or resizes it (KWin maximised
-    // the table to the work area, i3 and sway tiled it beside the hall).
+    // the main window to the work area, i3 and sway tiled it beside another program's).
     void setSize(QSize size);
 
     // Maps the window as asked. `ownedForItsArrival`: it belongs to its owner only because it

@@ -8,7 +8,7 @@
 namespace window_manager {
 
 // Windows' places in the model count from the primary monitor's top-left corner, as the
-// original platform's screen coordinates do: a table placed at 0, 0 comes up on the primary
+// original platform's screen coordinates do: a window placed at 0, 0 comes up on the primary
 // monitor wherever that lies among the others. This is that corner on the X screen (its
 // origin where no screen is known).
 QPoint primaryMonitorCorner();

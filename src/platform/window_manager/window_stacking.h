@@ -22,9 +22,10 @@ void setNativeStaysOnTop(QWidget& window, bool above);
 // Makes the window one that `owner` (a native window; 0: none) owns, as X11's WM_TRANSIENT_FOR
 // says: window managers keep such a window above its owner and in its owner's layer (over an
 // owner the size of the screen, which some stack above every other window while it has the
-// keys), map it over its owner without holding the owner's focus against it, and minimise and
-// restore it with its owner. Qt clears the hint at every show of a window of ours (a plain
-// window to it), so it is told after the show; a window manager follows the hint's changes.
+// keys) and map it over its owner without holding the owner's focus against it; most also
+// minimise and restore it with its owner (xfwm4 leaves one that stays above on the desktop). Qt
+// clears the hint at every show of a window of ours (a plain window to it), so it is told after the
+// show; a window manager follows the hint's changes.
 void setNativeOwner(QWidget& window, quintptr owner);
 
 // Whether the running platform lets setNativeStaysOnTop do its work (X11).
