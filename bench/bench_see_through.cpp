@@ -25,7 +25,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/units.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 #include "support/child_process.h"
 #include "support/forms_on_x_screen.h"
 #include "support/paint_counter.h"
@@ -125,7 +125,7 @@ void repaintOnce(Scene& s, bool sheetFollows) {
         return s.tablePaints.paints > tableBefore &&
                (!sheetFollows || s.sheetPaints.paints > sheetBefore);
     });
-    xcb_connection_t* connection = forms::toolkitXConnection();
+    xcb_connection_t* connection = platform::xcb::toolkitXConnection();
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
@@ -135,7 +135,7 @@ void measure(benchmark::State& state, bool sheetFollows, std::optional<Figures>&
         state.SkipWithError("no private X server (Xvfb): nothing measured");
         return;
     }
-    xcb_connection_t* connection = forms::toolkitXConnection();
+    xcb_connection_t* connection = platform::xcb::toolkitXConnection();
     repaintOnce(s, sheetFollows);  // the stacking known, the table read from what it last drew
     double seconds = 0;
     std::uint64_t answers = 0;

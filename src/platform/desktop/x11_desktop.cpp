@@ -11,7 +11,7 @@
 
 #include "platform/desktop/x11_top_level_windows.h"
 #include "platform/runtime/toolkit_x11.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt's names: its headers come last.
 #include <X11/Xlib.h>
@@ -64,7 +64,7 @@ struct X11Desktop::Connection {
         Display* toolkit = x11 ? x11->display() : nullptr;
         const bool sameServer =
             toolkit && serverOf(XDisplayString(toolkit)) == serverOf(XDisplayString(own));
-        return sameServer && forms::ToolkitServerHold::held() ? toolkit : own;
+        return sameServer && xcb::ToolkitServerHold::held() ? toolkit : own;
     }
 };
 
@@ -117,14 +117,14 @@ X11Desktop::~X11Desktop() {
 
 std::uint64_t X11Desktop::currentXWindow(WindowHandle window) const {
     const QWidget* widget = ownWidget(window);
-    const std::uint64_t now = widget ? forms::xWindowNow(*widget) : 0;
+    const std::uint64_t now = widget ? xcb::xWindowNow(*widget) : 0;
     return now != 0 ? now : window.value;
 }
 
 WindowHandle X11Desktop::attachedHandle(std::uint64_t xWindow) const {
     if (isOwnWindow(WindowHandle{xWindow})) return WindowHandle{xWindow};
     const WindowHandle own = findOwnWindow(
-        [xWindow](const QWidget& widget) { return forms::xWindowNow(widget) == xWindow; });
+        [xWindow](const QWidget& widget) { return xcb::xWindowNow(widget) == xWindow; });
     return own ? own : WindowHandle{xWindow};
 }
 

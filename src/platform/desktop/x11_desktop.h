@@ -44,10 +44,10 @@ class X11Desktop : public Desktop {
     void send(_XDisplay* display, WindowHandle target, std::uint32_t message, std::int32_t wParam,
               std::int32_t lParam);
     // The forms view keeps its X window from load to unload (it changes frame and stacking in
-    // place, see forms::setNativeStaysOnTop), so a window's handle is its X window. A plain
-    // widget whose Qt flags change is given a new X window at its next show, though; for such a
-    // window this program keeps the handle it attached, addresses the X window of the moment,
-    // and takes others' messages to either.
+    // place, see window_manager::setNativeStaysOnTop), so a window's handle is its X window. A
+    // plain widget whose Qt flags change is given a new X window at its next show, though; for such
+    // a window this program keeps the handle it attached, addresses the X window of the moment, and
+    // takes others' messages to either.
     std::uint64_t currentXWindow(WindowHandle window) const;
     WindowHandle attachedHandle(std::uint64_t xWindow) const;
     // Called by the receiver for every message of our atom that reaches Qt's connection.

@@ -71,7 +71,7 @@ class Container {
     ScaleMode scaleMode_ = ScaleMode::Twips;
     std::vector<Control*> children_;
     // How many children lie in the lower layer, at the front of children_: a control's layer
-    // never changes, and a window of a few hundred images reorders them at every deal.
+    // never changes, and a window of a few hundred images reorders them again and again.
     std::size_t lightweight_ = 0;
     Surface surface_;
 };

@@ -51,8 +51,8 @@ void paintLabel(QPainter& painter, const Label& label, const QRectF& rect) {
 }
 
 void paintPictureBox(QPainter& painter, const PictureBox& box, const QRectF& rect) {
-    // The table's play area is a picture box the size of its picture: filling it first doubled
-    // the cost of drawing it.
+    // The main window's largest area is a picture box the size of its picture: filling it first
+    // doubled the cost of drawing it.
     if (!box.surface().covers(rect.size().toSize()))
         painter.fillRect(rect, toQColor(box.backColor()));
     box.surface().drawOn(painter);

@@ -34,7 +34,7 @@ QString resolveFontFamily(const QString& name) {
     if (!measuresWithRealFonts() || name.isEmpty()) return QString::fromLatin1(kChineseFallback);
     // Asking the font database costs a font-configuration substitution and a list of every
     // installed family, and each control's font is resolved whenever it is measured or drawn:
-    // the installed fonts do not change under a running table, so each name is asked once.
+    // the installed fonts do not change under a running program, so each name is asked once.
     static QHash<QString, QString> resolved;
     auto known = resolved.constFind(name);
     if (known == resolved.constEnd()) {
@@ -49,8 +49,8 @@ QFont toQFont(const FontSpec& font) {
     result.setPixelSize(std::max(1, int(pixelSize(font))));
     result.setBold(font.bold);
     // The Chinese font carries no hinting instructions, so hinting means FreeType's auto-hinter
-    // analysing every outline as it is first measured: over a millisecond of the table's first
-    // screen, for a difference at these sizes one hardly sees.
+    // analysing every outline as it is first measured: over a millisecond of the main window's
+    // first screen, for a difference at these sizes one hardly sees.
     result.setHintingPreference(QFont::PreferNoHinting);
     return result;
 }

@@ -28,10 +28,10 @@ enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 // A window of the toolkit. A window class derives from it, declares its controls and timers
 // as members, binds their handlers in its constructor and overrides the window's own events:
 //
-//     class Score : public forms::Form {
+//     class Summary : public forms::Form {
 //     public:
-//         explicit Score(forms::Forms& forms) : Form(forms) {
-//             Image1.onClick.bind(this, &Score::Image1_Click);
+//         explicit Summary(forms::Forms& forms) : Form(forms) {
+//             Image1.onClick.bind(this, &Summary::Image1_Click);
 //         }
 //         forms::ControlArray<forms::ListBox> State{*this, "State"};
 //         forms::ControlArray<forms::Image> Image1{*this, "Image1", {0, 1}};
@@ -104,7 +104,7 @@ class Form : public Container {
     // The window's shape in client pixels (nullopt: the whole rectangle).
     const std::optional<QRegion>& region() const { return region_; }
     void setRegion(std::optional<QRegion> region);
-    // A window that comes and goes like a tooltip (a speech bubble, the card under the
+    // A window that comes and goes like a tooltip (a note beside a window, a picture under the
     // pointer): it never becomes the active one, not even from a click, and has no entry of its
     // own in a taskbar or window list.
     bool tooltipLike() const { return tooltipLike_; }

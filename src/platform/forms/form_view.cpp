@@ -23,6 +23,7 @@
 #include "platform/forms/keyboard_focus.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/picture_box.h"
+#include "platform/forms/placement.h"
 #include "platform/forms/popup_menu_view.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
@@ -32,6 +33,12 @@
 #include "platform/window_manager/window_stacking.h"
 
 namespace forms {
+
+using window_manager::cancelWindowManagerMove;
+using window_manager::fillsItsMonitor;
+using window_manager::leftButtonHeldNow;
+using window_manager::nativeStackingAvailable;
+using window_manager::primaryMonitorCorner;
 
 namespace {
 
@@ -181,10 +188,9 @@ void FormView::formChanged() {
     syncing_ = true;
     setWindowTitle(form_.caption());
     applyFlags();
-    move(primaryMonitorCorner() +
-         QPoint(rounded(twipsToPixels(form_.left())), rounded(twipsToPixels(form_.top()))));
-    managed_.setSize(
-        QSize(rounded(twipsToPixels(form_.width())), rounded(twipsToPixels(form_.height()))));
+    const QRect place = screenPlaceOf(form_);
+    move(place.topLeft());
+    managed_.setSize(place.size());
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
     } else {

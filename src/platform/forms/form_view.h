@@ -23,7 +23,7 @@ class WindowOnScreen;
 // The Qt view of one window: a top-level widget that draws the window's controls itself from the
 // model, as the window system draws a form's lightweight controls, and repaints where they
 // change. A window holds hundreds of controls: a widget each cost milliseconds to make, stack
-// and show before the table appeared, and a megabyte. Real input goes to the model's entry
+// and show before the window appeared, and a megabyte. Real input goes to the model's entry
 // points, so the model's own hit testing decides who gets it, as in tests.
 class FormView final : public QWidget, public FormObserver {
   public:
@@ -72,7 +72,7 @@ class FormView final : public QWidget, public FormObserver {
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool event(QEvent* event) override;
-    // The X server's property notifications of the window itself.
+    // The X server's notifications of the window itself (its ManagedWindow reads its map).
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     bool focusNextPrevChild(bool next) override { return false; }
 
@@ -105,8 +105,8 @@ class FormView final : public QWidget, public FormObserver {
     // the player turns to covers the others.
     void releaseArrivals();
     // The main window was minimised or restored: the windows it owns on the screen go and come
-    // back with it. Most managers do so themselves; xfwm4 leaves a window that stays above
-    // (the score sheet) alone on the desktop.
+    // back with it. Most managers do so themselves; xfwm4 leaves a window that stays above alone
+    // on the desktop.
     void followOwnersMinimise(bool minimised);
     // Whether Qt's input method serves this view now (it holds the keyboard focus).
     bool servesInputMethod() const;
@@ -122,7 +122,7 @@ class FormView final : public QWidget, public FormObserver {
     bool syncing_ = false;
     std::optional<Qt::WindowFlags> appliedFlags_;
     // What the window manager is told of the window, and what it is told again.
-    ManagedWindow managed_;
+    window_manager::ManagedWindow managed_;
     std::optional<WindowState> appliedState_;
     bool appliedFullScreen_ = false;
     // Shown in the model at the last change: a window mapped again while it stays shown there

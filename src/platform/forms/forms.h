@@ -39,8 +39,8 @@ class Forms {
     // The loaded windows in the order they were loaded.
     std::vector<Form*> openForms() const;
     Form* activeForm() const { return active_; }
-    // The program's main window (the table): on the screen the windows that stay above the
-    // others or come up by themselves belong to it, so the window manager keeps them over it.
+    // The program's main window: on the screen the windows that stay above the others or come
+    // up by themselves belong to it, so the window manager keeps them over it.
     Form* mainForm() const { return main_; }
     void setMainForm(Form& form) { main_ = &form; }
 

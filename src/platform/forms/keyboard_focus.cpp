@@ -7,10 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 #include "platform/xcb/window_tree.h"
 
 namespace forms {
+
+using platform::xcb::queryPointer;
+using platform::xcb::replyTo;
+using platform::xcb::toolkitXConnection;
 
 namespace {
 
@@ -45,9 +49,8 @@ bool focusOnOurs(xcb_connection_t* connection, xcb_window_t focus, xcb_window_t 
 bool keyboardFocusElsewhere(QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return false;
-    XcbReply<xcb_get_input_focus_reply_t> focus(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr),
-        &std::free);
+    const auto focus =
+        replyTo(connection, xcb_get_input_focus(connection), xcb_get_input_focus_reply);
     const auto ours = xcb_window_t(window.winId());
     if (!focus || focus->focus == ours) return false;
     if (focus->focus == XCB_WINDOW_NONE) return true;

@@ -7,21 +7,26 @@
 #include <QScreen>
 #include <QSizeF>
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/forms/form_view.h"
 #include "platform/forms/forms.h"
-#include "platform/forms/units.h"
+#include "platform/forms/layered_backdrop.h"
+#include "platform/forms/placement.h"
 #include "platform/window_manager/compositing.h"
-#include "platform/window_manager/layered_backdrop.h"
-#include "platform/window_manager/primary_monitor.h"
 #include "platform/window_manager/screen_stack.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
 namespace forms {
+
+using platform::xcb::toolkitXConnection;
+using platform::xcb::xWindowNow;
+using window_manager::CompositingWatch;
+using window_manager::hasAlphaChannel;
+using window_manager::ScreenStack;
+using window_manager::StackedWindow;
 
 // Our windows on the screen, whether a compositing manager blends them, and the screen's
 // stacking: one for all the windows of the program, there while any of them is.
@@ -136,10 +141,6 @@ std::weak_ptr<LayeredScreen>& sharedScreen() {
     return screen;
 }
 
-int rounded(float pixels) {
-    return int(std::lround(pixels));
-}
-
 std::vector<QRect> screenPlaces() {
     std::vector<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
@@ -192,10 +193,7 @@ void WindowOnScreen::rememberScreen(bool remember) {
 }
 
 QRect WindowOnScreen::modelPlace() const {
-    const Form& form = view_.form();
-    return QRect(rounded(twipsToPixels(form.left())), rounded(twipsToPixels(form.top())),
-                 rounded(twipsToPixels(form.width())), rounded(twipsToPixels(form.height())))
-        .translated(primaryMonitorCorner());
+    return screenPlaceOf(view_.form());
 }
 
 QRect WindowOnScreen::screenPlace() const {

@@ -33,7 +33,7 @@ namespace {
 
 // The whole file at the front of `buffer` (grown to hold it), its length; nullopt when it
 // cannot be opened or is a folder. The program's pictures go through a temporary file each time
-// one is shown (every card), so the file is read with the few calls it needs (a folder opens,
+// one is shown, so the file is read with the few calls it needs (a folder opens,
 // and its first read tells what it is) into a buffer kept for the next one.
 std::optional<std::size_t> readPictureFile(const char* file, std::vector<char>& buffer) {
     const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
@@ -94,7 +94,7 @@ QImage read(const QByteArray& data, const QByteArray& format) {
 }
 
 // From this size up an opaque GIF or bitmap keeps its colour indices: a quarter of the memory of
-// its colours, and painted as it is where it is drawn unscaled (the table's picture, say).
+// its colours, and painted as it is where it is drawn unscaled (the main window's picture, say).
 constexpr qsizetype kIndexedFromPixels = 256 * 256;
 
 QImage keptForm(QImage indexed, bool opaque) {
@@ -205,8 +205,8 @@ QImage decode(const QByteArray& data, const QByteArray& format) {
 }
 
 // Decoded pictures by the bytes they were decoded from. The program shows the same few hundred
-// pictures of its own again and again, each through a file it writes and loads anew (a card at
-// every deal, an avatar at every seating); each is decoded once per process. A picture whose
+// pictures of its own again and again, each through a file it writes and loads anew; each is
+// decoded once per process. A picture whose
 // bytes differ in any way is another entry, so a file changed on disk is decoded afresh. The
 // cache is bounded: past its limits it starts empty again rather than grow.
 class DecodedPictures {
@@ -236,8 +236,8 @@ class DecodedPictures {
         bytes_ += cost;
     }
 
-    // The program's own pictures, by where their bytes lie: hashing a large one (the table's
-    // bitmap is 770 KB) at every lookup cost more than copying its rows. The entry keeps a
+    // The program's own pictures, by where their bytes lie: hashing a large one (the main
+    // window's bitmap is 770 KB) at every lookup cost more than copying its rows. The entry keeps a
     // share of the bytes, so no other data can come to lie there while it is kept.
     std::optional<QImage> findEmbedded(const QByteArray& data) {
         const std::lock_guard lock(mutex_);

@@ -49,7 +49,7 @@ void Surface::drawOn(QPainter& painter) const {
         drawPicture(painter, QPoint(0, 0), picture_.image());
     }
     // A stretched stroke repeats pixels, as the window system's stretching copy does; smoothing
-    // cost a millisecond on the table's frame, whose edges stretch a strip four times.
+    // cost a millisecond on the main window's frame, whose edges stretch a strip four times.
     for (const Stroke& stroke : strokes_) {
         painter.drawImage(stroke.target, stroke.source.image(), stroke.sourceRect);
     }

@@ -15,7 +15,7 @@ namespace forms {
 // PaintPicture draws and which Cls restores. All rectangles are in pixels.
 //
 // What PaintPicture draws is kept as a short list of strokes over the picture and drawn with it,
-// not as a raster beside the picture: the table window's frame is eight strokes, and a second
+// not as a raster beside the picture: the main window's frame is eight strokes, and a second
 // full-window image would cost as much memory as the picture itself. A long list is flattened
 // into a raster, so a surface drawn on over and over stays bounded.
 class Surface {

@@ -14,12 +14,17 @@
 #include <utility>
 
 #include "platform/runtime/toolkit_x11.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::atomNamed;
+using platform::xcb::replyTo;
+using platform::xcb::toolkitXConnection;
+using platform::xcb::xWindowNow;
 
 namespace {
 
@@ -48,25 +53,17 @@ CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std
     xcb_screen_t* screen = screenNumbered(connection_, screenNumber);
     if (screen) root_ = screen->root;
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
-    XcbReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(
-            connection_, xcb_intern_atom(connection_, 0, std::uint16_t(name.size()), name.c_str()),
-            nullptr),
-        &std::free);
-    if (!atom) return;
-    selection_ = atom->atom;
+    selection_ = atomNamed(connection_, name.c_str());
+    if (selection_ == XCB_ATOM_NONE) return;
     const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
     if (!screen) return;
     if (xfixes && xfixes->present) {
         // Qt has negotiated the extension's version on its connection already (its clipboard
         // uses it); asking again is harmless and makes the request valid on any toolkit version.
-        XcbReply<xcb_xfixes_query_version_reply_t> version(
-            xcb_xfixes_query_version_reply(
-                connection_,
+        replyTo(connection_,
                 xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION,
                                          XCB_XFIXES_MINOR_VERSION),
-                nullptr),
-            &std::free);
+                xcb_xfixes_query_version_reply);
         firstXFixesEvent_ = xfixes->first_event;
         watchingOwner_ = true;
         xcb_xfixes_select_selection_input(
@@ -88,10 +85,8 @@ CompositingWatch::~CompositingWatch() {
 }
 
 bool CompositingWatch::askOwner() const {
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection_),
-                                      nullptr),
-        &std::free);
+    const auto owner = replyTo(connection_, xcb_get_selection_owner(connection_, selection_),
+                               xcb_get_selection_owner_reply);
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
@@ -117,9 +112,9 @@ bool hasAlphaChannel(const QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     const xcb_window_t id = xWindowNow(window);
     if (!connection || id == XCB_WINDOW_NONE) return false;
-    XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr), &std::free);
+    const auto geometry =
+        replyTo(connection, xcb_get_geometry(connection, id), xcb_get_geometry_reply);
     return geometry && geometry->depth == 32;
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,5 +1,8 @@
 #pragma once
 
+// The window manager library's interface: the forms' see-through windows ask it whether a
+// compositing manager blends them.
+
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -7,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace forms {
+namespace window_manager {
 
 // Whether a compositing manager draws the screen: EWMH has it own the selection
 // _NET_WM_CM_S<screen>. A manager can start and stop while the program runs, so the owner is
@@ -45,4 +48,4 @@ class CompositingWatch final : public QAbstractNativeEventFilter {
 // compositing manager blends by its pixels' own alpha. False off X11 or before it exists.
 bool hasAlphaChannel(const QWidget& window);
 
-}  // namespace forms
+}  // namespace window_manager

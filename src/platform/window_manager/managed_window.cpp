@@ -4,7 +4,7 @@
 
 #include "platform/window_manager/window_stacking.h"
 
-namespace forms {
+namespace window_manager {
 
 ManagedWindow::ManagedWindow(QWidget& window) : window_(window) {}
 
@@ -59,4 +59,4 @@ void ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
     }
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window manager library's interface: each of the forms' views holds one for its window.
+
 #include <QByteArray>
 #include <QSize>
 #include <QWidget>
@@ -9,7 +11,7 @@
 
 #include "platform/window_manager/window_activation.h"
 
-namespace forms {
+namespace window_manager {
 
 // The window manager's side of one of our top-level windows on an X11 screen: what the window
 // declares (a fixed size), how it is mapped, whether it stays above and which window owns it on
@@ -22,7 +24,7 @@ class ManagedWindow {
 
     // No window of ours has a sizing border: its size is declared fixed (minimum = maximum) at
     // every size it gets, so no window manager maximises, tiles or resizes it (KWin maximised
-    // the table to the work area, i3 and sway tiled it beside the hall).
+    // the main window to the work area, i3 and sway tiled it beside another program's).
     void setSize(QSize size);
 
     // Maps the window as asked. `ownedForItsArrival`: it belongs to its owner only because it
@@ -65,4 +67,4 @@ class ManagedWindow {
     bool arrivingWithoutKeys_ = false;
 };
 
-}  // namespace forms
+}  // namespace window_manager

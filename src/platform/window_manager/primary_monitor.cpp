@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace forms {
+namespace window_manager {
 
 QPoint primaryMonitorCorner() {
     const QScreen* primary = QGuiApplication::primaryScreen();
@@ -16,4 +16,4 @@ bool fillsItsMonitor(const QRect& place) {
     return monitor && monitor->geometry().size() == place.size();
 }
 
-}  // namespace forms
+}  // namespace window_manager

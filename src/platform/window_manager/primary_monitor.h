@@ -1,12 +1,14 @@
 #pragma once
 
+// The window manager library's interface: the forms' views place their windows by it.
+
 #include <QPoint>
 #include <QRect>
 
-namespace forms {
+namespace window_manager {
 
 // Windows' places in the model count from the primary monitor's top-left corner, as the
-// original platform's screen coordinates do: a table placed at 0, 0 comes up on the primary
+// original platform's screen coordinates do: a window placed at 0, 0 comes up on the primary
 // monitor wherever that lies among the others. This is that corner on the X screen (its
 // origin where no screen is known).
 QPoint primaryMonitorCorner();
@@ -16,4 +18,4 @@ QPoint primaryMonitorCorner();
 // full-screen state, also where a window manager first placed it below one of them.
 bool fillsItsMonitor(const QRect& place);
 
-}  // namespace forms
+}  // namespace window_manager

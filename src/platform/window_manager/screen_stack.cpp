@@ -11,14 +11,20 @@
 #include <utility>
 
 #include "platform/runtime/toolkit_x11.h"
-#include "platform/window_manager/x11_connection.h"
 #include "platform/xcb/reply.h"
+#include "platform/xcb/toolkit_connection.h"
 #include "platform/xcb/window_tree.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::Reply;
+using platform::xcb::replyTo;
+using platform::xcb::ToolkitServerHold;
+using platform::xcb::toolkitXConnection;
+using platform::xcb::xWindowNow;
 
 namespace {
 
@@ -29,8 +35,6 @@ QRect frameOf(int x, int y, int width, int height, int border) {
 // Where no connection can be had (the X server's client limit reached, an authority file
 // rotated away), every see-through repaint would try again.
 constexpr std::chrono::seconds kConnectingAgainAfter{1};
-
-using platform::xcb::replyTo;
 
 const QRegion& everywhere() {
     static const QRegion all(QRect(-32768, -32768, 65536, 65536));
@@ -118,7 +122,7 @@ void ScreenStack::readEvents() {
         if (following_) handle(*event);
     }
     while (xcb_generic_event_t* event = xcb_poll_for_event(own_)) {
-        XcbReply<xcb_generic_event_t> owned(event, &std::free);
+        Reply<xcb_generic_event_t> owned(event, &std::free);
         if (following_) handle(*event);
     }
     // A connection the server closed stays readable: heard no more, the stacking is asked on
@@ -433,4 +437,4 @@ std::vector<StackedWindow> ScreenStack::stackOf(const std::vector<const QWidget*
     return stack;
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window manager library's interface: the forms' see-through windows read the stacking by it.
+
 #include <xcb/xcb.h>
 
 #include <QRect>
@@ -16,9 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/window_manager/layered_backdrop.h"
+#include "platform/window_manager/stacked_window.h"
 
-namespace forms {
+namespace window_manager {
 
 // The top-level windows of one X screen as the server stacks them: the root's children, kept
 // from the root's structure notifications rather than asked for at every use, which takes a
@@ -130,4 +132,4 @@ class ScreenStack {
     std::uint64_t answers_ = 0;
 };
 
-}  // namespace forms
+}  // namespace window_manager

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace forms {
+namespace window_manager {
 
 namespace {
 
@@ -141,4 +141,4 @@ void keepSwayFromFocusingArrivals() {
     runSwayCommand(socketPath.toStdString(), kNoFocusOnArrival, kAnswerLimit);
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,9 +1,11 @@
 #pragma once
 
+// Internal to the window manager library: for its own pieces (the tests try it too).
+
 #include <chrono>
 #include <string>
 
-namespace forms {
+namespace window_manager {
 
 // sway, the tiling Wayland compositor, gives the keys to every X window it maps: it reads
 // neither the "do not focus on map" the other managers honour (EWMH's _NET_WM_USER_TIME of 0)
@@ -24,4 +26,4 @@ bool runSwayCommand(const std::string& socketPath, const std::string& command,
 // maps it; the answer is awaited, so the rule holds for the map that follows. Elsewhere nothing.
 void keepSwayFromFocusingArrivals();
 
-}  // namespace forms
+}  // namespace window_manager

@@ -4,9 +4,14 @@
 
 #include <QWidget>
 
-#include "platform/window_manager/x11_connection.h"
+#include "platform/window_manager/root_message.h"
+#include "platform/xcb/toolkit_connection.h"
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::atomNamed;
+using platform::xcb::queryPointer;
+using platform::xcb::toolkitXConnection;
 
 namespace {
 
@@ -38,4 +43,4 @@ void cancelWindowManagerMove(QWidget& window) {
     xcb_flush(connection);
 }
 
-}  // namespace forms
+}  // namespace window_manager

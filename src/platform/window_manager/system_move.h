@@ -1,8 +1,10 @@
 #pragma once
 
+// The window manager library's interface: the forms' views end a caption drag's move by it.
+
 class QWidget;
 
-namespace forms {
+namespace window_manager {
 
 // The window manager's move of a window by a drag area (a caption drag). A move handed over
 // once the button is already up never sees its release: the window would follow the pointer
@@ -16,4 +18,4 @@ bool leftButtonHeldNow(QWidget& window);
 // (EWMH's _NET_WM_MOVERESIZE_CANCEL). Nothing off X11.
 void cancelWindowManagerMove(QWidget& window);
 
-}  // namespace forms
+}  // namespace window_manager

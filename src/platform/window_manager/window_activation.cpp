@@ -8,9 +8,14 @@
 #include "platform/window_manager/sway_commands.h"
 #include "platform/window_manager/window_stacking.h"
 #include "platform/window_manager/window_states.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::atomNamed;
+using platform::xcb::ToolkitServerHold;
+using platform::xcb::toolkitXConnection;
+using platform::xcb::xWindowNow;
 
 namespace {
 
@@ -72,4 +77,4 @@ void dropAttentionMarkOfArrival(QWidget& window) {
     setWindowManagerStates(window, {"_NET_WM_STATE_DEMANDS_ATTENTION"}, false);
 }
 
-}  // namespace forms
+}  // namespace window_manager

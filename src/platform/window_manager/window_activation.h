@@ -1,9 +1,12 @@
 #pragma once
 
+// The window manager library's interface is MapRequest (a view's ManagedWindow::map takes one);
+// the rest serves the library's own pieces.
+
 #include <QWidget>
 #include <cstdint>
 
-namespace forms {
+namespace window_manager {
 
 // How one of our top-level windows comes onto the screen.
 struct MapRequest {
@@ -31,4 +34,4 @@ void mapWindow(QWidget& window, MapRequest request);
 // once it is done. A mark set later, for a reason of the manager's own, is its to keep.
 void dropAttentionMarkOfArrival(QWidget& window);
 
-}  // namespace forms
+}  // namespace window_manager

@@ -3,9 +3,11 @@
 #include <xcb/xcb.h>
 
 #include "platform/window_manager/window_states.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::toolkitXConnection;
 
 bool nativeStackingAvailable() {
     return toolkitXConnection() != nullptr;
@@ -32,4 +34,4 @@ void setNativeOwner(QWidget& window, quintptr owner) {
     xcb_flush(connection);
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,8 +1,11 @@
 #pragma once
 
+// The window manager library's interface is nativeStackingAvailable, which the forms' views ask;
+// the rest serves the library's own pieces.
+
 #include <QWidget>
 
-namespace forms {
+namespace window_manager {
 
 // Keeps a top-level window above others (or not) through the window manager's own state, so
 // that the native window stays the one other programs found. Qt's stays-on-top flag would
@@ -19,12 +22,13 @@ void setNativeStaysOnTop(QWidget& window, bool above);
 // Makes the window one that `owner` (a native window; 0: none) owns, as X11's WM_TRANSIENT_FOR
 // says: window managers keep such a window above its owner and in its owner's layer (over an
 // owner the size of the screen, which some stack above every other window while it has the
-// keys), map it over its owner without holding the owner's focus against it, and minimise and
-// restore it with its owner. Qt clears the hint at every show of a window of ours (a plain
-// window to it), so it is told after the show; a window manager follows the hint's changes.
+// keys) and map it over its owner without holding the owner's focus against it; most also
+// minimise and restore it with its owner (xfwm4 leaves one that stays above on the desktop). Qt
+// clears the hint at every show of a window of ours (a plain window to it), so it is told after the
+// show; a window manager follows the hint's changes.
 void setNativeOwner(QWidget& window, quintptr owner);
 
 // Whether the running platform lets setNativeStaysOnTop do its work (X11).
 bool nativeStackingAvailable();
 
-}  // namespace forms
+}  // namespace window_manager

@@ -6,9 +6,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/window_manager/x11_connection.h"
+#include "platform/window_manager/root_message.h"
+#include "platform/xcb/toolkit_connection.h"
 
-namespace forms {
+namespace window_manager {
+
+using platform::xcb::atomNamed;
+using platform::xcb::ConnectionAnswers;
+using platform::xcb::replyTo;
+using platform::xcb::toolkitXConnection;
 
 namespace {
 
@@ -25,9 +31,8 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
     static ConnectionAnswers<LastAsked> answers;
     LastAsked& last = answers.of(connection);
     if (last.window == window && window != XCB_WINDOW_NONE) return last.root;
-    XcbReply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr),
-        &std::free);
+    const auto geometry =
+        replyTo(connection, xcb_get_geometry(connection, window), xcb_get_geometry_reply);
     if (!geometry) return XCB_WINDOW_NONE;
     last = {window, geometry->root};
     return last.root;
@@ -93,4 +98,4 @@ void setWindowManagerStates(QWidget& window, std::initializer_list<const char*> 
     xcb_flush(connection);
 }
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,9 +1,11 @@
 #pragma once
 
+// Internal to the window manager library: for its own pieces.
+
 #include <QWidget>
 #include <initializer_list>
 
-namespace forms {
+namespace window_manager {
 
 // Sets or clears states that the window manager keeps for one of our top-level windows (EWMH's
 // _NET_WM_STATE: above the others, no entry in a taskbar, ...), named by their atoms. While the
@@ -12,4 +14,4 @@ namespace forms {
 // it maps the window (the toolkit adds its states to it at show). Off X11 nothing is done.
 void setWindowManagerStates(QWidget& window, std::initializer_list<const char*> states, bool on);
 
-}  // namespace forms
+}  // namespace window_manager

@@ -1,6 +1,6 @@
 // A see-through window without a compositing manager: which windows are off the screen or too
 // faint to show, what of our own windows lies beneath one, and how it blends over them.
-#include "platform/window_manager/layered_backdrop.h"
+#include "platform/forms/layered_backdrop.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 using forms::BackdropLayer;
 using forms::BackdropPiece;
-using forms::StackedWindow;
+using window_manager::StackedWindow;
 
 const QRect kScreen(0, 0, 1280, 1024);
 const QRect kRightScreen(1280, 0, 1024, 768);

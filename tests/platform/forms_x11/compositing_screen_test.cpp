@@ -17,7 +17,7 @@ TEST(CompositingScreen, AManagerOnQtsScreenIsSeen) {
     support::FormsOnXScreen screen;
     ASSERT_TRUE(screen.ready()) << screen.problem();
     int changes = 0;
-    forms::CompositingWatch watch([&] { ++changes; });
+    window_manager::CompositingWatch watch([&] { ++changes; });
     ASSERT_FALSE(watch.active());
 
     // A compositing manager takes the screen's selection, as EWMH has it.

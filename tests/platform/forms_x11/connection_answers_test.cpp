@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 
 namespace forms_x11_test {
 namespace {
@@ -23,7 +23,7 @@ class ConnectionAnswersTest : public ::testing::Test {
 
     int argc = 1;
     std::array<char*, 2> argv{const_cast<char*>("test"), nullptr};
-    forms::ConnectionAnswers<int> answers;
+    platform::xcb::ConnectionAnswers<int> answers;
 };
 
 TEST_F(ConnectionAnswersTest, AreKeptWhileTheApplicationAndItsConnectionLast) {

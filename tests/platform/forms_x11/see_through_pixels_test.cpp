@@ -17,7 +17,7 @@
 #include "plain_window.h"
 #include "platform/forms/color.h"
 #include "platform/forms/form_view.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 #include "support/forms_on_x_screen.h"
 #include "x_screen_fixture.h"
 
@@ -57,7 +57,7 @@ class SeeThroughPixels : public OnAnXScreen<> {
 
     int depthOf(forms::Form& form) const {
         const xcb_window_t window = FormsOnXScreen::windowOf(form);
-        forms::XcbReply<xcb_get_geometry_reply_t> geometry(
+        platform::xcb::Reply<xcb_get_geometry_reply_t> geometry(
             xcb_get_geometry_reply(screen->raw(), xcb_get_geometry(screen->raw(), window), nullptr),
             &std::free);
         return geometry ? geometry->depth : 0;
@@ -66,7 +66,7 @@ class SeeThroughPixels : public OnAnXScreen<> {
     // The sheet's own pixel in its middle, read from its X window.
     WindowPixel sheetPixel() const {
         const xcb_window_t window = FormsOnXScreen::windowOf(*sheet);
-        forms::XcbReply<xcb_get_image_reply_t> image(
+        platform::xcb::Reply<xcb_get_image_reply_t> image(
             xcb_get_image_reply(screen->raw(),
                                 xcb_get_image(screen->raw(), XCB_IMAGE_FORMAT_Z_PIXMAP, window,
                                               std::int16_t(kSheetPlace.width() / 2),
@@ -92,7 +92,7 @@ class SeeThroughPixels : public OnAnXScreen<> {
     // destroyed when the manager goes.
     xcb_window_t startCompositingManager() const {
         const std::string name = "_NET_WM_CM_S1";
-        forms::XcbReply<xcb_intern_atom_reply_t> atom(
+        platform::xcb::Reply<xcb_intern_atom_reply_t> atom(
             xcb_intern_atom_reply(
                 screen->raw(),
                 xcb_intern_atom(screen->raw(), 0, std::uint16_t(name.size()), name.c_str()),
@@ -107,11 +107,11 @@ class SeeThroughPixels : public OnAnXScreen<> {
     bool hasOpacityProperty() const {
         xcb_connection_t* raw = screen->raw();
         const std::string name = "_NET_WM_WINDOW_OPACITY";
-        forms::XcbReply<xcb_intern_atom_reply_t> atom(
+        platform::xcb::Reply<xcb_intern_atom_reply_t> atom(
             xcb_intern_atom_reply(
                 raw, xcb_intern_atom(raw, 0, std::uint16_t(name.size()), name.c_str()), nullptr),
             &std::free);
-        forms::XcbReply<xcb_get_property_reply_t> property(
+        platform::xcb::Reply<xcb_get_property_reply_t> property(
             xcb_get_property_reply(raw,
                                    xcb_get_property(raw, 0, FormsOnXScreen::windowOf(*sheet),
                                                     atom->atom, XCB_ATOM_CARDINAL, 0, 1),

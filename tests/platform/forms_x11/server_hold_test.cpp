@@ -24,7 +24,7 @@
 #include "platform/forms/color.h"
 #include "platform/forms/form_view.h"
 #include "platform/window_manager/screen_stack.h"
-#include "platform/window_manager/x11_connection.h"
+#include "platform/xcb/toolkit_connection.h"
 #include "support/forms_on_x_screen.h"
 #include "support/scoped_environment.h"
 #include "x_screen_fixture.h"
@@ -38,7 +38,7 @@ using support::FormsOnXScreen;
 // answer on another connection then gets it, late, and the test fails instead of hanging.
 class HoldLimit {
   public:
-    HoldLimit() : connection_(forms::toolkitXConnection()) {
+    HoldLimit() : connection_(platform::xcb::toolkitXConnection()) {
         watching_ = std::thread([this] {
             std::unique_lock lock(mutex_);
             if (!ended_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
@@ -90,7 +90,7 @@ class OthersQuestion {
     // Whether the server answered it while the toolkit's connection asked `rounds` questions
     // of its own: a server that holds for nobody takes the other's question between them.
     bool answeredWithin(int rounds) {
-        xcb_connection_t* toolkit = forms::toolkitXConnection();
+        xcb_connection_t* toolkit = platform::xcb::toolkitXConnection();
         for (int round = 0; round < rounds && !answered(); ++round) {
             std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
         }
@@ -133,9 +133,10 @@ class ServerHeld : public OnAnXScreen<> {
         ours = {FormsOnXScreen::viewOf(*window)};
     }
 
-    bool shows(const std::vector<forms::StackedWindow>& stack) const {
-        return std::any_of(stack.begin(), stack.end(),
-                           [](const forms::StackedWindow& shown) { return shown.view == 0; });
+    bool shows(const std::vector<window_manager::StackedWindow>& stack) const {
+        return std::any_of(
+            stack.begin(), stack.end(),
+            [](const window_manager::StackedWindow& shown) { return shown.view == 0; });
     }
 
     PlainWindow* window = nullptr;
@@ -144,10 +145,10 @@ class ServerHeld : public OnAnXScreen<> {
 };
 
 TEST_F(ServerHeld, TheStackingIsAskedOnTheToolkitsConnectionAndFollowedOnceLetGo) {
-    forms::ScreenStack stack(screen->root(), [](const QRegion&, std::size_t) {});
+    window_manager::ScreenStack stack(screen->root(), [](const QRegion&, std::size_t) {});
     HoldLimit limit;
     {
-        const forms::ToolkitServerHold hold;
+        const platform::xcb::ToolkitServerHold hold;
         stack.follow(true);
         EXPECT_FALSE(stack.following()) << "a connection opened while the server was held";
         EXPECT_TRUE(shows(stack.stackOf(ours)));
@@ -156,7 +157,7 @@ TEST_F(ServerHeld, TheStackingIsAskedOnTheToolkitsConnectionAndFollowedOnceLetGo
     ASSERT_TRUE(stack.following());
     EXPECT_TRUE(shows(stack.stackOf(ours)));
     {
-        const forms::ToolkitServerHold hold;
+        const platform::xcb::ToolkitServerHold hold;
         EXPECT_TRUE(shows(stack.stackOf(ours)));
     }
     // Let go, the listing is the watch's own again.
@@ -168,14 +169,14 @@ TEST_F(ServerHeld, TheStackingIsAskedOnTheToolkitsConnectionAndFollowedOnceLetGo
 // a window mapped over ours afterwards is heard of.
 TEST_F(ServerHeld, AListingTakenWhileHeldLeavesTheStackingFollowed) {
     QRegion heard;
-    forms::ScreenStack stack(screen->root(),
-                             [&](const QRegion& area, std::size_t) { heard |= area; });
+    window_manager::ScreenStack stack(screen->root(),
+                                      [&](const QRegion& area, std::size_t) { heard |= area; });
     stack.follow(true);
     ASSERT_TRUE(stack.following());
     ASSERT_TRUE(shows(stack.stackOf(ours)));
     HoldLimit limit;
     {
-        const forms::ToolkitServerHold hold;
+        const platform::xcb::ToolkitServerHold hold;
         EXPECT_TRUE(shows(stack.stackOf(ours)));
     }
     EXPECT_FALSE(limit.reached()) << "waited on a connection the held server does not answer";
@@ -191,18 +192,18 @@ TEST_F(ServerHeld, AnInnerHoldLeavesTheServerHeldUntilTheOuterLetsGo) {
     HoldLimit limit;
     std::unique_ptr<OthersQuestion> question;
     {
-        const forms::ToolkitServerHold outer;
-        { const forms::ToolkitServerHold inner; }
-        ASSERT_TRUE(forms::ToolkitServerHold::held());
+        const platform::xcb::ToolkitServerHold outer;
+        { const platform::xcb::ToolkitServerHold inner; }
+        ASSERT_TRUE(platform::xcb::ToolkitServerHold::held());
         // The grab went out on the toolkit's connection and the question goes on another: a
         // round trip first, or a loaded server may read the question before the grab.
-        xcb_connection_t* toolkit = forms::toolkitXConnection();
+        xcb_connection_t* toolkit = platform::xcb::toolkitXConnection();
         std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
         question = std::make_unique<OthersQuestion>(screen->raw());
         EXPECT_FALSE(question->answeredWithin(20))
             << "another connection was answered within the outer hold";
     }
-    EXPECT_FALSE(forms::ToolkitServerHold::held());
+    EXPECT_FALSE(platform::xcb::ToolkitServerHold::held());
     EXPECT_TRUE(question->answeredSoon()) << "the outer hold did not let the server go";
     EXPECT_FALSE(limit.reached());
 }
@@ -212,8 +213,8 @@ TEST_F(ServerHeld, NoHoldIsTakenWhereQtIsToldToGrabNothing) {
     environment.set("QT_XCB_NO_GRAB_SERVER", "1");
     HoldLimit limit;
     {
-        const forms::ToolkitServerHold hold;
-        EXPECT_FALSE(forms::ToolkitServerHold::held());
+        const platform::xcb::ToolkitServerHold hold;
+        EXPECT_FALSE(platform::xcb::ToolkitServerHold::held());
         OthersQuestion question(screen->raw());
         EXPECT_TRUE(question.answeredSoon()) << "the server was held";
     }
@@ -225,7 +226,7 @@ TEST_F(ServerHeld, TheDesktopAsksOnTheToolkitsConnection) {
     ASSERT_TRUE(desktop);
     HoldLimit limit;
     {
-        const forms::ToolkitServerHold hold;
+        const platform::xcb::ToolkitServerHold hold;
         EXPECT_TRUE(desktop->windowExists(platform::WindowHandle{id}));
     }
     EXPECT_FALSE(limit.reached()) << "the desktop waited on its own connection";

@@ -42,7 +42,7 @@ class StackingWatch : public OnAnXScreen<> {
     }
 
     // The watch's connections as it opens them, the first `failing` of them refused.
-    forms::ScreenStack::Connect connections(int failing) {
+    window_manager::ScreenStack::Connect connections(int failing) {
         return [this, failing]() mutable {
             xcb_connection_t* connection =
                 xcb_connect(failing-- > 0 ? ":65000" : screen->display().c_str(), nullptr);
@@ -52,7 +52,7 @@ class StackingWatch : public OnAnXScreen<> {
     }
 
     // Whether the stacking, asked twice, is kept from the events: the second time asks nothing.
-    bool keptFromEvents(forms::ScreenStack& stack) {
+    bool keptFromEvents(window_manager::ScreenStack& stack) {
         stack.stackOf(ours);
         const auto before = stack.answersWaited();
         stack.stackOf(ours);
@@ -60,7 +60,7 @@ class StackingWatch : public OnAnXScreen<> {
     }
 
     // Uses the watch as a see-through repaint does until it follows the screen again.
-    bool followsAgain(forms::ScreenStack& stack) {
+    bool followsAgain(window_manager::ScreenStack& stack) {
         return FormsOnXScreen::waitUntil([&] {
             stack.follow(true);
             return stack.following();
@@ -72,7 +72,7 @@ class StackingWatch : public OnAnXScreen<> {
 };
 
 TEST_F(StackingWatch, AConnectionThatFailedToOpenIsOpenedAgain) {
-    forms::ScreenStack stack(screen->root(), {}, connections(1));
+    window_manager::ScreenStack stack(screen->root(), {}, connections(1));
     stack.follow(true);
     ASSERT_FALSE(stack.following());
     EXPECT_TRUE(followsAgain(stack)) << "no connection opened again after " << opened.size();
@@ -83,7 +83,7 @@ TEST_F(StackingWatch, AConnectionThatFailedToOpenIsOpenedAgain) {
 // Where no connection can be had (the server's client limit, an authority file rotated away),
 // the watch tries again at most once a second, however often the see-through windows use it.
 TEST_F(StackingWatch, AConnectionThatCannotBeHadIsTriedAtMostOnceASecond) {
-    forms::ScreenStack stack(screen->root(), {}, connections(1000));
+    window_manager::ScreenStack stack(screen->root(), {}, connections(1000));
     const auto start = std::chrono::steady_clock::now();
     for (int use = 0; use < 200; ++use) {
         stack.follow(true);
@@ -105,7 +105,7 @@ TEST_F(StackingWatch, AnErrorOnItsConnectionChangesNothing) {
     // A window of its own as the screen's root: nothing but the test changes what it holds.
     const xcb_window_t root = screen->otherWindow(QRect(0, 0, 50, 50), 0);
     int told = 0;
-    forms::ScreenStack stack(
+    window_manager::ScreenStack stack(
         root, [&](const QRegion&, std::size_t) { ++told; }, connections(0));
     stack.follow(true);
     ASSERT_TRUE(stack.following());
@@ -125,7 +125,7 @@ TEST_F(StackingWatch, AnErrorOnItsConnectionChangesNothing) {
 
 TEST_F(StackingWatch, AConnectionTheServerClosedIsOpenedAgain) {
     QRegion heard;
-    forms::ScreenStack stack(
+    window_manager::ScreenStack stack(
         screen->root(), [&](const QRegion& area, std::size_t) { heard |= area; }, connections(0));
     stack.follow(true);
     ASSERT_TRUE(stack.following());

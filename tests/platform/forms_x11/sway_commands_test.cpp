@@ -139,7 +139,7 @@ TEST_P(SwayCommand, SucceedsOnlyOnSwaysWordOfSuccess) {
     ASSERT_TRUE(compositor.bound());
     compositor.answerWith(GetParam());
     const std::string command = "no_focus [window_role=\"^arrives$\"]";
-    EXPECT_EQ(forms::runSwayCommand(path, command, 300ms), GetParam().succeeded);
+    EXPECT_EQ(window_manager::runSwayCommand(path, command, 300ms), GetParam().succeeded);
     // Told whatever comes back: the magic, the command's length and type 0 (run a command) in
     // the host's byte order, then the command.
     std::string expected = "i3-ipc";
@@ -171,9 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SwaySocket, ThatNobodyListensAtRunsNothing) {
     const ShortFolder folder;
-    EXPECT_FALSE(forms::runSwayCommand((folder.path() / "gone.sock").string(), "no_focus", 300ms));
-    EXPECT_FALSE(forms::runSwayCommand("", "no_focus", 300ms));
-    EXPECT_FALSE(forms::runSwayCommand(std::string(200, 'x'), "no_focus", 300ms));
+    EXPECT_FALSE(
+        window_manager::runSwayCommand((folder.path() / "gone.sock").string(), "no_focus", 300ms));
+    EXPECT_FALSE(window_manager::runSwayCommand("", "no_focus", 300ms));
+    EXPECT_FALSE(window_manager::runSwayCommand(std::string(200, 'x'), "no_focus", 300ms));
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,16 +17,14 @@
 #include "platform/runtime/toolkit_x11.h"
 #include "platform/xcb/reply.h"
 
-// What the forms layer's X11 pieces share: the toolkit's own connection to the X server (so
-// their requests are ordered with the toolkit's), and xcb's replies freed as they go.
-namespace forms {
-
-template <typename T>
-using XcbReply = platform::xcb::Reply<T>;
+// The toolkit's own connection to the X server, as the platform's X11 pieces use it (the window
+// manager's requests, the forms' views, the desktop's messages, and their tests): their requests
+// are then ordered with the toolkit's.
+namespace platform::xcb {
 
 // nullptr off X11 or before the application exists.
 inline xcb_connection_t* toolkitXConnection() {
-    auto* x11 = platform::toolkitX11();
+    auto* x11 = toolkitX11();
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -42,10 +38,9 @@ inline xcb_window_t xWindowNow(const QWidget& widget) {
 
 // Where the pointer is on the screen of `window`, which buttons are down and which child of
 // `window` it lies in; none without an answer.
-inline XcbReply<xcb_query_pointer_reply_t> queryPointer(xcb_connection_t* connection,
-                                                        xcb_window_t window) {
-    return {xcb_query_pointer_reply(connection, xcb_query_pointer(connection, window), nullptr),
-            &std::free};
+inline Reply<xcb_query_pointer_reply_t> queryPointer(xcb_connection_t* connection,
+                                                     xcb_window_t window) {
+    return replyTo(connection, xcb_query_pointer(connection, window), xcb_query_pointer_reply);
 }
 
 // Answers one connection gave, kept for as long as it is open. The toolkit's connection is its
@@ -78,32 +73,12 @@ inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
     static ConnectionAnswers<std::map<std::string, xcb_atom_t>> answers;
     auto& atoms = answers.of(connection);
     if (const auto known = atoms.find(name); known != atoms.end()) return known->second;
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-            nullptr),
-        &std::free);
+    const auto reply =
+        replyTo(connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+                xcb_intern_atom_reply);
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     atoms.emplace(name, atom);
     return atom;
-}
-
-// EWMH's source of a request to the window manager that names a normal application.
-inline constexpr std::uint32_t kSourceApplication = 1;
-
-// A request about `window` to the window manager on `root` (EWMH's client message to the root).
-inline void askWindowManagerAbout(xcb_connection_t* connection, xcb_window_t root,
-                                  xcb_window_t window, xcb_atom_t request,
-                                  const std::array<std::uint32_t, 5>& data) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = request;
-    std::copy(data.begin(), data.end(), event.data.data32);
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
 }
 
 // Holds the X server for the toolkit's connection alone while it lives (a grab). The server
@@ -141,4 +116,4 @@ class ToolkitServerHold {
     xcb_connection_t* connection_;
 };
 
-}  // namespace forms
+}  // namespace platform::xcb

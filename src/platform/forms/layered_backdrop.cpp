@@ -1,8 +1,10 @@
-#include "platform/window_manager/layered_backdrop.h"
+#include "platform/forms/layered_backdrop.h"
 
 #include <QPainter>
 
 namespace forms {
+
+using window_manager::StackedWindow;
 
 bool seenAtAlpha(std::optional<int> alpha) {
     return !alpha || *alpha > kUnseenAlpha;

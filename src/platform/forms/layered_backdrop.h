@@ -3,10 +3,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+#include "platform/window_manager/stacked_window.h"
 
 class QPainter;
 
@@ -16,22 +17,13 @@ class QPainter;
 // opaque over another program's. Pure geometry and painting, no window system.
 namespace forms {
 
-// The alpha at or below which a layered window shows nothing at all: the last step of a speech
-// bubble's fade. (Blended by hand, a step of 2 would still leave the window's outline.)
+// The alpha at or below which a layered window shows nothing at all: the last step of a fading
+// window's fade. (Blended by hand, a step of 2 would still leave the window's outline.)
 inline constexpr int kUnseenAlpha = 2;
 bool seenAtAlpha(std::optional<int> alpha);
 
 // Whether a window's rectangle lies wholly outside every screen (an empty window is nowhere).
 bool whollyOffScreen(const QRect& window, const std::vector<QRect>& screens);
-
-// One top-level window as the screen stacks them, in screen pixels.
-struct StackedWindow {
-    QRect frame;      // all it covers, the window manager's decorations included
-    QRect client;     // its own area (for another program's window, the frame)
-    QRegion content;  // the part of one of our windows that draws (its client area, cut to
-                      // its shape); empty for another program's window
-    int view = -1;    // which of our windows it is; -1 for another program's
-};
 
 // A part of the screen beneath a window where one of our windows shows.
 struct BackdropPiece {
@@ -42,7 +34,8 @@ struct BackdropPiece {
 // What of our own windows shows beneath stack[self] within its content, from the nearest
 // down: each piece is the part of a lower window of ours that no window between covers.
 // Where another program's window (or a frame) lies nearer, nothing of ours shows.
-std::vector<BackdropPiece> piecesBeneath(const std::vector<StackedWindow>& stack, std::size_t self);
+std::vector<BackdropPiece> piecesBeneath(const std::vector<window_manager::StackedWindow>& stack,
+                                         std::size_t self);
 
 // A picture of what lies beneath a layered window, in the window's own pixels.
 struct BackdropLayer {
