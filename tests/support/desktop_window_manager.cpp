@@ -287,7 +287,7 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
                                       (kind != Kind::I3AsShipped || BarShown(watcher.get()));
                            });
     if (problem_.empty() && kind == Kind::GnomeShell &&
-        !LeaveTheOverview(watcher.get(), std::chrono::steady_clock::now() + kStartLimit)) {
+        !LeaveTheOverview(watcher.get(), std::chrono::steady_clock::now() + 2 * kStartLimit)) {
         problem_ = "GNOME Shell's overview or banner stayed on the screen";
     }
     if (!problem_.empty()) stop();
