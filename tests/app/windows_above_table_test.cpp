@@ -45,6 +45,7 @@ const QString kScoreCaption = QStringLiteral("战绩板");
 const QString kBubbleCaption = QStringLiteral("speakbox");
 const QString kExitCaption = QStringLiteral("退出");
 const QString kHistoryCaption = QStringLiteral("英雄榜");
+const QString kChatCaption = QStringLiteral("聊天");
 constexpr const auto& kSeats = kFourSeats;
 
 // Places on the table picture at the full scale, in its pixels: the reduced table (below
@@ -52,9 +53,14 @@ constexpr const auto& kSeats = kFourSeats;
 // 20 down.
 const QPoint kLeftAvatar(42, 46);
 const QPoint kToolbarExit(887, 746);
+const QPoint kToolbarChat(677, 712);
+const QPoint kToolbarScores(677, 745);
 const QPoint kEmptyTable(492, 280);
 const QPoint kChatLine(412, 748);
 const QPoint kFramedInset(8, 20);
+// In the windows' own pixels: the exit dialog's 取消, the chat history's 关闭.
+const QPoint kDialogCancel(187, 115);
+const QPoint kChatClose(311, 11);
 // The player information card's size on the screen.
 const QSize kCardSize(220, 331);
 
@@ -74,13 +80,14 @@ void PrintTo(const Desktop& desktop, std::ostream* out) {
 class WindowAboveTable;
 
 // A window that comes over the table: how it comes (the person typing into the chat line
-// meanwhile where `typedThrough`), and how the test finds it on the screen (0 while it is not
-// there).
+// meanwhile where `typedThrough`), how the test finds it on the screen (0 while it is not
+// there), and, for one the person answers, the click that sends it away again.
 struct Arrival {
     const char* name;
     std::function<void(WindowAboveTable&)> bringUp;
     std::function<unsigned long(WindowAboveTable&)> find;
     bool typedThrough;
+    std::function<void(WindowAboveTable&, unsigned long shown)> answer = {};
 };
 
 struct Case {
@@ -111,6 +118,10 @@ class TableDesktop : public PersonAtScreenTest {
     // The pointer over, or a click on, a place of the table picture.
     void screenHover(QPoint at) { screen->hover(onTable(at)); }
     void screenClick(QPoint at) { screen->click(onTable(at)); }
+    // A click at a point of `shown`, in its own pixels.
+    void clickIn(unsigned long shown, QPoint at) {
+        if (const auto origin = screen->origin(shown)) screen->click(*origin + at);
+    }
 
     // The client's shown window of this size.
     unsigned long windowSized(QSize size) const {
@@ -267,8 +278,9 @@ class WindowAboveTable : public TableDesktop, public ::testing::WithParamInterfa
 };
 
 // The window comes up over the table: above it in the stacking, drawn on the screen where it
-// lies, not announced as demanding attention, and (for a window that comes up by itself while
-// the person types) without taking a key from the chat line.
+// lies, not announced as demanding attention, (for a window that comes up by itself while the
+// person types) without taking a key from the chat line, and (for one the person answers) taking
+// the click that sends it away. The table stays where it was, whole, throughout.
 TEST_P(WindowAboveTable, ComesUpOverTheTable) {
     const Arrival& arrival = GetParam().window;
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
@@ -278,6 +290,7 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
     }
     screen->park();
     const QImage before = screen->settledGrab();
+    const QRect tablePlace = screen->placeOf(table()).value_or(QRect());
     arrival.bringUp(*this);
     unsigned long shown = 0;
     ASSERT_TRUE(waitUntil([&] { return (shown = arrival.find(*this)) != 0; }))
@@ -296,11 +309,25 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
     saveScreen("above-table-" + std::string(GetParam().desktop.name) + "-" + arrival.name + ".png");
     expectAboveTheTable(sight, arrival.name);
     EXPECT_TRUE(leftUnmarked(shown)) << arrival.name << " demands attention";
+    EXPECT_EQ(screen->placeOf(table()).value_or(QRect()), tablePlace)
+        << "the table moved as " << arrival.name << " came up";
     if (arrival.typedThrough) {
         screen->typeText("stay");
         screen->pressKeys({XK_Return});
         EXPECT_EQ(firstSentLine(), "player1说道： keys stay");
     }
+    if (arrival.answer) {
+        arrival.answer(*this, shown);
+        EXPECT_TRUE(waitUntil([&] { return arrival.find(*this) == 0; }))
+            << "the click did not reach " << arrival.name;
+        EXPECT_EQ(screen->placeOf(table()).value_or(QRect()), tablePlace)
+            << "the table did not stay where it was after " << arrival.name << " went";
+    }
+}
+
+// A click at a point of the window, in its own pixels.
+std::function<void(WindowAboveTable&, unsigned long)> ClickAt(QPoint at) {
+    return [at](WindowAboveTable& t, unsigned long shown) { t.clickIn(shown, at); };
 }
 
 const Arrival kScoreSheet{"ScoreSheet", [](WindowAboveTable& t) { t.endHand(); },
@@ -346,6 +373,19 @@ const Arrival kExitDialogAfterTableClick{
             << "the click on the table never activated it";
     },
     [](WindowAboveTable& t) { return t.window(kExitCaption); }, false};
+// The person opens the exit dialog and answers it with 取消.
+const Arrival kExitDialog{"ExitDialog", [](WindowAboveTable& t) { t.screenClick(kToolbarExit); },
+                          [](WindowAboveTable& t) { return t.window(kExitCaption); }, false,
+                          ClickAt(kDialogCancel)};
+// The person opens the score sheet with 战绩 and closes it with 战绩 again.
+const Arrival kScoreSheetOfTheToolbar{
+    "ScoreSheetOfTheToolbar", [](WindowAboveTable& t) { t.screenClick(kToolbarScores); },
+    [](WindowAboveTable& t) { return t.window(kScoreCaption); }, false,
+    [](WindowAboveTable& t, unsigned long) { t.screenClick(kToolbarScores); }};
+// The person opens the chat history with 聊天 and closes it with its 关闭.
+const Arrival kChatHistory{"ChatHistory", [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
+                           [](WindowAboveTable& t) { return t.window(kChatCaption); }, false,
+                           ClickAt(kChatClose)};
 // The server closes the table: the history comes with the closing dialog.
 const Arrival kHistoryAtClosing{
     "HistoryAtTableClosing",
@@ -358,6 +398,9 @@ constexpr Desktop kMutter1280{"mutter_1280x1024", Kind::Mutter, {1280, 1024}};
 constexpr Desktop kXfwm1024{"xfwm4_1024x768", Kind::Xfwm4, {1024, 768}};
 constexpr Desktop kKWin1280{"kwin_1280x1024", Kind::KWin, {1280, 1024}};
 constexpr Desktop kI3_1024{"i3_1024x768", Kind::I3, {1024, 768}};
+// i3 as Debian ships it, with i3bar along the bottom: the table full-screen over it.
+constexpr Desktop kI3Bar1024{"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}};
+constexpr Desktop kGnomeShell1280{"gnome_shell_1280x1024", Kind::GnomeShell, {1280, 1024}};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, WindowAboveTable,
@@ -376,7 +419,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kKWin1280, kInformationCardWhileTheSheetHasTheKeys},
                       Case{kI3_1024, kScoreSheet}, Case{kI3_1024, kRobotsBubble},
                       Case{kI3_1024, kInformationCard}, Case{kI3_1024, kExitDialogAfterTableClick},
-                      Case{kI3_1024, kHistoryAtClosing}),
+                      Case{kI3_1024, kHistoryAtClosing}, Case{kI3Bar1024, kScoreSheetOfTheToolbar},
+                      Case{kI3Bar1024, kChatHistory}, Case{kI3Bar1024, kExitDialog},
+                      Case{kGnomeShell1280, kScoreSheet}, Case{kGnomeShell1280, kExitDialog}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.window.name;
     });

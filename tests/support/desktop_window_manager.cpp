@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
@@ -17,6 +19,9 @@
 // Xlib last: its macros clash with other names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -56,6 +61,10 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
             return "kwin-x11";
         case Kind::I3:
             return "i3-wm";
+        case Kind::I3AsShipped:
+            return "i3";
+        case Kind::GnomeShell:
+            return "gnome-shell";
         case Kind::Openbox:
             break;
     }
@@ -72,7 +81,14 @@ bool NeedsSessionBus(DesktopWindowManager::Kind kind) {
 
 // The managers that composite the screen themselves.
 bool Composites(DesktopWindowManager::Kind kind) {
-    return kind == DesktopWindowManager::Kind::Mutter || kind == DesktopWindowManager::Kind::KWin;
+    return kind == DesktopWindowManager::Kind::Mutter || kind == DesktopWindowManager::Kind::KWin ||
+           kind == DesktopWindowManager::Kind::GnomeShell;
+}
+
+// The whole desktops, each in a home of its own.
+bool WholeDesktop(DesktopWindowManager::Kind kind) {
+    return kind == DesktopWindowManager::Kind::I3AsShipped ||
+           kind == DesktopWindowManager::Kind::GnomeShell;
 }
 
 const char* ProgramOf(DesktopWindowManager::Kind kind) {
@@ -80,7 +96,10 @@ const char* ProgramOf(DesktopWindowManager::Kind kind) {
         case DesktopWindowManager::Kind::KWin:
             return "kwin_x11";
         case DesktopWindowManager::Kind::I3:
+        case DesktopWindowManager::Kind::I3AsShipped:
             return "i3";
+        case DesktopWindowManager::Kind::GnomeShell:
+            return "gnome-shell";
         default:
             return DesktopWindowManager::packageOf(kind);
     }
@@ -89,6 +108,67 @@ const char* ProgramOf(DesktopWindowManager::Kind kind) {
 // i3 as it comes, less its status bar (the system's configuration starts i3bar and i3status,
 // programs a test's screen has no use for).
 constexpr const char* kI3Configuration = "font pango:monospace 8\n";
+
+// Whether i3bar shows on the screen: a viewable window of its class, which i3 took in as a
+// dock (into a frame of its own, so looked for below the root's children too).
+bool BarShown(Display* display) {
+    const auto search = [&](auto& self, Window parent, int depth) -> bool {
+        Window root = 0, above = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, parent, &root, &above, &children, &count)) return false;
+        const std::unique_ptr<Window, int (*)(void*)> kept(children, &XFree);
+        for (unsigned int i = 0; i < count; ++i) {
+            XClassHint hint{};
+            XWindowAttributes attributes{};
+            if (XGetClassHint(display, children[i], &hint)) {
+                const bool bar = hint.res_class && std::string(hint.res_class) == "i3bar";
+                XFree(hint.res_name);
+                XFree(hint.res_class);
+                if (bar && XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable) {
+                    return true;
+                }
+            }
+            if (depth > 0 && self(self, children[i], depth - 1)) return true;
+        }
+        return false;
+    };
+    return search(search, DefaultRootWindow(display), 1);
+}
+
+// Whether the pixel at (x, y) of the screen is a shade of grey (GNOME Shell's overview and its
+// banners are; its desktop, the default blue background, is not).
+bool GreyAt(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return true;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    const int red = int((pixel >> 16) & 0xFF), green = int((pixel >> 8) & 0xFF),
+              blue = int(pixel & 0xFF);
+    return std::max({red, green, blue}) - std::min({red, green, blue}) < 24;
+}
+
+// GNOME Shell opens its overview as a session starts, and shows a banner at the top while the
+// person has not moved (here: that the session runs as root). A player leaves the overview with
+// Esc and moves the pointer: so does the test, until the desktop shows at the screen's bottom
+// corner and where the banner was.
+bool LeaveTheOverview(Display* display, std::chrono::steady_clock::time_point deadline) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+    for (int step = 0; std::chrono::steady_clock::now() < deadline; ++step) {
+        if (!GreyAt(display, 10, height - 10) && !GreyAt(display, width / 2, 70)) return true;
+        if (step % 4 == 0) {
+            XTestFakeKeyEvent(display, escape, True, CurrentTime);
+            XTestFakeKeyEvent(display, escape, False, CurrentTime);
+        }
+        XTestFakeMotionEvent(display, -1, width / 2 + (step % 2) * 8, height / 2, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return false;
+}
 
 // Whether a compositing manager owns the screen's compositing selection, as EWMH asks.
 bool CompositingAnnounced(Display* display) {
@@ -100,6 +180,11 @@ bool CompositingAnnounced(Display* display) {
 
 std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
     if (NeedsSessionBus(kind) && !FindOnPath("dbus-run-session")) return std::nullopt;
+    // i3's bar and what feeds it, as Debian's i3 package brings them.
+    if (kind == Kind::I3AsShipped && (!FindOnPath("i3bar") || !FindOnPath("i3status"))) {
+        return std::nullopt;
+    }
+    if (kind == Kind::GnomeShell && !FindOnPath("dbus-daemon")) return std::nullopt;
     return FindOnPath(ProgramOf(kind));
 }
 
@@ -126,6 +211,16 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
                     "--sm-client-disable"};
         case DesktopWindowManager::Kind::KWin:
             return {*FindOnPath("dbus-run-session"), "--", program, "--replace"};
+        // i3 reads its configuration from the home, where its first start put it.
+        case DesktopWindowManager::Kind::I3AsShipped:
+            return {*FindOnPath("dbus-run-session"), "--", program};
+        case DesktopWindowManager::Kind::GnomeShell:
+            return {*FindOnPath("dbus-run-session"),
+                    "--",
+                    program,
+                    "--x11",
+                    "--replace",
+                    "--sm-disable"};
         case DesktopWindowManager::Kind::Openbox:
             break;
     }
@@ -145,9 +240,19 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
     std::vector<std::string> variables = {"DISPLAY=" + display};
     // KWin composites through OpenGL 2 or not at all (never falling back on XRender quietly).
     if (kind == Kind::KWin) variables.push_back("KWIN_COMPOSE=O2");
+    if (WholeDesktop(kind)) {
+        const std::vector<std::string> session = prepareSession(display);
+        if (session.empty()) return;
+        variables.insert(variables.end(), session.begin(), session.end());
+    }
+    const std::vector<std::string> own = variables;
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
-        if (variable.rfind("DISPLAY=", 0) == 0 || variable.rfind("SESSION_MANAGER=", 0) == 0) {
+        const auto named = [&](const std::string& set) {
+            return variable.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) == 0;
+        };
+        if (variable.rfind("SESSION_MANAGER=", 0) == 0 ||
+            std::any_of(own.begin(), own.end(), named)) {
             continue;
         }
         variables.push_back(variable);
@@ -178,8 +283,13 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
                            std::chrono::steady_clock::now() + kStartLimit,
                            std::chrono::milliseconds(20), [&] {
                                return WindowManagerAnnounced(watcher.get()) &&
-                                      (!Composites(kind) || CompositingAnnounced(watcher.get()));
+                                      (!Composites(kind) || CompositingAnnounced(watcher.get())) &&
+                                      (kind != Kind::I3AsShipped || BarShown(watcher.get()));
                            });
+    if (problem_.empty() && kind == Kind::GnomeShell &&
+        !LeaveTheOverview(watcher.get(), std::chrono::steady_clock::now() + 2 * kStartLimit)) {
+        problem_ = "GNOME Shell's overview or banner stayed on the screen";
+    }
     if (!problem_.empty()) stop();
 }
 
@@ -219,10 +329,71 @@ void DesktopWindowManager::stop() {
         for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
     }
     StopChild(pid_);
-    if (!configFile_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(configFile_, ignored);
+    StopChild(systemBus_);
+    std::error_code ignored;
+    if (!configFile_.empty()) std::filesystem::remove(configFile_, ignored);
+    if (!home_.empty()) std::filesystem::remove_all(home_, ignored);
+}
+
+std::vector<std::string> DesktopWindowManager::prepareSession(const std::string& display) {
+    namespace fs = std::filesystem;
+    const fs::path home =
+        fs::temp_directory_path() /
+        ("korvash-desktop-" + std::to_string(::getpid()) + "-" + display.substr(1));
+    home_ = home.string();
+    std::error_code failed;
+    fs::remove_all(home, failed);
+    const fs::path runtime = home / "runtime";
+    fs::create_directories(runtime, failed);
+    if (!failed) fs::permissions(runtime, fs::perms::owner_all, failed);
+    if (failed) {
+        problem_ = "cannot make the desktop's home " + home_ + ": " + failed.message();
+        return {};
     }
+    std::vector<std::string> variables = {
+        "HOME=" + home_,
+        "XDG_CONFIG_HOME=" + (home / ".config").string(),
+        "XDG_CACHE_HOME=" + (home / ".cache").string(),
+        "XDG_DATA_HOME=" + (home / ".local/share").string(),
+        "XDG_RUNTIME_DIR=" + runtime.string(),
+    };
+    if (kind_ == Kind::I3AsShipped) {
+        // What i3's first-start wizard leaves: the system's configuration, in the home. Without
+        // one there the wizard asks the player for a modifier key in a window of its own.
+        fs::create_directories(home / ".config/i3", failed);
+        fs::copy_file("/etc/i3/config", home / ".config/i3/config", failed);
+        if (failed) {
+            problem_ = "cannot copy i3's configuration /etc/i3/config: " + failed.message();
+            return {};
+        }
+        variables.push_back("XDG_CURRENT_DESKTOP=i3");
+        return variables;
+    }
+    // GNOME Shell on X11, as a session started by a display manager: with a system bus (which
+    // it asks for logind and the accounts service; here nobody answers there).
+    const fs::path socket = home / "system_bus_socket";
+    std::ofstream(home / "system-bus.conf")
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig><type>system</type><listen>unix:path="
+        << socket.string()
+        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+           "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+           "<allow own=\"*\"/></policy></busconfig>\n";
+    OutputCapture output;
+    systemBus_ = SpawnHelper({*FindOnPath("dbus-daemon"), "--nofork", "--nopidfile",
+                              "--config-file=" + (home / "system-bus.conf").string()},
+                             output, problem_);
+    if (systemBus_ < 0) return {};
+    problem_ = AwaitHelper(systemBus_, "dbus-daemon", "listen as the system bus", output,
+                           std::chrono::steady_clock::now() + kStartLimit,
+                           std::chrono::milliseconds(20), [&] { return fs::exists(socket); });
+    if (!problem_.empty()) return {};
+    variables.insert(variables.end(),
+                     {"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + socket.string(),
+                      "XDG_SESSION_TYPE=x11", "XDG_CURRENT_DESKTOP=GNOME",
+                      "XDG_SESSION_DESKTOP=gnome", "GNOME_SHELL_SESSION_MODE=user"});
+    return variables;
 }
 
 }  // namespace support

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _XDisplay;
 
@@ -22,9 +23,22 @@ bool WindowManagerAnnounced(_XDisplay* display);
 // need); stopped with the object. mutter and KWin composite the screen as they do on a desktop
 // (KWin through OpenGL, which Mesa's software rendering gives on Xvfb), and are in once they
 // own the compositing selection too.
+// The whole desktops that come with a manager run as a player's session does, each in a home,
+// a runtime folder and a D-Bus session of its own: i3 as Debian ships it (/etc/i3/config, as
+// i3's first-start wizard copies it: i3bar along the screen's bottom, fed by i3status), and
+// GNOME Shell on X11 (which also wants a system bus: a private one).
 class DesktopWindowManager {
   public:
-    enum class Kind { Openbox, Mutter, Xfwm4, KWin, I3 };
+    enum class Kind {
+        Openbox,
+        Mutter,
+        Xfwm4,
+        KWin,
+        I3,
+        // Whole desktops in a home of their own.
+        I3AsShipped,
+        GnomeShell,
+    };
 
     // The program on PATH, if installed (for all but openbox, dbus-run-session too).
     static std::optional<std::string> findExecutable(Kind kind = Kind::Openbox);
@@ -51,11 +65,17 @@ class DesktopWindowManager {
   private:
     void stop();
     void signalAll(int signal);
+    // The private home of a whole desktop, and the system bus GNOME Shell asks: the variables
+    // that point the manager at them. Empty with `problem_` set when they could not be made.
+    std::vector<std::string> prepareSession(const std::string& display);
 
     Kind kind_;
     pid_t pid_ = -1;
     // The configuration file written for the manager (i3), removed at its end.
     std::string configFile_;
+    // A whole desktop's home (removed at its end) and its private system bus.
+    std::string home_;
+    pid_t systemBus_ = -1;
     std::string problem_;
 };
 

@@ -214,7 +214,7 @@ void FormView::formChanged() {
             const quintptr owner = nativeOwner(takesKeys);
             managed_.map(
                 {.takesKeys = takesKeys, .tooltipLike = form_.tooltipLike(), .owner = owner},
-                owner != 0 && !form_.topmost() && !form_.tooltipLike());
+                owner != 0 && !form_.topmost() && !form_.tooltipLike() && !takesKeys);
         }
         if (!mapped && isVisible()) hide();
         shownInModel_ = form_.visible();
@@ -269,7 +269,9 @@ void FormView::applyStacking(bool beforeMap) {
 quintptr FormView::nativeOwner(bool takesKeys) const {
     const Form* main = form_.forms().mainForm();
     if (!nativeStacking_ || !main || main == &form_) return 0;
-    if (!form_.topmost() && !form_.tooltipLike() && takesKeys) return 0;
+    const auto* mainView = dynamic_cast<const FormView*>(main->view());
+    const bool mainFillsTheScreen = mainView && mainView->appliedFullScreen_;
+    if (!form_.topmost() && !form_.tooltipLike() && takesKeys && !mainFillsTheScreen) return 0;
     return main->nativeWindow();
 }
 
@@ -299,8 +301,10 @@ void FormView::followOwnersMinimise(bool minimised) {
 
 void FormView::windowRaised() {
     raise();
-    // Brought forward by itself, a window leaves the keys with the one that has them.
-    if (form_.forms().activeForm() == &form_) activateWindow();
+    // Brought forward by itself, a window leaves the keys with the one that has them. One
+    // being mapped to take them gets them from the window manager as it maps it; asked to
+    // activate it besides, i3 ends the full-screen state of the window that fills the screen.
+    if (form_.forms().activeForm() == &form_ && !managed_.arriving()) activateWindow();
 }
 
 quintptr FormView::nativeWindow() const {

@@ -96,9 +96,10 @@ class FormView final : public QWidget, public FormObserver {
     // Topmost through the window manager's state: before a map always, else when it changed.
     void applyStacking(bool beforeMap);
     // The native window this one belongs to on the screen (0: none). A window that stays above
-    // the others or comes up by itself belongs to the main window: a window manager stacks a
-    // window that fills the screen above every window not its own while it has the keys, and
-    // maps a window that takes no keys beneath the one that has them.
+    // the others or comes up by itself belongs to the main window, and so does every window
+    // while the main window fills the screen: a window manager stacks a window that fills the
+    // screen above every window not its own (i3 shows no other window at all), and maps a
+    // window that takes no keys beneath the one that has them.
     quintptr nativeOwner(bool takesKeys) const;
     // The main window has become the active one: the windows that belonged to it only for
     // having come up by themselves belong to none again, and it goes over them, as a window

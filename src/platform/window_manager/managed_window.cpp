@@ -16,6 +16,7 @@ void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
     ownedForItsArrival_ = ownedForItsArrival;
     owner_ = request.owner;
     arrivingWithoutKeys_ = !request.takesKeys;
+    arriving_ = true;
     mapWindow(window_, request);
     stackedAbove_.reset();
 }
@@ -53,10 +54,9 @@ void ManagedWindow::restoreWithOwner() {
 void ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
     if (eventType != "xcb_generic_event_t") return;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY &&
-        std::exchange(arrivingWithoutKeys_, false)) {
-        dropAttentionMarkOfArrival(window_);
-    }
+    if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) return;
+    arriving_ = false;
+    if (std::exchange(arrivingWithoutKeys_, false)) dropAttentionMarkOfArrival(window_);
 }
 
 }  // namespace window_manager

@@ -44,6 +44,8 @@ class ManagedWindow {
     bool ownedForItsArrival() const { return ownedForItsArrival_; }
     // Belongs to no window any more (it came up by itself, and its owner became the active one).
     void releaseFromOwner();
+    // Mapped, and not yet seen mapped by the window manager.
+    bool arriving() const { return arriving_; }
 
     // Its owner was minimised or restored: the window goes and comes back with it, where the
     // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen).
@@ -65,6 +67,7 @@ class ManagedWindow {
     // Mapped without the keys, until the window manager has mapped it: the window came up to
     // be seen, not to call the player, and the manager's mark of its arrival is dropped.
     bool arrivingWithoutKeys_ = false;
+    bool arriving_ = false;
 };
 
 }  // namespace window_manager
