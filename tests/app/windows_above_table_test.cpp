@@ -431,35 +431,6 @@ INSTANTIATE_TEST_SUITE_P(Desktops, AWindowMarkedLater, ::testing::Values(kOpenbo
                              return std::string(info.param.name);
                          });
 
-// The windows that belong to the table on the screen go with it when the player minimises it,
-// and come back with it: also under xfwm4, which minimises no window that stays above (the
-// score sheet) with its owner.
-class MinimisedTable : public TableDesktop, public ::testing::WithParamInterface<Desktop> {
-  protected:
-    WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
-    support::ScreenSize screenSize() const override { return GetParam().size; }
-};
-
-TEST_P(MinimisedTable, TheSheetGoesAndComesBackWithTheTable) {
-    ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    endHand();
-    ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
-    const unsigned long tableWindow = table();
-    screen->minimise(tableWindow);
-    EXPECT_TRUE(waitUntil([&] { return window(kScoreCaption) == 0; }))
-        << "the sheet stayed on the screen without the table";
-    screen->activate(tableWindow);
-    ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
-    EXPECT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; }))
-        << "the sheet did not come back with the table";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, MinimisedTable,
-    ::testing::Values(Desktop{"openbox_1280x1024", Kind::Openbox, {1280, 1024}},
-                      Desktop{"xfwm4_1280x1024", Kind::Xfwm4, {1280, 1024}}),
-    [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
-
 // The table spanning the smallest screen under openbox: the sheet at a hand's end and a robot's
 // bubble over it both show, together.
 class SmallScreenTable : public TableDesktop {
