@@ -11,24 +11,15 @@
 
 #include <QImage>
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <iostream>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "four_seat_table.h"
-#include "hall_run.h"
-#include "private_screen_test.h"
-#include "program_folder.h"
-#include "stand_in_hall.h"
-#include "support/fake_game_server.h"
-#include "support/scoped_environment.h"
 #include "support/server_frames.h"
+#include "table_desktop.h"
 #include "x_screen.h"
 
 namespace app_test {
@@ -36,25 +27,10 @@ namespace {
 
 using Kind = support::DesktopWindowManager::Kind;
 
-const QString kSheetCaption = QStringLiteral("战绩板");
-const QString kSpeechCaption = QStringLiteral("speakbox");
 const QString kChatHistoryCaption = QStringLiteral("聊天");
-const QString kHeroCaption = QStringLiteral("英雄榜");
-const QString kDialogCaption = QStringLiteral("退出");
-// Places on the table picture at the full scale (a 1280 x 1024 screen, the framed table holding
-// the picture 8 pixels in and 20 down).
-const QPoint kPictureInWindow(8, 20);
-const QPoint kLeftAvatarPlace(42, 46);
-const QPoint kChatHistoryLabelPlace(606, 711);
-const QPoint kToolbarExitPlace(887, 746);
-const QSize kInformationCardSize(220, 331);
-
-// A sanitizer build of the client on a loaded machine is slow: every wait is generous.
-constexpr auto kLimit = std::chrono::seconds(40);
-// A window shown over the table changes more than this share of its place; one that is gone
-// leaves the table's own pixels there, changed by the table's own play (a prompt's buttons and
-// clock) in much less.
-constexpr double kDrawnShare = 0.25;
+const QString kHeroListCaption = QStringLiteral("英雄榜");
+// The chat history's label on the table picture at the full scale.
+const QPoint kChatHistoryLabel(606, 711);
 
 class MinimisedTable;
 
@@ -87,35 +63,8 @@ void PrintTo(const Case& tried, std::ostream* out) {
     *out << tried.desktop.name << ' ' << tried.scene.name;
 }
 
-class MinimisedTable : public PersonAtScreenTest, public ::testing::WithParamInterface<Case> {
+class MinimisedTable : public TableDesktop, public ::testing::WithParamInterface<Case> {
   public:
-    void send(const support::FakeGameServer::Frame& frame) { server.send(frame); }
-    unsigned long window(const QString& caption) const { return screen->findWindow(caption); }
-    unsigned long table() const { return window(kTableCaption); }
-    bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kLimit) {
-        return hall.waitUntil(done, limit);
-    }
-
-    // A click on, or the pointer over, a place of the table picture.
-    void clickTable(QPoint at) {
-        if (const auto corner = screen->origin(tableWindow)) {
-            screen->click(*corner + kPictureInWindow + at);
-        }
-    }
-    void hoverTable(QPoint at) {
-        if (const auto corner = screen->origin(tableWindow)) {
-            screen->hover(*corner + kPictureInWindow + at);
-        }
-    }
-    unsigned long shownSized(QSize size) const { return screen->windowSized(hall.clientPid, size); }
-
-    // The hand's four results: the score sheet comes.
-    void endHand() {
-        send(support::PlainHandResult(kFourSeats[0], true, 300));
-        send(support::PlainHandResult(kFourSeats[1], false, 200));
-        send(support::PlainHandResult(kFourSeats[2], true, 100));
-        send(support::PlainHandResult(kFourSeats[3], false, 200));
-    }
     // A batch of the next hand's cards (the first five, or four more).
     void deal(std::uint8_t batch) {
         std::vector<std::int32_t> cards;
@@ -124,17 +73,11 @@ class MinimisedTable : public PersonAtScreenTest, public ::testing::WithParamInt
             const int id = (batch == 1 ? 0 : 5) + i;
             cards.push_back(support::CardWord(1, std::uint8_t(3 + id), std::uint8_t(id + 1)));
         }
-        send(support::BuildDeal({.seat = kFourSeats[0], .dealPhase = batch, .cards = cards}));
+        send(support::BuildDeal({.seat = kSeats[0], .dealPhase = batch, .cards = cards}));
     }
     // The declaration prompt with its 甩牌/平打 row: the last hand's sheets are put away.
     void promptDeclaration() {
-        send(support::BuildDeclarePrompt({.seat = kFourSeats[0], .allowed = 0x030}));
-    }
-    // The left seat's robot says a quick phrase: its bubble comes, and fades out and is parked
-    // off the screen some seconds later.
-    void robotSpeaks() {
-        send(support::BuildChat(
-            {.seat = kFourSeats[1], .phraseList = 1, .phraseNo = 1, .text = "hi"}));
+        send(support::BuildDeclarePrompt({.seat = kSeats[0], .allowed = 0x030}));
     }
 
     // The client's window with this caption that the window manager keeps, shown or not (0 when
@@ -167,43 +110,9 @@ class MinimisedTable : public PersonAtScreenTest, public ::testing::WithParamInt
     WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
     support::ScreenSize screenSize() const override { return {1280, 1024}; }
 
-    void SetUp() override {
-        PersonAtScreenTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_NE(server.port(), 0);
-        PrepareProgramFolder(folder());
-        writeFile(ProgramIn({}).parent_path() / "chat.txt", "[chat]\r\nnum=1\r\n1=hi\r\n");
-    }
-
-    void TearDown() override {
-        hall.stop();
-        if (HasFailure()) std::cerr << "hall output:\n" << hall.output.toStdString() << '\n';
-        PersonAtScreenTest::TearDown();
-    }
-
-    // The share of `area` that changed from `before` (the table alone).
-    double shareChanged(const QImage& before, const QRect& area) const {
-        const QRect part = area.intersected(before.rect());
-        const QImage after = screen->grab(part);
-        if (part.isEmpty() || after.size() != part.size()) return 0;
-        int changed = 0;
-        for (int y = 0; y < part.height(); ++y) {
-            for (int x = 0; x < part.width(); ++x) {
-                const QRgb was = before.pixel(part.left() + x, part.top() + y);
-                const QRgb now = after.pixel(x, y);
-                changed +=
-                    std::max({std::abs(qRed(was) - qRed(now)), std::abs(qGreen(was) - qGreen(now)),
-                              std::abs(qBlue(was) - qBlue(now))}) > 24;
-            }
-        }
-        return double(changed) / (part.width() * part.height());
-    }
-
     // Shown, above the table in the stacking, and drawn where it lies.
     bool standsOverTheTable(const QImage& before, unsigned long shown) const {
-        const auto place = screen->placeOf(shown);
-        return shown != 0 && place && screen->stackedAbove(hall.clientPid, shown, table()) &&
-               shareChanged(before, *place) > kDrawnShare;
+        return shown != 0 && lookAt(before, shown).showsAbove();
     }
 
     // None of the client's windows on the screen demands attention (the client's removal of a
@@ -220,25 +129,13 @@ class MinimisedTable : public PersonAtScreenTest, public ::testing::WithParamInt
             return true;
         });
     }
-
-    void saveScreen(const std::string& name) {
-        const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
-        std::filesystem::create_directories(shots);
-        EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
-    }
-
-    support::ScopedEnvironment scopedEnvironment;
-    support::FakeGameServer server;
-    HallRun hall;
 };
 
 TEST_P(MinimisedTable, TheRestoreShowsTheWindowsTheGameShows) {
     const Scene& scene = GetParam().scene;
     const Desktop& desktop = GetParam().desktop;
-    ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
-                                            ProgramEnvironment(xvfb->display(), folder()), kLimit));
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
     tableWindow = table();
-    screen->park();
     const QImage tableAlone = screen->settledGrab();
     if (scene.bringUp) {
         scene.bringUp(*this);
@@ -283,7 +180,7 @@ TEST_P(MinimisedTable, TheRestoreShowsTheWindowsTheGameShows) {
         const auto again = keptWindow(scene.caption);
         EXPECT_TRUE(again == 0 || !shownNow(again)) << scene.name << ": a window came back";
         if (!placeBefore.isEmpty()) {
-            EXPECT_LT(shareChanged(tableAlone, placeBefore), kDrawnShare)
+            EXPECT_LT(shareChanged(tableAlone, placeBefore), kShownShare)
                 << scene.name << ": the table does not show where the window stood";
         }
     }
@@ -294,40 +191,40 @@ TEST_P(MinimisedTable, TheRestoreShowsTheWindowsTheGameShows) {
 const Scene kSheetPutAwayAtThePrompt{"SheetPutAwayAtThePrompt",
                                      [](MinimisedTable& t) {
                                          t.endHand();
-                                         t.waitUntil([&] { return t.window(kSheetCaption) != 0; });
+                                         t.waitUntil([&] { return t.window(kScoreCaption) != 0; });
                                          t.deal(1);
                                      },
                                      [](MinimisedTable& t) {
                                          t.promptDeclaration();
                                          t.awaitWithdrawn(t.upBefore);
                                      },
-                                     [](MinimisedTable& t) { return t.window(kSheetCaption); },
-                                     kSheetCaption,
+                                     [](MinimisedTable& t) { return t.window(kScoreCaption); },
+                                     kScoreCaption,
                                      false};
 
 const Scene kSheetStays{
     "SheetStays",           [](MinimisedTable& t) { t.endHand(); },
-    [](MinimisedTable&) {}, [](MinimisedTable& t) { return t.window(kSheetCaption); },
-    kSheetCaption,          true};
+    [](MinimisedTable&) {}, [](MinimisedTable& t) { return t.window(kScoreCaption); },
+    kScoreCaption,          true};
 
 const Scene kSheetShownMeanwhile{
     "SheetShownMeanwhile",
     {},
     [](MinimisedTable& t) {
         t.endHand();
-        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kSheetCaption) != 0; }))
+        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kScoreCaption) != 0; }))
             << "no score sheet came";
     },
-    [](MinimisedTable& t) { return t.window(kSheetCaption); },
-    kSheetCaption,
+    [](MinimisedTable& t) { return t.window(kScoreCaption); },
+    kScoreCaption,
     true};
 
 // The game hides every bubble as the table is minimised.
 const Scene kBubbleHiddenAtTheMinimise{"BubbleHiddenAtTheMinimise",
                                        [](MinimisedTable& t) { t.robotSpeaks(); },
                                        [](MinimisedTable& t) { t.awaitWithdrawn(t.upBefore); },
-                                       [](MinimisedTable& t) { return t.window(kSpeechCaption); },
-                                       kSpeechCaption,
+                                       [](MinimisedTable& t) { return t.window(kBubbleCaption); },
+                                       kBubbleCaption,
                                        false};
 
 // A robot speaks while the table is down: the bubble comes, fades out and is parked off the
@@ -338,24 +235,23 @@ const Scene kBubbleParkedMeanwhile{
     [](MinimisedTable& t) {
         t.robotSpeaks();
         unsigned long bubble = 0;
-        EXPECT_TRUE(t.waitUntil([&] { return (bubble = t.keptWindow(kSpeechCaption)) != 0; }))
+        EXPECT_TRUE(t.waitUntil([&] { return (bubble = t.keptWindow(kBubbleCaption)) != 0; }))
             << "no bubble came";
         t.awaitWithdrawn(bubble);
     },
-    [](MinimisedTable& t) { return t.window(kSpeechCaption); },
-    kSpeechCaption,
+    [](MinimisedTable& t) { return t.window(kBubbleCaption); },
+    kBubbleCaption,
     false};
 
-const Scene kInformationCardStays{
-    "InformationCardStays",
-    [](MinimisedTable& t) { t.hoverTable(kLeftAvatarPlace); },
-    [](MinimisedTable&) {},
-    [](MinimisedTable& t) { return t.shownSized(kInformationCardSize); },
-    QString(),
-    true};
+const Scene kInformationCardStays{"InformationCardStays",
+                                  [](MinimisedTable& t) { t.screenHover(kLeftAvatar); },
+                                  [](MinimisedTable&) {},
+                                  [](MinimisedTable& t) { return t.windowSized(kCardSize); },
+                                  QString(),
+                                  true};
 
 const Scene kChatHistoryStays{
-    "ChatHistoryStays",     [](MinimisedTable& t) { t.clickTable(kChatHistoryLabelPlace); },
+    "ChatHistoryStays",     [](MinimisedTable& t) { t.screenClick(kChatHistoryLabel); },
     [](MinimisedTable&) {}, [](MinimisedTable& t) { return t.window(kChatHistoryCaption); },
     kChatHistoryCaption,    true};
 
@@ -365,11 +261,11 @@ const Scene kHistoryShownAtClosing{
     {},
     [](MinimisedTable& t) {
         t.send(support::BuildTableClosed({.text = "closed"}));
-        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kHeroCaption) != 0; }))
+        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kHeroListCaption) != 0; }))
             << "no history came";
     },
-    [](MinimisedTable& t) { return t.window(kHeroCaption); },
-    kHeroCaption,
+    [](MinimisedTable& t) { return t.window(kHeroListCaption); },
+    kHeroListCaption,
     true};
 
 const Scene kClosingDialogShown{
@@ -377,22 +273,22 @@ const Scene kClosingDialogShown{
     {},
     [](MinimisedTable& t) {
         t.send(support::BuildTableClosed({.text = "closed"}));
-        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kDialogCaption) != 0; }))
+        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kExitCaption) != 0; }))
             << "no closing dialog came";
     },
-    [](MinimisedTable& t) { return t.window(kDialogCaption); },
-    kDialogCaption,
+    [](MinimisedTable& t) { return t.window(kExitCaption); },
+    kExitCaption,
     true};
 
 // The exit dialog waits for its answer as the next hand's cards come: the deal unloads it.
 const Scene kExitDialogUnloadedByTheDeal{"ExitDialogUnloadedByTheDeal",
-                                         [](MinimisedTable& t) { t.clickTable(kToolbarExitPlace); },
+                                         [](MinimisedTable& t) { t.screenClick(kToolbarExit); },
                                          [](MinimisedTable& t) {
                                              t.deal(2);
                                              t.awaitWithdrawn(t.upBefore);
                                          },
-                                         [](MinimisedTable& t) { return t.window(kDialogCaption); },
-                                         kDialogCaption,
+                                         [](MinimisedTable& t) { return t.window(kExitCaption); },
+                                         kExitCaption,
                                          false};
 
 constexpr Desktop kOpenbox{"openbox", Kind::Openbox, true};
