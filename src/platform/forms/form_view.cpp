@@ -212,11 +212,14 @@ void FormView::formChanged() {
             // a window takes no keys; shown there, it takes them when the model says so.
             const bool takesKeys = !shownInModel_ && form_.takesKeysWhenShown();
             const quintptr owner = nativeOwner(takesKeys);
-            managed_.map(
-                {.takesKeys = takesKeys, .tooltipLike = form_.tooltipLike(), .owner = owner},
-                owner != 0 && !form_.topmost() && !form_.tooltipLike() && !takesKeys);
+            // Shown while the window it belongs to is minimised, it comes up with that window.
+            managed_.map({.takesKeys = takesKeys,
+                          .tooltipLike = form_.tooltipLike(),
+                          .owner = owner,
+                          .minimised = owner != 0 && mainWindowMinimised()},
+                         owner != 0 && !form_.topmost() && !form_.tooltipLike() && !takesKeys);
         }
-        if (!mapped && isVisible()) hide();
+        if (!mapped && isVisible()) managed_.unmap();
         shownInModel_ = form_.visible();
         applyWindowState();
         if (isVisible()) applyStacking(false);
@@ -273,6 +276,12 @@ quintptr FormView::nativeOwner(bool takesKeys) const {
     const bool mainFillsTheScreen = mainView && mainView->appliedFullScreen_;
     if (!form_.topmost() && !form_.tooltipLike() && takesKeys && !mainFillsTheScreen) return 0;
     return main->nativeWindow();
+}
+
+bool FormView::mainWindowMinimised() const {
+    const Form* main = form_.forms().mainForm();
+    const auto* view = main ? dynamic_cast<const FormView*>(main->view()) : nullptr;
+    return view && view != this && (view->windowState() & Qt::WindowMinimized);
 }
 
 void FormView::releaseArrivals() {

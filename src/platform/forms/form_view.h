@@ -101,6 +101,8 @@ class FormView final : public QWidget, public FormObserver {
     // screen above every window not its own (i3 shows no other window at all), and maps a
     // window that takes no keys beneath the one that has them.
     quintptr nativeOwner(bool takesKeys) const;
+    // Whether the main window (another one) is minimised on the screen now.
+    bool mainWindowMinimised() const;
     // The main window has become the active one: the windows that belonged to it only for
     // having come up by themselves belong to none again, and it goes over them, as a window
     // the player turns to covers the others.

@@ -17,6 +17,7 @@ void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
     owner_ = request.owner;
     arrivingWithoutKeys_ = !request.takesKeys;
     arriving_ = true;
+    minimisedWithOwner_ = request.minimised;
     mapWindow(window_, request);
     stackedAbove_.reset();
 }
@@ -44,9 +45,17 @@ void ManagedWindow::minimiseWithOwner() {
     window_.setWindowState(window_.windowState() | Qt::WindowMinimized);
 }
 
+void ManagedWindow::unmap() {
+    minimisedWithOwner_ = false;
+    window_.hide();
+}
+
 void ManagedWindow::restoreWithOwner() {
-    if (!std::exchange(minimisedWithOwner_, false)) return;
+    if (!std::exchange(minimisedWithOwner_, false) || !window_.isVisible()) return;
     if (window_.windowState() & Qt::WindowMinimized) {
+        // Mapped again without the keys: a manager that marks such a window has the mark
+        // dropped once it has mapped it.
+        arrivingWithoutKeys_ = true;
         window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
     }
 }

@@ -28,8 +28,12 @@ class ManagedWindow {
     void setSize(QSize size);
 
     // Maps the window as asked. `ownedForItsArrival`: it belongs to its owner only because it
-    // came up by itself, until releaseFromOwner().
+    // came up by itself, until releaseFromOwner(). Asked to come up minimised (its owner is),
+    // it comes back with its owner.
     void map(MapRequest request, bool ownedForItsArrival);
+    // Takes the window off the screen (withdraws it). Withdrawn while minimised with its owner,
+    // it stays withdrawn when the owner comes back.
+    void unmap();
 
     // Above the other windows (or not) through the window manager's own state: before a map
     // always, else when it changed. Made topmost while it shows, it belongs to
@@ -49,6 +53,8 @@ class ManagedWindow {
 
     // Its owner was minimised or restored: the window goes and comes back with it, where the
     // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen).
+    // Only a window still shown comes back, without a mark of demanding attention: the toolkit
+    // would map a window hidden meanwhile with nothing to draw it.
     void minimiseWithOwner();
     void restoreWithOwner();
 
@@ -62,7 +68,8 @@ class ManagedWindow {
     // Belongs to the main window only because it came up by itself (neither topmost nor
     // tooltip-like), until the main window becomes the active one.
     bool ownedForItsArrival_ = false;
-    // Minimised because its owner was: it comes back when the owner does.
+    // Minimised because its owner was (or shown while the owner was minimised): it comes back
+    // when the owner does.
     bool minimisedWithOwner_ = false;
     // Mapped without the keys, until the window manager has mapped it: the window came up to
     // be seen, not to call the player, and the manager's mark of its arrival is dropped.

@@ -3,6 +3,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/window_manager/sway_commands.h"
@@ -54,22 +55,36 @@ void markArrivalWithoutKeys(QWidget& window, bool withoutKeys) {
     }
 }
 
+// The toolkit keeps a window's minimised state through a hide, and maps the window the moment
+// that state is cleared, shown or not; the withdrawn window may also still carry the hidden
+// state the manager gave it. Both are set as the map asks, just before it.
+void setMinimisedForMap(QWidget& window, bool minimised) {
+    Qt::WindowStates states = window.windowState();
+    if (bool(states & Qt::WindowMinimized) == minimised) return;
+    if (!minimised) setWindowManagerStates(window, {"_NET_WM_STATE_HIDDEN"}, false);
+    states.setFlag(Qt::WindowMinimized, minimised);
+    window.setWindowState(states);
+}
+
 }  // namespace
 
 void mapWindow(QWidget& window, MapRequest request) {
     setFocusOnMap(window, request.takesKeys);
     markArrivalWithoutKeys(window, !request.takesKeys);
     if (request.tooltipLike) skipTaskbar(window);
-    if (request.owner != 0) {
-        // Qt clears a window's owner as it maps the window, and a window manager that read the
-        // window's hints before the owner was told again would decide its stacking and focus
-        // without it: held, the manager reads them only once the owner is back.
-        const ToolkitServerHold hold;
-        window.show();
-        setNativeOwner(window, request.owner);
-    } else {
-        window.show();
-    }
+    // Qt clears a window's owner as it maps the window, and maps a window whose minimised state
+    // it clears before its hints are told: a window manager that read the hints before the
+    // owner was told again, or before the map told the rest, would decide the window's
+    // stacking, focus and state without them. Held, the manager reads them only once all are
+    // told.
+    const bool minimisedChanges =
+        bool(window.windowState() & Qt::WindowMinimized) != request.minimised;
+    std::optional<ToolkitServerHold> hold;
+    if (request.owner != 0 || minimisedChanges) hold.emplace();
+    setMinimisedForMap(window, request.minimised);
+    window.show();
+    if (request.owner != 0) setNativeOwner(window, request.owner);
+    hold.reset();
     if (request.tooltipLike) skipTaskbar(window);
 }
 

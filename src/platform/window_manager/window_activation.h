@@ -19,6 +19,9 @@ struct MapRequest {
     // The native window it belongs to on the screen (0: none), which the window manager keeps
     // it above.
     quintptr owner = 0;
+    // Comes up minimised (the window it belongs to is), else as a normal window whatever
+    // minimised state it was hidden in.
+    bool minimised = false;
 };
 
 // Maps (shows) the window as asked.

@@ -1,0 +1,313 @@
+// The windows the table owns on the screen go with it when the player minimises it, and its
+// restore brings back exactly those the game shows at that moment, drawn: a window the game
+// hides, unloads or parks off the screen while the table is down stays away (the table's own
+// pixels show where it was), one the game brings up meanwhile stays down until the table comes
+// back and then stands over it, and none is left marked as demanding attention. Tried under
+// openbox, xfwm4 (which leaves a window that stays above on the desktop, so the client
+// minimises and restores it with the table), GNOME's mutter, KDE's KWin and the tiling i3 (which
+// minimises nothing: there the game's hides and shows simply take effect).
+// The fake game server plays the table; the person minimises and restores it as a taskbar does.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "four_seat_table.h"
+#include "support/server_frames.h"
+#include "table_desktop.h"
+#include "x_screen.h"
+
+namespace app_test {
+namespace {
+
+using Kind = support::DesktopWindowManager::Kind;
+
+const QString kChatHistoryCaption = QStringLiteral("聊天");
+const QString kHeroListCaption = QStringLiteral("英雄榜");
+// The chat history's label on the table picture at the full scale.
+const QPoint kChatHistoryLabel(606, 711);
+
+class MinimisedTable;
+
+// What the game does to a window of the table while the table is minimised: how the window
+// first comes up (nothing where it does not), what the game does to it then, how the test finds
+// it by its X window (0 while it is not shown), and whether the game shows it once the table is
+// back.
+struct Scene {
+    const char* name;
+    std::function<void(MinimisedTable&)> bringUp;
+    std::function<void(MinimisedTable&)> act;
+    std::function<unsigned long(MinimisedTable&)> find;
+    QString caption;
+    bool shownAfterRestore;
+};
+
+struct Desktop {
+    const char* name;
+    Kind manager;
+    // Whether the manager minimises a window at all (i3 does not).
+    bool minimises;
+};
+
+struct Case {
+    Desktop desktop;
+    Scene scene;
+};
+
+void PrintTo(const Case& tried, std::ostream* out) {
+    *out << tried.desktop.name << ' ' << tried.scene.name;
+}
+
+class MinimisedTable : public TableDesktop, public ::testing::WithParamInterface<Case> {
+  public:
+    // A batch of the next hand's cards (the first five, or four more).
+    void deal(std::uint8_t batch) {
+        std::vector<std::int32_t> cards;
+        const int count = batch == 1 ? 5 : 4;
+        for (int i = 0; i < count; ++i) {
+            const int id = (batch == 1 ? 0 : 5) + i;
+            cards.push_back(support::CardWord(1, std::uint8_t(3 + id), std::uint8_t(id + 1)));
+        }
+        send(support::BuildDeal({.seat = kSeats[0], .dealPhase = batch, .cards = cards}));
+    }
+    // The declaration prompt with its 甩牌/平打 row: the last hand's sheets are put away.
+    void promptDeclaration() {
+        send(support::BuildDeclarePrompt({.seat = kSeats[0], .allowed = 0x030}));
+    }
+
+    // The client's window with this caption that the window manager keeps, shown or not (0 when
+    // none).
+    unsigned long keptWindow(const QString& caption) const {
+        for (const auto& kept : screen->windowsOf(hall.clientPid)) {
+            if (kept.caption == caption && screen->takenInByWindowManager(kept.id)) return kept.id;
+        }
+        return 0;
+    }
+    bool shownNow(unsigned long id) const {
+        const auto windows = screen->windowsOf(hall.clientPid);
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const XScreen::ProgramWindow& w) { return w.id == id && w.shown; });
+    }
+
+    // Waits until the game has withdrawn the window (hidden, unloaded or parked it): the window
+    // manager lets it go.
+    void awaitWithdrawn(unsigned long id) {
+        EXPECT_TRUE(waitUntil([&] { return !screen->takenInByWindowManager(id); }))
+            << "the game did not take the window away";
+    }
+
+    unsigned long tableWindow = 0;
+    // The window the scene brought up before the minimise, and where it stood.
+    unsigned long upBefore = 0;
+    QRect placeBefore;
+
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
+    support::ScreenSize screenSize() const override { return {1280, 1024}; }
+
+    // Shown, above the table in the stacking, and drawn where it lies.
+    bool standsOverTheTable(const QImage& before, unsigned long shown) const {
+        return shown != 0 && lookAt(before, shown).showsAbove();
+    }
+
+    // None of the client's windows on the screen demands attention (the client's removal of a
+    // mark maybe still on its way).
+    bool noneMarked() {
+        return waitUntil([&] {
+            for (const auto& shown : screen->windowsOf(hall.clientPid)) {
+                const auto states = screen->statesOf(shown.id);
+                if (shown.shown && std::count(states.begin(), states.end(),
+                                              "_NET_WM_STATE_DEMANDS_ATTENTION") > 0) {
+                    return false;
+                }
+            }
+            return true;
+        });
+    }
+};
+
+TEST_P(MinimisedTable, TheRestoreShowsTheWindowsTheGameShows) {
+    const Scene& scene = GetParam().scene;
+    const Desktop& desktop = GetParam().desktop;
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    tableWindow = table();
+    const QImage tableAlone = screen->settledGrab();
+    if (scene.bringUp) {
+        scene.bringUp(*this);
+        ASSERT_TRUE(waitUntil([&] {
+            upBefore = scene.find(*this);
+            return standsOverTheTable(tableAlone, upBefore);
+        })) << scene.name
+            << ": the window did not come up over the table";
+        placeBefore = screen->placeOf(upBefore).value_or(QRect());
+    }
+
+    screen->minimise(tableWindow);
+    if (desktop.minimises) {
+        ASSERT_TRUE(waitUntil([&] { return table() == 0; })) << "the table was not minimised";
+        EXPECT_TRUE(waitUntil([&] { return upBefore == 0 || !shownNow(upBefore); }))
+            << scene.name << ": the window stayed on the screen without the table";
+    }
+    scene.act(*this);
+    if (desktop.minimises) {
+        // Whatever the game did meanwhile, nothing of the table shows while it is down.
+        const auto windows = screen->windowsOf(hall.clientPid);
+        for (const auto& kept : windows) {
+            EXPECT_FALSE(kept.shown)
+                << '"' << kept.caption.toStdString() << "\" shows while the table is minimised";
+        }
+    }
+
+    screen->activate(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
+    screen->park();
+    if (scene.shownAfterRestore) {
+        unsigned long shown = 0;
+        EXPECT_TRUE(waitUntil([&] {
+            shown = scene.find(*this);
+            return standsOverTheTable(tableAlone, shown);
+        })) << scene.name
+            << ": the window did not come back over the table";
+    } else {
+        // The restore's own mapping would have come by the time the table has drawn itself.
+        screen->settledGrab();
+        EXPECT_FALSE(shownNow(upBefore)) << scene.name << ": the window came back mapped";
+        const auto again = keptWindow(scene.caption);
+        EXPECT_TRUE(again == 0 || !shownNow(again)) << scene.name << ": a window came back";
+        if (!placeBefore.isEmpty()) {
+            EXPECT_LT(shareChanged(tableAlone, placeBefore), kShownShare)
+                << scene.name << ": the table does not show where the window stood";
+        }
+    }
+    saveScreen("minimised-table-" + std::string(desktop.name) + "-" + scene.name + ".png");
+    EXPECT_TRUE(noneMarked()) << "a window of the client demands attention";
+}
+
+const Scene kSheetPutAwayAtThePrompt{"SheetPutAwayAtThePrompt",
+                                     [](MinimisedTable& t) {
+                                         t.endHand();
+                                         t.waitUntil([&] { return t.window(kScoreCaption) != 0; });
+                                         t.deal(1);
+                                     },
+                                     [](MinimisedTable& t) {
+                                         t.promptDeclaration();
+                                         t.awaitWithdrawn(t.upBefore);
+                                     },
+                                     [](MinimisedTable& t) { return t.window(kScoreCaption); },
+                                     kScoreCaption,
+                                     false};
+
+const Scene kSheetStays{
+    "SheetStays",           [](MinimisedTable& t) { t.endHand(); },
+    [](MinimisedTable&) {}, [](MinimisedTable& t) { return t.window(kScoreCaption); },
+    kScoreCaption,          true};
+
+const Scene kSheetShownMeanwhile{
+    "SheetShownMeanwhile",
+    {},
+    [](MinimisedTable& t) {
+        t.endHand();
+        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kScoreCaption) != 0; }))
+            << "no score sheet came";
+    },
+    [](MinimisedTable& t) { return t.window(kScoreCaption); },
+    kScoreCaption,
+    true};
+
+// The game hides every bubble as the table is minimised.
+const Scene kBubbleHiddenAtTheMinimise{"BubbleHiddenAtTheMinimise",
+                                       [](MinimisedTable& t) { t.robotSpeaks(); },
+                                       [](MinimisedTable& t) { t.awaitWithdrawn(t.upBefore); },
+                                       [](MinimisedTable& t) { return t.window(kBubbleCaption); },
+                                       kBubbleCaption,
+                                       false};
+
+// A robot speaks while the table is down: the bubble comes, fades out and is parked off the
+// screen.
+const Scene kBubbleParkedMeanwhile{
+    "BubbleParkedMeanwhile",
+    {},
+    [](MinimisedTable& t) {
+        t.robotSpeaks();
+        unsigned long bubble = 0;
+        EXPECT_TRUE(t.waitUntil([&] { return (bubble = t.keptWindow(kBubbleCaption)) != 0; }))
+            << "no bubble came";
+        t.awaitWithdrawn(bubble);
+    },
+    [](MinimisedTable& t) { return t.window(kBubbleCaption); },
+    kBubbleCaption,
+    false};
+
+const Scene kInformationCardStays{"InformationCardStays",
+                                  [](MinimisedTable& t) { t.screenHover(kLeftAvatar); },
+                                  [](MinimisedTable&) {},
+                                  [](MinimisedTable& t) { return t.windowSized(kCardSize); },
+                                  QString(),
+                                  true};
+
+const Scene kChatHistoryStays{
+    "ChatHistoryStays",     [](MinimisedTable& t) { t.screenClick(kChatHistoryLabel); },
+    [](MinimisedTable&) {}, [](MinimisedTable& t) { return t.window(kChatHistoryCaption); },
+    kChatHistoryCaption,    true};
+
+// The server closes the table while it is down: the history and the closing dialog come.
+const Scene kHistoryShownAtClosing{
+    "HistoryShownAtClosing",
+    {},
+    [](MinimisedTable& t) {
+        t.send(support::BuildTableClosed({.text = "closed"}));
+        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kHeroListCaption) != 0; }))
+            << "no history came";
+    },
+    [](MinimisedTable& t) { return t.window(kHeroListCaption); },
+    kHeroListCaption,
+    true};
+
+const Scene kClosingDialogShown{
+    "ClosingDialogShown",
+    {},
+    [](MinimisedTable& t) {
+        t.send(support::BuildTableClosed({.text = "closed"}));
+        EXPECT_TRUE(t.waitUntil([&] { return t.keptWindow(kExitCaption) != 0; }))
+            << "no closing dialog came";
+    },
+    [](MinimisedTable& t) { return t.window(kExitCaption); },
+    kExitCaption,
+    true};
+
+// The exit dialog waits for its answer as the next hand's cards come: the deal unloads it.
+const Scene kExitDialogUnloadedByTheDeal{"ExitDialogUnloadedByTheDeal",
+                                         [](MinimisedTable& t) { t.screenClick(kToolbarExit); },
+                                         [](MinimisedTable& t) {
+                                             t.deal(2);
+                                             t.awaitWithdrawn(t.upBefore);
+                                         },
+                                         [](MinimisedTable& t) { return t.window(kExitCaption); },
+                                         kExitCaption,
+                                         false};
+
+constexpr Desktop kOpenbox{"openbox", Kind::Openbox, true};
+constexpr Desktop kXfwm{"xfwm4", Kind::Xfwm4, true};
+constexpr Desktop kKWin{"kwin", Kind::KWin, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, MinimisedTable,
+    ::testing::Values(Case{kOpenbox, kSheetPutAwayAtThePrompt},
+                      Case{kKWin, kSheetPutAwayAtThePrompt}, Case{kOpenbox, kSheetStays},
+                      Case{kXfwm, kSheetStays}, Case{kXfwm, kSheetShownMeanwhile},
+                      Case{kKWin, kSheetShownMeanwhile}, Case{kOpenbox, kBubbleHiddenAtTheMinimise},
+                      Case{kOpenbox, kBubbleParkedMeanwhile}, Case{kXfwm, kInformationCardStays},
+                      Case{kKWin, kChatHistoryStays}, Case{kOpenbox, kHistoryShownAtClosing},
+                      Case{kXfwm, kClosingDialogShown},
+                      Case{kOpenbox, kExitDialogUnloadedByTheDeal}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        return std::string(info.param.desktop.name) + "_" + info.param.scene.name;
+    });
+
+}  // namespace
+}  // namespace app_test

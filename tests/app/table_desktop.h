@@ -1,0 +1,232 @@
+#pragma once
+
+// The person at the table on a private screen under a window manager, played by the fake game
+// server: what the tests of the windows over the table share to bring them up and to look at
+// them on the screen.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "four_seat_table.h"
+#include "hall_run.h"
+#include "private_screen_test.h"
+#include "program_folder.h"
+#include "stand_in_hall.h"
+#include "support/fake_game_server.h"
+#include "support/scoped_environment.h"
+#include "support/server_frames.h"
+#include "x_screen.h"
+
+namespace app_test {
+
+using Frame = support::FakeGameServer::Frame;
+
+inline const QString kScoreCaption = QStringLiteral("战绩板");
+inline const QString kBubbleCaption = QStringLiteral("speakbox");
+inline const QString kExitCaption = QStringLiteral("退出");
+inline constexpr const auto& kSeats = kFourSeats;
+
+// Places on the table picture at the full scale, in its pixels: the reduced table (below
+// 1024 x 768) shows the same at 800 / 1024; the framed window holds the picture 8 pixels in and
+// 20 down.
+inline const QPoint kLeftAvatar(42, 46);
+inline const QPoint kToolbarExit(887, 746);
+inline const QPoint kToolbarChat(677, 712);
+inline const QPoint kToolbarScores(677, 745);
+inline const QPoint kEmptyTable(492, 280);
+inline const QPoint kChatLine(412, 748);
+inline const QPoint kFramedInset(8, 20);
+// The player information card's size on the screen.
+inline const QSize kCardSize(220, 331);
+
+// A sanitizer build of the client on a loaded machine is slow: every wait is generous.
+inline constexpr auto kStepLimit = std::chrono::seconds(40);
+
+class TableDesktop : public PersonAtScreenTest {
+  public:
+    void send(const Frame& frame) { server.send(frame); }
+    unsigned long window(const QString& caption) const { return screen->findWindow(caption); }
+    unsigned long table() const { return window(kTableCaption); }
+
+    // A screen point of the table picture, given in its pixels at the full scale.
+    QPoint onTable(QPoint at) const {
+        const auto place = screen->placeOf(table());
+        if (!place) return {};
+        const bool framed = place->width() > 1024;
+        const double scale = place->width() < 1024 ? 800.0 / 1024.0 : 1.0;
+        return place->topLeft() + (framed ? kFramedInset : QPoint()) +
+               QPoint(int(at.x() * scale), int(at.y() * scale));
+    }
+
+    // The pointer over, or a click on, a place of the table picture.
+    void screenHover(QPoint at) { screen->hover(onTable(at)); }
+    void screenClick(QPoint at) { screen->click(onTable(at)); }
+    // A click at a point of `shown`, in its own pixels.
+    void clickIn(unsigned long shown, QPoint at) {
+        if (const auto origin = screen->origin(shown)) screen->click(*origin + at);
+    }
+
+    // The client's shown window of this size.
+    unsigned long windowSized(QSize size) const {
+        return screen->windowSized(hall.clientPid, size);
+    }
+
+    // The hand's four results: the score sheet comes.
+    void endHand() {
+        send(support::PlainHandResult(kSeats[0], true, 300));
+        send(support::PlainHandResult(kSeats[1], false, 200));
+        send(support::PlainHandResult(kSeats[2], true, 100));
+        send(support::PlainHandResult(kSeats[3], false, 200));
+    }
+    // The right seat's robot says a quick phrase: its bubble comes.
+    void robotSpeaks() {
+        send(support::BuildChat({.seat = kSeats[3], .phraseList = 1, .phraseNo = 1, .text = "hi"}));
+    }
+
+    // A see-through or shaped window changes less than all of its place.
+    static constexpr double kShownShare = 0.25;
+
+    bool waitUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = kStepLimit) {
+        return hall.waitUntil(done, limit);
+    }
+    // A click into the score sheet's first result list (it selects a line there, nothing more).
+    void clickIntoTheSheet() {
+        if (const auto origin = screen->origin(window(kScoreCaption))) {
+            screen->click(*origin + QPoint(80, 300));
+        }
+    }
+    // Whether the keyboard is with `shown`: the X server's focus, or the window manager's word
+    // for it (_NET_WM_STATE_FOCUSED).
+    bool keysWith(unsigned long shown) const {
+        const auto states = screen->statesOf(shown);
+        return screen->focusWindow() == shown ||
+               std::count(states.begin(), states.end(), "_NET_WM_STATE_FOCUSED") > 0;
+    }
+    // Whether the table window holds the keys, or the window manager names it the active one.
+    bool tableActive() const {
+        const unsigned long tableWindow = table();
+        return tableWindow != 0 &&
+               (screen->focusWindow() == tableWindow || screen->activeWindow() == tableWindow);
+    }
+    // Whether `shown` lies above the table window in the window manager's stacking.
+    bool aboveTheTable(unsigned long shown) const {
+        return screen->stackedAbove(hall.clientPid, shown, table());
+    }
+
+  protected:
+    void SetUp() override {
+        PersonAtScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_NE(server.port(), 0);
+        PrepareProgramFolder(folder());
+        writeFile(ProgramIn({}).parent_path() / "chat.txt", "[chat]\r\nnum=1\r\n1=hi\r\n");
+    }
+
+    void TearDown() override {
+        hall.stop();
+        if (HasFailure()) std::cerr << "hall output:\n" << hall.output.toStdString() << '\n';
+        PersonAtScreenTest::TearDown();
+    }
+
+    void seatAtTable() {
+        ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
+                                                ProgramEnvironment(xvfb->display(), folder()),
+                                                kStepLimit));
+        screen->park();
+    }
+
+    // A click into the chat line, once the table has the keyboard.
+    void clickIntoChatLine() {
+        screen->click(onTable(kChatLine));
+        ASSERT_TRUE(waitUntil([&] {
+            const unsigned long focus = screen->focusWindow();
+            return focus == 0 || focus == table();
+        })) << "the click did not give the table the keyboard";
+    }
+
+    // The text of the first chat line the client sent, once it came.
+    std::string firstSentLine() { return FirstSentChatLine(hall, server, kStepLimit); }
+
+    // How much of the window's place on the screen changed from `before` (the table alone): a
+    // window beneath the table changes nothing there.
+    double shareChanged(const QImage& before, unsigned long shown) const {
+        const auto place = screen->placeOf(shown);
+        return place ? shareChanged(before, *place) : 0;
+    }
+    // The same for a place on the screen (where a window stood, say).
+    double shareChanged(const QImage& before, const QRect& place) const {
+        const QRect area = place.intersected(before.rect());
+        const QImage after = screen->grab(area);
+        if (after.size() != area.size() || area.isEmpty()) return 0;
+        int changed = 0;
+        for (int y = 0; y < area.height(); ++y) {
+            for (int x = 0; x < area.width(); ++x) {
+                const QRgb was = before.pixel(area.left() + x, area.top() + y);
+                const QRgb now = after.pixel(x, y);
+                changed +=
+                    std::max({std::abs(qRed(was) - qRed(now)), std::abs(qGreen(was) - qGreen(now)),
+                              std::abs(qBlue(was) - qBlue(now))}) > 24
+                        ? 1
+                        : 0;
+            }
+        }
+        return double(changed) / (area.width() * area.height());
+    }
+
+    void saveScreen(const std::string& name) {
+        const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+        std::filesystem::create_directories(shots);
+        EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
+    }
+
+    // What a look at `shown` found: its place in the stacking and on the screen, and the share
+    // of its place that changed from `before`.
+    struct Sight {
+        bool above = false;
+        QRect place;
+        double changed = 0;
+        bool showsAbove() const { return above && changed > kShownShare; }
+    };
+
+    Sight lookAt(const QImage& before, unsigned long shown) const {
+        return {aboveTheTable(shown), screen->placeOf(shown).value_or(QRect()),
+                shareChanged(before, shown)};
+    }
+
+    static void expectAboveTheTable(const Sight& sight, const std::string& what) {
+        EXPECT_TRUE(sight.above) << what << " lies beneath the table in the stacking";
+        EXPECT_GT(sight.changed, kShownShare)
+            << what << " does not show on the screen where it lies, at " << sight.place.x() << ","
+            << sight.place.y() << " " << sight.place.width() << "x" << sight.place.height();
+    }
+
+    // A window manager marks a window that comes up without the keys as demanding attention as
+    // it maps it (with WM_STATE), and the client has the mark dropped. For a window seen on
+    // the screen, so mapped by the manager: the mark goes, the client's removal maybe still
+    // on its way (or the window goes, a withdrawn window keeping no states).
+    bool leftUnmarked(unsigned long shown) {
+        return waitUntil([&] {
+            const auto states = screen->statesOf(shown);
+            return std::count(states.begin(), states.end(), "_NET_WM_STATE_DEMANDS_ATTENTION") == 0;
+        });
+    }
+
+    support::ScopedEnvironment scopedEnvironment;
+    support::FakeGameServer server;
+    HallRun hall;
+};
+
+}  // namespace app_test
