@@ -91,7 +91,10 @@ class SwayCommand::Exchange {
             int(std::clamp<std::int64_t>(limit.count(), 1, platform::Timer::kMaxInterval)));
     }
 
-    ~Exchange() { closeSocket(); }
+    ~Exchange() {
+        watch_.reset();
+        closeSocket();
+    }
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
 
