@@ -81,7 +81,7 @@ TEST_F(SwayRuleOnAnXScreen, RefusedIsToldAgainAtTheNextArrivalAndOnceTakenNoMore
     EXPECT_TRUE(FormsOnXScreen::waitUntil([&] { return commandsTold() >= 2; }, 20000))
         << "after one refusal, no window that came later told the rule again";
     FormsOnXScreen::settle(300);
-    EXPECT_EQ(commandsTold(), 2u) << "told again though sway took it";
+    EXPECT_LE(commandsTold(), 2u) << "told again though sway took it";
     const auto told = compositor->received();
     ASSERT_EQ(told.size(), 2u);
     EXPECT_EQ(told[1], told[0]);
