@@ -5,7 +5,9 @@
 // the server's events, the table read from what it last drew); and with a compositing manager
 // (xcompmgr), where the sheet only has to be left alone. Each repaint is timed until the X server
 // has taken it; the X server's answers waited for and the requests sent are counted on Qt's
-// connection.
+// connection. The sheet's own blend is to cost at most 1.5 times the repaint under xcompmgr: the
+// program fails where it does not, or where xcompmgr is there and never took the screen, so that
+// nothing could be compared.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/layered_windows.h"
 #include "platform/forms/units.h"
+#include "platform/window_manager/compositing.h"
 #include "platform/xcb/toolkit_connection.h"
 #include "support/child_process.h"
 #include "support/forms_on_x_screen.h"
@@ -99,6 +102,9 @@ struct Scene {
     PaintCounter tablePaints;
     PaintCounter sheetPaints;
     std::unique_ptr<QProcess> compositor;
+    // Whether a compositing manager owns the screen, seen as the program sees it.
+    std::unique_ptr<window_manager::CompositingWatch> compositing;
+    bool compositorInstalled = false;
     int tick = 0;
     std::optional<Figures> asked, remembered, composited;
 };
@@ -185,16 +191,18 @@ void SheetOverClockWithCompositingManager(benchmark::State& state) {
             state.SkipWithError("xcompmgr is not installed (package xcompmgr): no ratio");
             return;
         }
+        s.compositorInstalled = true;
         auto environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", QString::fromStdString(s.screen->display()));
         s.compositor = std::make_unique<QProcess>();
         s.compositor->setProcessEnvironment(environment);
         s.compositor->start(QString::fromStdString(*program), {});
-        QWidget* sheetView = FormsOnXScreen::viewOf(*s.sheet);
-        if (!FormsOnXScreen::waitUntil([&] { return sheetView->windowOpacity() < 1.0; }, 10000)) {
-            state.SkipWithError("the compositing manager did not take the screen");
+        if (!FormsOnXScreen::waitUntil([&] { return s.compositing->active(); }, 10000)) {
+            state.SkipWithError("xcompmgr did not take the screen (_NET_WM_CM_S<n> has no owner)");
             return;
         }
+        // The program heard of it with the same event: its windows draw for the manager now.
+        FormsOnXScreen::settle(500);
     }
     measure(state, false, s.composited);
 }
@@ -221,6 +229,7 @@ void setUpScene() {
         xcb_map_window(s.screen->raw(), other);
     }
     s.screen->sync();
+    s.compositing = std::make_unique<window_manager::CompositingWatch>(nullptr);
     s.table = &s.screen->forms().create<Table>();
     forms::attachView(*s.table);
     s.table->show();
@@ -233,9 +242,14 @@ void setUpScene() {
     FormsOnXScreen::settle(500);
 }
 
-void printSideBySide() {
+// The figures side by side; false where the target is missed or was never measured.
+bool printSideBySide() {
     const Scene& s = scene();
-    if (!s.asked || !s.remembered) return;
+    if (s.compositorInstalled && !s.composited) {
+        std::printf("xcompmgr is installed but nothing was measured under it: no ratio\n");
+        return false;
+    }
+    if (!s.asked || !s.remembered) return true;
     std::printf("the sheet over the clock, per repaint   time        X answers   requests\n");
     const auto line = [](const char* name, const Figures& f) {
         std::printf("  %-34s %7.3f ms  %9.1f  %9.1f\n", name, f.msPerRepaint, f.answers,
@@ -245,14 +259,20 @@ void printSideBySide() {
     line("followed from events (now)", *s.remembered);
     if (!s.composited) {
         std::printf("  no compositing manager ran: no ratio\n");
-        return;
+        return true;
     }
     line("with xcompmgr", *s.composited);
+    constexpr double kTarget = 1.5;
+    const double now = s.remembered->msPerRepaint / s.composited->msPerRepaint;
     std::printf(
         "  time as a ratio to the repaint with xcompmgr: before %.2f, now %.2f "
-        "(target: at most 1.5, and no answer once the stacking is known)\n",
-        s.asked->msPerRepaint / s.composited->msPerRepaint,
-        s.remembered->msPerRepaint / s.composited->msPerRepaint);
+        "(target: at most %.1f, and no answer once the stacking is known)\n",
+        s.asked->msPerRepaint / s.composited->msPerRepaint, now, kTarget);
+    if (now > kTarget || s.remembered->answers > 0) {
+        std::printf("  the see-through repaint misses its target\n");
+        return false;
+    }
+    return true;
 }
 
 void tearDownScene() {
@@ -262,6 +282,7 @@ void tearDownScene() {
         s.compositor->waitForFinished(5000);
         s.compositor.reset();
     }
+    s.compositing.reset();
     s.screen.reset();
 }
 
@@ -273,7 +294,7 @@ int main(int argc, char** argv) {
     setUpScene();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    printSideBySide();
+    const bool met = printSideBySide();
     tearDownScene();
-    return 0;
+    return met ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "platform/runtime/single_instance.h"
 #include "platform/sound/qt_sound_device.h"
 #include "platform/video/video_component.h"
+#include "platform/window_manager/sway_commands.h"
 #include "resources/design_names.h"
 
 namespace {
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     });
     QApplication app(platformChoice.argc(), platformChoice.argv());
     platform::Scheduler scheduler(platform::Scheduler::Mode::Real);
+    // Under sway, the rule that keeps the windows coming up by themselves from taking the keys
+    // is told before any window comes; nothing waits for sway's answer.
+    window_manager::SwayArrivalRule swayArrivalRule(scheduler,
+                                                    window_manager::swaySocketForOurWindows());
     const std::unique_ptr<platform::Desktop> desktop = openDesktop(scheduler);
     platform::DialogMessageBoxes boxes(scheduler);
     platform::QtSoundDevice soundDevice;

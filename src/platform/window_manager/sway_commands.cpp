@@ -1,6 +1,5 @@
 #include "platform/window_manager/sway_commands.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -15,9 +14,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/runtime/scheduler.h"
+#include "platform/xcb/toolkit_connection.h"
 
 namespace window_manager {
 
@@ -31,59 +35,28 @@ constexpr std::uint32_t kRunCommand = 0;
 // An answer to a command is a short list of results; one far longer is no answer of sway's.
 constexpr std::uint32_t kLongestAnswer = 64 * 1024;
 
-// Never blocking: a compositor whose queue of connections is full, or that reads nothing, is
-// given up on rather than waited for.
-class Socket {
-  public:
-    Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-using Clock = std::chrono::steady_clock;
-
-bool sendAll(int fd, const std::vector<char>& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t done = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        sent += std::size_t(done);
-    }
-    return true;
+std::vector<char> commandMessage(const std::string& command) {
+    std::vector<char> message(kMagic.begin(), kMagic.end());
+    const std::uint32_t header[] = {std::uint32_t(command.size()), kRunCommand};
+    const auto* headerBytes = reinterpret_cast<const char*>(header);
+    message.insert(message.end(), headerBytes, headerBytes + sizeof(header));
+    message.insert(message.end(), command.begin(), command.end());
+    return message;
 }
 
-// Reads exactly `size` bytes into `into`, unless the deadline passes or the socket ends first.
-bool receiveAll(int fd, char* into, std::size_t size, Clock::time_point deadline) {
-    std::size_t received = 0;
-    while (received < size) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd readable{fd, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, int(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
-        const ssize_t done = ::recv(fd, into + received, size - received, 0);
-        if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (done <= 0) return false;
-        received += std::size_t(done);
+// The payload's length an answer's header states; none where the header is no answer to a
+// command of sway's.
+std::optional<std::uint32_t> answerLength(const std::vector<char>& header) {
+    std::uint32_t length = 0;
+    std::uint32_t type = 0;
+    std::memcpy(&length, header.data() + kMagic.size(), sizeof(length));
+    std::memcpy(&type, header.data() + kMagic.size() + sizeof(length), sizeof(type));
+    if (!std::equal(kMagic.begin(), kMagic.end(), header.begin()) || type != kRunCommand ||
+        length > kLongestAnswer) {
+        return std::nullopt;
     }
-    return true;
+    return length;
 }
-
-// sway's rule for the role our windows carry while they come up without the keys.
-constexpr const char* kNoFocusOnArrival =
-    "no_focus [window_role=\"^korvash-arrives-without-keys$\"]";
-static_assert(std::string_view(kNoFocusOnArrival).find(kArrivesWithoutKeysRole) !=
-              std::string_view::npos);
 
 // sway answers a command with one result per command it held: all of them succeeded.
 bool allSucceeded(const QByteArray& answer) {
@@ -95,50 +68,170 @@ bool allSucceeded(const QByteArray& answer) {
     return true;
 }
 
+// sway's rule for the role our windows carry while they come up without the keys.
+constexpr const char* kNoFocusOnArrival =
+    "no_focus [window_role=\"^korvash-arrives-without-keys$\"]";
+static_assert(std::string_view(kNoFocusOnArrival).find(kArrivesWithoutKeysRole) !=
+              std::string_view::npos);
+
+// The rule the program made as it started, while it is there.
+SwayArrivalRule* programsRule = nullptr;
+
 }  // namespace
 
-bool runSwayCommand(const std::string& socketPath, const std::string& command,
-                    std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.empty() || socketPath.size() >= sizeof(address.sun_path)) return false;
-    std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
-    const Socket socket;
-    if (socket.fd() < 0 ||
-        ::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        return false;
+// The socket never blocks: a compositor whose queue of connections is full fails the connect
+// at once, and one that reads or answers nothing is given up on when the limit passes.
+class SwayCommand::Exchange {
+  public:
+    Exchange(platform::Scheduler& scheduler, std::chrono::milliseconds limit,
+             std::function<void(bool)> answered)
+        : scheduler_(scheduler), limit_(scheduler), answered_(std::move(answered)) {
+        limit_.onTimer = [this] { finish(false); };
+        limit_.setInterval(
+            int(std::clamp<std::int64_t>(limit.count(), 1, platform::Timer::kMaxInterval)));
     }
-    std::vector<char> message(kMagic.begin(), kMagic.end());
-    const std::uint32_t header[] = {std::uint32_t(command.size()), kRunCommand};
-    const auto* headerBytes = reinterpret_cast<const char*>(header);
-    message.insert(message.end(), headerBytes, headerBytes + sizeof(header));
-    message.insert(message.end(), command.begin(), command.end());
-    if (!sendAll(socket.fd(), message)) return false;
 
-    std::array<char, kHeaderSize> answerHeader{};
-    if (!receiveAll(socket.fd(), answerHeader.data(), answerHeader.size(), deadline)) return false;
-    std::uint32_t length = 0;
-    std::uint32_t type = 0;
-    std::memcpy(&length, answerHeader.data() + kMagic.size(), sizeof(length));
-    std::memcpy(&type, answerHeader.data() + kMagic.size() + sizeof(length), sizeof(type));
-    if (!std::equal(kMagic.begin(), kMagic.end(), answerHeader.begin()) || type != kRunCommand ||
-        length > kLongestAnswer) {
-        return false;
+    ~Exchange() {
+        watch_.reset();
+        closeSocket();
     }
-    QByteArray answer(qsizetype(length), '\0');
-    if (!receiveAll(socket.fd(), answer.data(), length, deadline)) return false;
-    return allSucceeded(answer);
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
+    // Whether the command is on its way; false where the socket could not be reached.
+    bool start(const std::string& socketPath, const std::string& command) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (socketPath.empty() || socketPath.size() >= sizeof(address.sun_path)) return false;
+        std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd_ < 0 ||
+            ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+            return false;
+        }
+        outgoing_ = commandMessage(command);
+        if (!send()) return false;
+        watch_.emplace(scheduler_, fd_,
+                       [this](bool readable, bool writable) { ready(readable, writable); });
+        watch_->setInterest(true, sent_ < outgoing_.size());
+        return true;
+    }
+
+    void finish(bool succeeded) {
+        if (!answered_) return;
+        limit_.setEnabled(false);
+        watch_.reset();
+        closeSocket();
+        // The last thing done here: whoever hears the answer may drop the command.
+        std::exchange(answered_, nullptr)(succeeded);
+    }
+
+  private:
+    void ready(bool readable, bool writable) {
+        if (writable && !send()) return finish(false);
+        if (readable && !receive()) return;
+        watch_->setInterest(true, sent_ < outgoing_.size());
+    }
+
+    bool send() {
+        while (sent_ < outgoing_.size()) {
+            const ssize_t done =
+                ::send(fd_, outgoing_.data() + sent_, outgoing_.size() - sent_, MSG_NOSIGNAL);
+            if (done < 0 && errno == EINTR) continue;
+            if (done < 0 && errno == EAGAIN) return true;
+            if (done <= 0) return false;
+            sent_ += std::size_t(done);
+        }
+        return true;
+    }
+
+    // Reads what has come; false once the exchange is over (answered or failed).
+    bool receive() {
+        for (;;) {
+            const std::size_t wanted =
+                (payloadLength_ ? kHeaderSize + *payloadLength_ : kHeaderSize) - incoming_.size();
+            if (wanted == 0) {
+                if (payloadLength_) {
+                    finish(allSucceeded(
+                        QByteArray(incoming_.data() + kHeaderSize, qsizetype(*payloadLength_))));
+                    return false;
+                }
+                payloadLength_ = answerLength(incoming_);
+                if (!payloadLength_) {
+                    finish(false);
+                    return false;
+                }
+                continue;
+            }
+            const std::size_t had = incoming_.size();
+            incoming_.resize(had + wanted);
+            const ssize_t done = ::recv(fd_, incoming_.data() + had, wanted, 0);
+            incoming_.resize(had + std::size_t(std::max<ssize_t>(done, 0)));
+            if (done < 0 && errno == EINTR) continue;
+            if (done < 0 && errno == EAGAIN) return true;
+            if (done <= 0) {
+                finish(false);
+                return false;
+            }
+        }
+    }
+
+    void closeSocket() {
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    }
+
+    platform::Scheduler& scheduler_;
+    platform::Timer limit_;
+    std::function<void(bool)> answered_;
+    int fd_ = -1;
+    std::optional<platform::FdWatch> watch_;
+    std::vector<char> outgoing_;
+    std::size_t sent_ = 0;
+    std::vector<char> incoming_;
+    std::optional<std::uint32_t> payloadLength_;
+};
+
+SwayCommand::SwayCommand(platform::Scheduler& scheduler, const std::string& socketPath,
+                         const std::string& command, std::chrono::milliseconds limit,
+                         std::function<void(bool succeeded)> answered)
+    : exchange_(std::make_shared<Exchange>(scheduler, limit, std::move(answered))) {
+    if (exchange_->start(socketPath, command)) return;
+    // Heard from the loop, as every answer is, never inside the caller's own call.
+    scheduler.post([exchange = std::weak_ptr(exchange_)] {
+        if (const auto alive = exchange.lock()) alive->finish(false);
+    });
+}
+
+SwayCommand::~SwayCommand() = default;
+
+SwayArrivalRule::SwayArrivalRule(platform::Scheduler& scheduler, std::string socketPath)
+    : scheduler_(scheduler), socketPath_(std::move(socketPath)) {
+    if (!programsRule) programsRule = this;
+    if (!socketPath_.empty()) tell();
+}
+
+SwayArrivalRule::~SwayArrivalRule() {
+    if (programsRule == this) programsRule = nullptr;
+}
+
+void SwayArrivalRule::windowArrives() {
+    if (state_ == State::NotTaken) tell();
+}
+
+void SwayArrivalRule::tell() {
+    state_ = State::Telling;
+    command_ = std::make_unique<SwayCommand>(
+        scheduler_, socketPath_, kNoFocusOnArrival, kAnswerLimit,
+        [this](bool succeeded) { state_ = succeeded ? State::Taken : State::NotTaken; });
+}
+
+std::string swaySocketForOurWindows() {
+    if (!platform::xcb::toolkitXConnection()) return {};
+    return qgetenv("SWAYSOCK").toStdString();
 }
 
 void keepSwayFromFocusingArrivals() {
-    static bool told = false;
-    if (std::exchange(told, true)) return;
-    const QByteArray socketPath = qgetenv("SWAYSOCK");
-    if (socketPath.isEmpty()) return;
-    // A compositor that does not answer holds the program up this long, once.
-    constexpr std::chrono::milliseconds kAnswerLimit(500);
-    runSwayCommand(socketPath.toStdString(), kNoFocusOnArrival, kAnswerLimit);
+    if (programsRule) programsRule->windowArrives();
 }
 
 }  // namespace window_manager

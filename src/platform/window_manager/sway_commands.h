@@ -3,7 +3,13 @@
 // Internal to the window manager library: for its own pieces (the tests try it too).
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+
+namespace platform {
+class Scheduler;
+}
 
 namespace window_manager {
 
@@ -16,14 +22,63 @@ namespace window_manager {
 // The role (WM_WINDOW_ROLE) of our windows while they come up without the keys.
 inline constexpr const char* kArrivesWithoutKeysRole = "korvash-arrives-without-keys";
 
-// Runs one command of sway's at the socket `socketPath` and waits up to `limit` for the
-// answer: whether sway answered that it succeeded. A socket nobody listens at, a compositor
-// that does not answer in time or answers something else: false.
-bool runSwayCommand(const std::string& socketPath, const std::string& command,
-                    std::chrono::milliseconds limit);
+// One command of sway's, told at the socket `socketPath` and never waited for: the scheduler
+// carries the exchange (the socket's readiness, a timer for the limit), and `answered` runs on
+// its thread, once, with whether sway answered within `limit` that it succeeded. A socket
+// nobody listens at or whose queue of connections is full, a compositor that does not answer
+// in time or answers something else: false. Dropped before, the command closes its socket and
+// `answered` never runs.
+class SwayCommand {
+  public:
+    SwayCommand(platform::Scheduler& scheduler, const std::string& socketPath,
+                const std::string& command, std::chrono::milliseconds limit,
+                std::function<void(bool succeeded)> answered);
+    ~SwayCommand();
+    SwayCommand(const SwayCommand&) = delete;
+    SwayCommand& operator=(const SwayCommand&) = delete;
 
-// Under sway, asks it once per process never to focus a window carrying the role above as it
-// maps it; the answer is awaited, so the rule holds for the map that follows. Elsewhere nothing.
+  private:
+    class Exchange;
+    // Shared only with a failure heard from the loop, which finds the command gone or not.
+    std::shared_ptr<Exchange> exchange_;
+};
+
+// The rule that sway never focus a window carrying the role above as it maps it, told at the
+// socket `socketPath` (none where it is empty): at once, so that it holds before the first such
+// window comes, and again as the next one arrives if sway did not take it. Nothing waits for
+// sway's answer. The program makes one as it starts; the first made and still there is the one
+// the windows' arrivals tell again (keepSwayFromFocusingArrivals).
+class SwayArrivalRule {
+  public:
+    // How long sway has to answer before the rule counts as not taken.
+    static constexpr std::chrono::milliseconds kAnswerLimit{500};
+
+    SwayArrivalRule(platform::Scheduler& scheduler, std::string socketPath);
+    ~SwayArrivalRule();
+    SwayArrivalRule(const SwayArrivalRule&) = delete;
+    SwayArrivalRule& operator=(const SwayArrivalRule&) = delete;
+
+    // A window is about to come up without the keys.
+    void windowArrives();
+
+    enum class State { NoSway, Telling, Taken, NotTaken };
+    State state() const { return state_; }
+
+  private:
+    void tell();
+
+    platform::Scheduler& scheduler_;
+    std::string socketPath_;
+    std::unique_ptr<SwayCommand> command_;
+    State state_ = State::NoSway;
+};
+
+// sway's command socket where our windows are X windows under sway (SWAYSOCK, the toolkit on
+// X11); empty elsewhere.
+std::string swaySocketForOurWindows();
+
+// A window is about to come up without the keys: the program's rule is told again if sway did
+// not take it. Nothing where the program made none.
 void keepSwayFromFocusingArrivals();
 
 }  // namespace window_manager

@@ -1,159 +1,74 @@
 // A command told to sway over its socket, in i3's protocol, and how its answer is read: only
-// sway's own word of success counts, and a compositor that does not answer holds the program
-// up no longer than the limit.
+// sway's own word of success counts, nothing waits for the answer, and a compositor that does
+// not answer is given up on when the limit passes (in the scheduler's virtual time here). sway's
+// rule for the windows that come up without the keys is told again after it was not taken.
 #include "platform/window_manager/sway_commands.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
+
+#include "platform/runtime/scheduler.h"
+#include "stand_in_sway.h"
 
 namespace forms_x11_test {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::Scheduler;
 
-// What the stand-in compositor sends back: the header's magic, type and length as given, then
-// the payload; nothing at all where `answers` is false.
-struct Answer {
-    const char* name;
-    bool answers = true;
-    std::string magic = "i3-ipc";
-    std::uint32_t type = 0;
-    std::optional<std::uint32_t> statedLength;  // the payload's own without
-    std::string payload;
-    bool succeeded = false;
-};
+constexpr auto kLimit = 300ms;
 
-void PrintTo(const Answer& answer, std::ostream* out) {
-    *out << answer.name;
-}
+// A command told in virtual time, and its answer once heard.
+struct ToldCommand {
+    ToldCommand(Scheduler& scheduler, const std::string& path, const std::string& command)
+        : told(scheduler, path, command, kLimit, [this](bool succeeded) { answer = succeeded; }) {}
 
-// A compositor at a socket in the given folder, which takes one message and answers it.
-class StandInCompositor {
-  public:
-    explicit StandInCompositor(const std::string& path) : path_(path) {
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (path.size() >= sizeof(sockaddr_un::sun_path)) return;
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-        bound_ =
-            ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
-            ::listen(listener_, 1) == 0;
-    }
-    ~StandInCompositor() {
-        // Wakes a peer still waiting for a connection that never came.
-        ::shutdown(listener_, SHUT_RDWR);
-        if (peer_.joinable()) peer_.join();
-        ::close(listener_);
-    }
-    bool bound() const { return bound_; }
-
-    // Takes one connection, reads the message into `received` and answers it.
-    void answerWith(const Answer& answer) {
-        peer_ = std::thread([this, answer] {
-            const int connection = ::accept(listener_, nullptr, nullptr);
-            if (connection < 0) return;
-            std::array<char, 14> header{};
-            if (readAll(connection, header.data(), header.size())) {
-                std::uint32_t length = 0;
-                std::memcpy(&length, header.data() + 6, sizeof(length));
-                std::string payload(length, '\0');
-                readAll(connection, payload.data(), length);
-                received = std::string(header.data(), header.size()) + payload;
-            }
-            if (answer.answers) {
-                std::string reply = answer.magic;
-                const std::uint32_t fields[] = {
-                    answer.statedLength.value_or(std::uint32_t(answer.payload.size())),
-                    answer.type};
-                reply.append(reinterpret_cast<const char*>(fields), sizeof(fields));
-                reply += answer.payload;
-                [[maybe_unused]] auto sent =
-                    ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
-            }
-            // Held open until the program gives up on it, as a stuck compositor would.
-            char rest;
-            while (::recv(connection, &rest, 1, 0) > 0) {
-            }
-            ::close(connection);
-        });
-    }
-
-    std::string received;
-
-  private:
-    static bool readAll(int fd, char* into, std::size_t size) {
-        std::size_t got = 0;
-        while (got < size) {
-            const ssize_t done = ::recv(fd, into + got, size - got, 0);
-            if (done <= 0) return false;
-            got += std::size_t(done);
-        }
-        return true;
-    }
-
-    std::string path_;
-    int listener_ = -1;
-    bool bound_ = false;
-    std::thread peer_;
-};
-
-// A socket's path is short (108 bytes): the test's folder may lie too deep for one.
-class ShortFolder {
-  public:
-    ShortFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "sway-XXXXXX").string();
-        if (::mkdtemp(name.data())) path_ = name;
-    }
-    ~ShortFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
+    std::optional<bool> answer;
+    window_manager::SwayCommand told;
 };
 
 class SwayCommand : public ::testing::TestWithParam<Answer> {
   protected:
     ShortFolder folder;
+    std::string path = (folder.path() / "sway.sock").string();
+    Scheduler scheduler{Scheduler::Mode::Virtual};
 };
 
 TEST_P(SwayCommand, SucceedsOnlyOnSwaysWordOfSuccess) {
     ASSERT_FALSE(folder.path().empty());
-    const std::string path = (folder.path() / "sway.sock").string();
     StandInCompositor compositor(path);
     ASSERT_TRUE(compositor.bound());
-    compositor.answerWith(GetParam());
+    compositor.answerInTurn({GetParam()});
     const std::string command = "no_focus [window_role=\"^arrives$\"]";
-    EXPECT_EQ(window_manager::runSwayCommand(path, command, 300ms), GetParam().succeeded);
+    ToldCommand told(scheduler, path, command);
+    // The stand-in answers in real time; once it has, all it sent lies at our end, and the
+    // limit passing in virtual time ends an answer that is no whole one.
+    ASSERT_TRUE(scheduler.pumpRealIo([&] { return told.answer || compositor.answered(1); }, 20s));
+    scheduler.advance(kLimit.count());
+    ASSERT_TRUE(told.answer.has_value());
+    EXPECT_EQ(*told.answer, GetParam().succeeded);
     // Told whatever comes back: the magic, the command's length and type 0 (run a command) in
     // the host's byte order, then the command.
     std::string expected = "i3-ipc";
     const std::uint32_t fields[] = {std::uint32_t(command.size()), 0};
     expected.append(reinterpret_cast<const char*>(fields), sizeof(fields));
-    EXPECT_EQ(compositor.received, expected + command);
+    EXPECT_EQ(compositor.received(), std::vector{expected + command});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, SwayCommand,
     ::testing::Values(
-        Answer{.name = "Succeeded", .payload = R"([ { "success": true } ])", .succeeded = true},
-        Answer{.name = "Failed",
-               .payload = R"([ { "success": false, "error": "Unknown command" } ])"},
+        kSucceeded, kFailed,
         Answer{.name = "OneOfTwoFailed",
                .payload = R"([ { "success": true }, { "success": false } ])"},
         Answer{.name = "NoResults", .payload = "[]"},
@@ -169,12 +84,132 @@ INSTANTIATE_TEST_SUITE_P(
         Answer{.name = "NoAnswerAtAll", .answers = false}),
     [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
+// A compositor that listens and takes no connection, so reads nothing.
+class SilentCompositor {
+  public:
+    SilentCompositor(const std::string& path, int queue) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        listening_ =
+            ::bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::listen(listener_, queue) == 0;
+    }
+    ~SilentCompositor() {
+        for (const int fd : waiting_) ::close(fd);
+        ::close(listener_);
+    }
+    SilentCompositor(const SilentCompositor&) = delete;
+    SilentCompositor& operator=(const SilentCompositor&) = delete;
+    bool listening() const { return listening_; }
+
+    // Other programs connect until its queue of connections is full.
+    bool fillQueue(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+        for (int i = 0; i < 64; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+                ::close(fd);
+                return errno == EAGAIN;
+            }
+            waiting_.push_back(fd);
+        }
+        return false;
+    }
+
+  private:
+    int listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool listening_ = false;
+    std::vector<int> waiting_;
+};
+
+TEST(SwayCommandGivenUp, AtOnceWhereTheCompositorsQueueIsFull) {
+    const ShortFolder folder;
+    const std::string path = (folder.path() / "sway.sock").string();
+    SilentCompositor compositor(path, 0);
+    ASSERT_TRUE(compositor.listening());
+    ASSERT_TRUE(compositor.fillQueue(path));
+    Scheduler scheduler(Scheduler::Mode::Virtual);
+    ToldCommand told(scheduler, path, "no_focus");
+    EXPECT_FALSE(told.answer.has_value()) << "answered inside the call that told it";
+    scheduler.processPendingEvents();
+    EXPECT_EQ(told.answer, false);
+    EXPECT_EQ(scheduler.now(), 0) << "waited for a compositor that could take no connection";
+}
+
+TEST(SwayCommandGivenUp, WhenTheLimitPassesWhereTheCompositorReadsNothing) {
+    const ShortFolder folder;
+    const std::string path = (folder.path() / "sway.sock").string();
+    SilentCompositor compositor(path, 4);
+    ASSERT_TRUE(compositor.listening());
+    Scheduler scheduler(Scheduler::Mode::Virtual);
+    ToldCommand told(scheduler, path, "no_focus");
+    scheduler.advance(kLimit.count() - 1);
+    EXPECT_FALSE(told.answer.has_value()) << "given up before the limit";
+    scheduler.advance(1);
+    EXPECT_EQ(told.answer, false);
+}
+
 TEST(SwaySocket, ThatNobodyListensAtRunsNothing) {
     const ShortFolder folder;
-    EXPECT_FALSE(
-        window_manager::runSwayCommand((folder.path() / "gone.sock").string(), "no_focus", 300ms));
-    EXPECT_FALSE(window_manager::runSwayCommand("", "no_focus", 300ms));
-    EXPECT_FALSE(window_manager::runSwayCommand(std::string(200, 'x'), "no_focus", 300ms));
+    Scheduler scheduler(Scheduler::Mode::Virtual);
+    for (const std::string& path :
+         {(folder.path() / "gone.sock").string(), std::string(), std::string(200, 'x')}) {
+        ToldCommand told(scheduler, path, "no_focus");
+        scheduler.processPendingEvents();
+        EXPECT_EQ(told.answer, false) << path;
+    }
+}
+
+// sway's rule for the windows that come up without the keys, at a stand-in that answers the
+// first telling as given and takes the next.
+class SwayArrivalRuleTold : public ::testing::Test {
+  protected:
+    using State = window_manager::SwayArrivalRule::State;
+
+    // Runs until the rule's telling is over, in the virtual time sway has to answer.
+    void untilAnswered(window_manager::SwayArrivalRule& rule, std::size_t messages) {
+        ASSERT_TRUE(scheduler.pumpRealIo(
+            [&] { return rule.state() != State::Telling || compositor.answered(messages); }, 20s));
+        scheduler.advance(window_manager::SwayArrivalRule::kAnswerLimit.count());
+    }
+
+    ShortFolder folder;
+    std::string path = (folder.path() / "sway.sock").string();
+    StandInCompositor compositor{path};
+    Scheduler scheduler{Scheduler::Mode::Virtual};
+};
+
+TEST_F(SwayArrivalRuleTold, NotAnsweredIsToldAgainAtTheNextArrivalOnly) {
+    ASSERT_TRUE(compositor.bound());
+    compositor.answerInTurn(
+        {Answer{.name = "NoAnswerAtAll", .answers = false}, kSucceeded, kSucceeded});
+    window_manager::SwayArrivalRule rule(scheduler, path);
+    EXPECT_EQ(rule.state(), State::Telling);
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(rule, 1));
+    EXPECT_EQ(rule.state(), State::NotTaken);
+    EXPECT_EQ(compositor.received().size(), 1u) << "told again before any window arrived";
+
+    rule.windowArrives();
+    EXPECT_EQ(rule.state(), State::Telling);
+    rule.windowArrives();  // while sway has yet to answer: told once
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(rule, 2));
+    EXPECT_EQ(rule.state(), State::Taken);
+    rule.windowArrives();
+    EXPECT_EQ(rule.state(), State::Taken) << "told again though sway took it";
+    const auto received = compositor.received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[1], received[0]);
+}
+
+TEST(SwayArrivalRuleUntold, WithoutSwaysSocketTellsNothing) {
+    Scheduler scheduler(Scheduler::Mode::Virtual);
+    window_manager::SwayArrivalRule rule(scheduler, "");
+    rule.windowArrives();
+    scheduler.processPendingEvents();
+    EXPECT_EQ(rule.state(), window_manager::SwayArrivalRule::State::NoSway);
 }
 
 }  // namespace
