@@ -84,7 +84,7 @@ class EndedFromOutside : public PrivateScreenTest {
                 local.log.has("seated ")) {
                 break;
             }
-            client.waitForFinished(5000);
+            if (!client.waitForFinished(5000)) break;
         }
         ASSERT_TRUE(local.log.has("seated ")) << "the client did not sit at the table";
         ASSERT_EQ(PictureFolders(RuntimeFolderIn(folder())).size(), 1u);
