@@ -61,10 +61,9 @@ class EndedFromOutside : public PrivateScreenTest {
         PrivateScreenTest::TearDown();
     }
 
-    void seatClient() {
+    void seatClient(QProcessEnvironment environment) {
         std::string problem;
         ASSERT_TRUE(local.startServer({}, problem)) << problem;
-        const QProcessEnvironment environment = ProgramEnvironment(xvfb->display(), folder());
         StartStandInHall(local.hall.process, ProgramIn(folder()), environment, local.port,
                          /*startClient=*/false);
         ASSERT_TRUE(local.hall.process.waitForStarted(5000))
@@ -118,7 +117,7 @@ void PrintTo(const Signal& signal, std::ostream* out) {
 class EndedBySignal : public EndedFromOutside, public ::testing::WithParamInterface<Signal> {};
 
 TEST_P(EndedBySignal, TheClientEndsCleanlyAndTakesItsPictureFolder) {
-    ASSERT_NO_FATAL_FAILURE(seatClient());
+    ASSERT_NO_FATAL_FAILURE(seatClient(ProgramEnvironment(xvfb->display(), folder())));
     ASSERT_EQ(::kill(pid_t(client.processId()), GetParam().number), 0);
     ASSERT_TRUE(clientEnded()) << "the client did not end";
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit) << "the signal killed the client";
@@ -135,11 +134,18 @@ INSTANTIATE_TEST_SUITE_P(Desktop, EndedBySignal,
 
 // Qt ends the program at once, with exit(1), when its connection to the X server breaks.
 TEST_F(EndedFromOutside, TheXServerGoingAwayTakesThePictureFolderWithTheClient) {
-    ASSERT_NO_FATAL_FAILURE(seatClient());
+    QProcessEnvironment environment = ProgramEnvironment(xvfb->display(), folder());
+    // Nothing is freed on that way out, the toolkit's font configuration among it: a sanitizer
+    // build's leak check would end the client with a failure of its own.
+    environment.insert(
+        QStringLiteral("ASAN_OPTIONS"),
+        environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    ASSERT_NO_FATAL_FAILURE(seatClient(environment));
     windowManager.reset();
     xvfb.reset();
     ASSERT_TRUE(clientEnded()) << "the client outlived its X server";
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(client.exitCode(), 1) << output;
     EXPECT_EQ(PictureFolders(RuntimeFolderIn(folder())), std::vector<std::string>{}) << output;
 }
 
