@@ -1,4 +1,6 @@
 // The table client: wires the real platform and loads the table window, which is the program.
+#include <signal.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "platform/desktop/x11_platform_choice.h"
 #include "platform/forms/font.h"
 #include "platform/forms/form_view.h"
+#include "platform/runtime/end_on_signals.h"
 #include "platform/runtime/environment.h"
 #include "platform/runtime/message_box.h"
 #include "platform/runtime/scheduler.h"
@@ -55,6 +58,9 @@ int main(int argc, char** argv) {
     });
     QApplication app(platformChoice.argc(), platformChoice.argv());
     platform::Scheduler scheduler(platform::Scheduler::Mode::Real);
+    // A logout, a closed terminal or Ctrl+C ends the program as its own end does: the client
+    // made below goes first, taking its temporary files with it.
+    const platform::EndOnSignals endOnSignals(scheduler, {SIGTERM, SIGHUP, SIGINT});
     // Under sway, the rule that keeps the windows coming up by themselves from taking the keys
     // is told before any window comes; nothing waits for sway's answer.
     window_manager::SwayArrivalRule swayArrivalRule(scheduler,

@@ -1,5 +1,7 @@
 // Start-up and shutdown of the table window.
 #include <QWidget>
+#include <cstdio>
+#include <string>
 
 #include "cards/display/chu_pai.h"
 #include "chat/huifu.h"
@@ -147,7 +149,15 @@ void LoadTable(Client& c, MainForm& form) {
 
     c.instanceLock = std::make_unique<platform::SingleInstanceLock>(c.sys.lockFolder, "korvash");
     if (!c.instanceLock->acquired()) {
-        c.sys.boxes.show(QStringLiteral("Korvash已经运行！"), QStringLiteral("警告"));
+        if (c.instanceLock->outcome() == platform::SingleInstanceLock::Outcome::Unusable) {
+            // No copy runs: the player is told what is wrong, and where.
+            const std::string& problem = c.instanceLock->problem();
+            std::fprintf(stderr, "korvash: %s.\n", problem.c_str());
+            c.sys.boxes.show(QStringLiteral("Korvash无法启动：") + QString::fromStdString(problem),
+                             QStringLiteral("警告"));
+        } else {
+            c.sys.boxes.show(QStringLiteral("Korvash已经运行！"), QStringLiteral("警告"));
+        }
         RestoreHall(c);
         platform::endProgram();
     }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <filesystem>
@@ -166,6 +167,22 @@ TEST(StartUp, ASecondCopyIsRefusedAndLeavesTheHallAlone) {
     ASSERT_EQ(harness.boxes.shown().size(), 1u);
     EXPECT_EQ(harness.boxes.shown()[0].text, QStringLiteral("Korvash已经运行！"));
     EXPECT_EQ(harness.boxes.shown()[0].title, QStringLiteral("警告"));
+    EXPECT_TRUE(harness.desktop.systemCommands(harness.hall).empty());
+}
+
+// A link put where the lock file goes (by another account, where the folder is not the user's
+// own) is no copy running: the start-up says what is wrong and where.
+TEST(StartUp, ALockFileThatIsNotTheUsersOwnIsNamedAndNotTakenForASecondCopy) {
+    ClientHarness harness;
+    std::ofstream(harness.folder / "elsewhere.lock") << "";
+    const std::string lockName = "korvash-" + std::to_string(::getuid()) + ".lock";
+    std::filesystem::create_symlink(harness.folder / "elsewhere.lock", harness.folder / lockName);
+    EXPECT_FALSE(loadTable(harness));
+    ASSERT_EQ(harness.boxes.shown().size(), 1u);
+    const QString text = harness.boxes.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Korvash无法启动："))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString((harness.folder / lockName).string())))
+        << text.toStdString();
     EXPECT_TRUE(harness.desktop.systemCommands(harness.hall).empty());
 }
 
