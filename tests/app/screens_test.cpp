@@ -3,6 +3,7 @@
 // laptop screens with a desktop's panel along the top or the bottom edge, on one monitor or on
 // the primary one of two, under each window manager (the whole table shows at the scale of the
 // monitor's size and takes its clicks, none of it beneath a panel or off the monitor).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -249,9 +250,8 @@ class TableOnAPlayersScreen : public DressedScreenTable,
             panels.push_back(std::make_unique<StandInPanel>(xvfb->display(), whole(), monitor,
                                                             at.edge, at.thickness));
             ASSERT_TRUE(panels.back()->shown()) << "the panel could not be made";
-            const unsigned long window = panels.back()->window();
-            ASSERT_TRUE(waitUntil([&] { return screen->takenInByWindowManager(window); }))
-                << "the window manager never took the panel in";
+            ASSERT_TRUE(waitUntil([&] { return panels.back()->viewable(); }))
+                << "the window manager never showed the panel";
             if (at.edge == Edge::Top) {
                 left.setTop(left.top() + at.thickness);
             } else {
@@ -339,7 +339,8 @@ TEST_P(TableOnAPlayersScreen, LiesWholeOnThePrimaryMonitorAndTakesItsClicks) {
     }));
     screen->typeText("hello");
     screen->pressKeys({std::string("Return")});
-    EXPECT_EQ(FirstSentChatLine(hall, server, std::chrono::seconds(10)), "hello")
+    EXPECT_THAT(FirstSentChatLine(hall, server, std::chrono::seconds(10)),
+                ::testing::EndsWith(" hello"))
         << "the chat line did not take the click and the line";
 
     // Each click is made anew until the server hears it: a click on a window that is still

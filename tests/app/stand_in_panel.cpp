@@ -57,6 +57,12 @@ StandInPanel::~StandInPanel() {
     if (display_) XCloseDisplay(display_);
 }
 
+bool StandInPanel::viewable() const {
+    XWindowAttributes attributes{};
+    return display_ && window_ && XGetWindowAttributes(display_, window_, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
 std::optional<QRect> StandInPanel::workArea() const {
     if (!display_) return std::nullopt;
     Atom type = None;

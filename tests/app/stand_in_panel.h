@@ -28,7 +28,8 @@ class StandInPanel {
     StandInPanel& operator=(const StandInPanel&) = delete;
 
     bool shown() const { return window_ != 0; }
-    unsigned long window() const { return window_; }
+    // Whether the window manager has let it show (some managers list no dock among their windows).
+    bool viewable() const;
     // Where it lies on the screen.
     QRect place() const { return place_; }
     // What the window manager names the work area of the first desktop, if it names one.

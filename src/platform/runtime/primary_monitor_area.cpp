@@ -42,17 +42,21 @@ std::vector<std::uint32_t> property32(xcb_connection_t* connection, xcb_window_t
     return {values, values + std::max(count, 0)};
 }
 
-// The windows whose struts count: those the window manager lists, else the root's children.
+// The windows whose struts count: those the window manager lists, and the root's children,
+// among them docks some managers leave out of their list (openbox).
 std::vector<xcb_window_t> listedWindows(xcb_connection_t* connection, xcb_window_t root) {
-    auto listed = property32(connection, root, atomNamed(connection, "_NET_CLIENT_LIST"),
-                             XCB_ATOM_WINDOW, kMostWindows);
-    if (!listed.empty()) return listed;
+    auto windows = property32(connection, root, atomNamed(connection, "_NET_CLIENT_LIST"),
+                              XCB_ATOM_WINDOW, kMostWindows);
     const auto tree =
         xcb::replyTo(connection, xcb_query_tree(connection, root), &xcb_query_tree_reply);
-    if (!tree) return {};
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    const int count = std::min(xcb_query_tree_children_length(tree.get()), int(kMostWindows));
-    return {children, children + std::max(count, 0)};
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int count = std::min(xcb_query_tree_children_length(tree.get()), int(kMostWindows));
+        windows.insert(windows.end(), children, children + std::max(count, 0));
+    }
+    std::sort(windows.begin(), windows.end());
+    windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
+    return windows;
 }
 
 int clamped(std::uint32_t value, int most) {
