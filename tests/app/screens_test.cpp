@@ -250,8 +250,17 @@ class TableOnAPlayersScreen : public DressedScreenTable,
             panels.push_back(std::make_unique<StandInPanel>(xvfb->display(), whole(), monitor,
                                                             at.edge, at.thickness));
             ASSERT_TRUE(panels.back()->shown()) << "the panel could not be made";
-            ASSERT_TRUE(waitUntil([&] { return panels.back()->viewable(); }))
-                << "the window manager never showed the panel";
+            // A manager still starting may drop a map request it got before it was ready
+            // (openbox does, just after it has announced itself): the panel asks again.
+            auto asked = std::chrono::steady_clock::now();
+            ASSERT_TRUE(waitUntil([&] {
+                if (panels.back()->viewable()) return true;
+                if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(1)) {
+                    panels.back()->askToShow();
+                    asked = std::chrono::steady_clock::now();
+                }
+                return false;
+            })) << "the window manager never showed the panel";
             if (at.edge == Edge::Top) {
                 left.setTop(left.top() + at.thickness);
             } else {

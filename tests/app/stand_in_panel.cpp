@@ -49,6 +49,11 @@ StandInPanel::StandInPanel(const std::string& display, QSize screen, QRect monit
     hints.min_width = hints.max_width = place_.width();
     hints.min_height = hints.max_height = place_.height();
     XSetWMNormalHints(display_, window_, &hints);
+    askToShow();
+}
+
+void StandInPanel::askToShow() {
+    if (!display_ || !window_) return;
     XMapWindow(display_, window_);
     XSync(display_, False);
 }

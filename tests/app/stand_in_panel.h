@@ -28,6 +28,8 @@ class StandInPanel {
     StandInPanel& operator=(const StandInPanel&) = delete;
 
     bool shown() const { return window_ != 0; }
+    // Asks for it to be mapped again.
+    void askToShow();
     // Whether the window manager has let it show (some managers list no dock among their windows).
     bool viewable() const;
     // Where it lies on the screen.
