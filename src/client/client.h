@@ -11,6 +11,7 @@
 #include "platform/forms/form_ref.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/environment.h"
+#include "platform/runtime/primary_monitor_area.h"
 #include "platform/runtime/random.h"
 #include "platform/runtime/single_instance.h"
 #include "props/prop_dll.h"
@@ -112,6 +113,8 @@ class Client {
     sound::SoundState soundState;
     sound::SoundContext sound;
     std::unique_ptr<platform::SingleInstanceLock> instanceLock;
+    // Lays the table out anew when the monitors or the desktop's panels change.
+    std::unique_ptr<platform::ScreenChanges> screenChanges;
     std::unique_ptr<props::PropDll> g_oPropDll;
     props::PropWorkItem propWork;
     props::PropsState propShow;

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the table window.
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/files/dir_lookup.h"
 #include "platform/runtime/message_box.h"
+#include "platform/runtime/primary_monitor_area.h"
 #include "props/props.h"
 #include "settlement/hero_window.h"
 #include "settlement/information_window.h"
@@ -62,22 +64,64 @@ constexpr float kSmallScaleX = 800.0f / 1024.0f;
 constexpr float kSmallScaleY = 600.0f / 768.0f;
 constexpr std::int32_t kTableMusicVolume = 3000;
 
-// Where the table is laid out, in pixels from the primary screen's corner. A table that fills
-// the screen covers the desktop's panels, as a borderless window of the screen's size does on
-// the original platform (its view takes the full-screen state); any other is laid out within
-// what the panels leave, so that none of it lies beneath one or off the screen.
-QRect TableArea(const platform::Environment& env) {
-    const QSize screen = env.screenSize;
-    if (screen.width() <= kDesignWidth && screen.height() <= kDesignHeight) {
-        return QRect(QPoint(), screen);
-    }
-    return env.availableArea();
+// Where the table is laid out, in pixels from the primary monitor's corner, and whether it
+// fills that monitor over the desktop's panels.
+struct TablePlace {
+    QRect area;
+    bool coversPanels = false;
+};
+
+bool SmallerThanTheDesign(QSize pixels) {
+    return pixels.width() < kDesignWidth || pixels.height() < kDesignHeight;
+}
+
+// A table that fills the monitor covers the desktop's panels, as a borderless window of the
+// screen's size does on the original platform (its view takes the full-screen state): a monitor
+// up to the design's size, and a larger one whose panels leave too little of it for the full
+// table (1366 x 768 with any panel). Any other is laid out within what the panels leave, so that
+// none of it lies beneath one or off the monitor.
+TablePlace TableArea(const platform::Environment& env) {
+    const QSize monitor = env.screenSize;
+    const QRect whole(QPoint(), monitor);
+    if (monitor.width() <= kDesignWidth && monitor.height() <= kDesignHeight) return {whole, true};
+    const QRect area = env.availableArea();
+    if (!SmallerThanTheDesign(monitor) && SmallerThanTheDesign(area.size())) return {whole, true};
+    return {area, false};
+}
+
+// A monitor larger than the full table, filled over its panels: the frame goes around the
+// whole monitor and the table lies in the middle of what it leaves, the rest dark.
+void FillMonitor(MainForm& form, const QRect& area) {
+    constexpr float kCaption = 300;
+    constexpr float kEdge = 120;
+    constexpr float kTableWidth = kDesignWidth * kTwipsPerPixel;
+    constexpr float kTableHeight = kDesignHeight * kTwipsPerPixel;
+    const float width = float(area.width()) * kTwipsPerPixel;
+    const float height = float(area.height()) * kTwipsPerPixel;
+    form.move(float(area.left()) * kTwipsPerPixel, float(area.top()) * kTwipsPerPixel, width,
+              height);
+    form.setBackColor(0);
+    form.cls();
+    form.DrawSkinFrame();
+    // Whole pixels, so that the table picture is drawn unscaled.
+    const auto pixels = [](float twips) { return std::floor(twips / 2 / kTwipsPerPixel); };
+    const float below = height >= kFramedHeight ? kCaption : 0;
+    const float left = pixels(width - kTableWidth) * kTwipsPerPixel;
+    const float top =
+        below + pixels(height - below - kEdge * (below > 0) - kTableHeight) * kTwipsPerPixel;
+    form.Pic1.move(left, top, kTableWidth, kTableHeight);
 }
 
 // The frame goes around the table only where the framed window fits the area: between the
 // design's size and the frame's, the window takes the area's size as a smaller one does, so
 // its edge stays on the screen.
-void SizeTableWindow(MainForm& form, const QRect& area) {
+void SizeTableWindow(MainForm& form, const TablePlace& place) {
+    const QRect& area = place.area;
+    if (place.coversPanels && !SmallerThanTheDesign(area.size()) &&
+        area.size() != QSize(kDesignWidth, kDesignHeight)) {
+        FillMonitor(form, area);
+        return;
+    }
     const float areaHeight = float(area.height()) * kTwipsPerPixel;
     const float areaWidth = float(area.width()) * kTwipsPerPixel;
     const float top = float(area.top()) * kTwipsPerPixel;
@@ -104,6 +148,8 @@ void SizeTableWindow(MainForm& form, const QRect& area) {
     }
 }
 
+// The scale goes by the monitor, whatever its panels leave: the reduced table only on a monitor
+// smaller than the design.
 void FixScreenScale(Client& c, MainForm& form, QSize screenPixels) {
     const float screenHeight = float(screenPixels.height()) * kTwipsPerPixel;
     const float screenWidth = float(screenPixels.width()) * kTwipsPerPixel;
@@ -119,6 +165,15 @@ void FixScreenScale(Client& c, MainForm& form, QSize screenPixels) {
         c.s.g_fScaleY = 1.0f;
         c.s.g_fScaleX = 1.0f;
     }
+}
+
+// A laptop docked or undocked, a panel added or moved: the table is laid out anew for the
+// primary monitor as it is now, at the scale chosen at the start.
+void FollowScreenChanges(Client& c, MainForm& form) {
+    c.screenChanges = std::make_unique<platform::ScreenChanges>([&c, &form] {
+        c.sys.env.readPrimaryMonitor();
+        SizeTableWindow(form, TableArea(c.sys.env));
+    });
 }
 
 void StartSound(Client& c, MainForm& form) {
@@ -172,9 +227,8 @@ void LoadTable(Client& c, MainForm& form) {
     form.WebBrowser2.setVisible(false);
     form.m_bCaptionButtonsNormal = true;
 
-    const QRect tableArea = TableArea(c.sys.env);
-    SizeTableWindow(form, tableArea);
-    FixScreenScale(c, form, tableArea.size());
+    SizeTableWindow(form, TableArea(c.sys.env));
+    FixScreenScale(c, form, c.sys.env.screenSize);
 
     form.P2PSocket1->Visible = false;
     s.g_vWeb1Failed = false;
@@ -258,6 +312,7 @@ void LoadTable(Client& c, MainForm& form) {
     s.g_bReconnecting = false;
 
     HookWindowProcedure(c, form);
+    FollowScreenChanges(c, form);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The table on the screens players have: two monitors with the primary one on the right of the
-// other (the table and its windows come up on the primary one, at its corner), and a desktop's
-// panel along the top or the bottom edge under GNOME's mutter and KDE Plasma's KWin (the whole
-// table shows and takes its clicks, none of it beneath the panel or off the screen).
+// other (the table and its windows come up on the primary one, at its corner), and the commonest
+// laptop screens with a desktop's panel along the top or the bottom edge, on one monitor or on
+// the primary one of two, under each window manager (the whole table shows at the scale of the
+// monitor's size and takes its clicks, none of it beneath a panel or off the monitor).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -36,8 +39,6 @@ const QString kExitCaption = QStringLiteral("退出");
 
 // Places on the table picture at the full scale, in its pixels: the reduced table shows the same
 // at 800 / 1024.
-const QPoint kOwnAvatar(52, 712);
-const QPoint kLeftAvatar(42, 46);
 const QPoint kToolbarExit(887, 746);
 const QPoint kChatLine(412, 748);
 
@@ -100,9 +101,10 @@ class DressedScreenTable : public PersonAtScreenTest {
         EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
     }
 
-    // The toolbar's exit button opens the exit dialog: the table took the click.
-    void expectExitButtonTakesClicks() {
-        screen->click(onTable(kToolbarExit));
+    // The toolbar's exit button, at this point of the screen, opens the exit dialog: the table
+    // took the click.
+    void expectExitButtonTakesClicks(QPoint at) {
+        screen->click(at);
         EXPECT_TRUE(waitUntil([&] { return screen->findWindow(kExitCaption) != 0; }))
             << "a click on the exit button opened no exit dialog";
     }
@@ -155,92 +157,266 @@ TEST_F(TwoMonitors, TheTableAndItsWindowsComeUpOnThePrimaryMonitorAtItsCorner) {
     saveScreen("two-monitors.png");
 }
 
-struct PanelCase {
-    const char* name;
-    Kind manager;
-    support::ScreenSize size;
-    StandInPanel::Edge edge;
+const QPoint kReadyButton(748, 714);
+constexpr std::uint8_t kMsgSeatAction = 16;
+constexpr std::uint8_t kSeatActionReady = 1;
+
+using Edge = StandInPanel::Edge;
+
+// A panel along one edge of one of the monitors (by its index).
+struct PanelAt {
+    int monitor;
+    Edge edge;
     int thickness;
 };
 
-void PrintTo(const PanelCase& tried, std::ostream* out) {
+// A player's screen: its monitors (the first the primary one; none: one monitor the X screen's
+// size), their panels, shown before the client starts or once it is seated, and the scale the
+// table should have there.
+struct ScreenCase {
+    const char* name;
+    Kind manager;
+    support::ScreenSize size;
+    std::vector<QRect> monitors;
+    std::vector<PanelAt> panels;
+    bool fullScale = true;
+    bool panelsAfterSeating = false;
+};
+
+void PrintTo(const ScreenCase& tried, std::ostream* out) {
     *out << tried.name;
 }
 
-class PanelOnTheDesktop : public DressedScreenTable,
-                          public ::testing::WithParamInterface<PanelCase> {
+class TableOnAPlayersScreen : public DressedScreenTable,
+                              public ::testing::WithParamInterface<ScreenCase> {
   protected:
     support::ScreenSize screenSize() const override { return GetParam().size; }
 
     void SetUp() override {
         DressedScreenTable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        if (GetParam().monitors.size() > 1) ASSERT_NO_FATAL_FAILURE(defineMonitors());
         ASSERT_NO_FATAL_FAILURE(startWindowManager(GetParam().manager));
-        const PanelCase& tried = GetParam();
-        const QSize size(tried.size.width, tried.size.height);
-        panel = std::make_unique<StandInPanel>(xvfb->display(), size, tried.edge, tried.thickness);
-        ASSERT_TRUE(panel->shown()) << "the panel could not be made";
-        // The client reads the work area as it starts: the manager has taken the panel in.
-        const int rest = size.height() - tried.thickness;
-        const QRect left = tried.edge == StandInPanel::Edge::Top
-                               ? QRect(0, tried.thickness, size.width(), rest)
-                               : QRect(0, 0, size.width(), rest);
-        ASSERT_TRUE(waitUntil([&] { return panel->workArea() == left; }))
-            << "the window manager never left the panel's strip out of the work area";
+        if (!GetParam().panelsAfterSeating) ASSERT_NO_FATAL_FAILURE(showPanels());
     }
 
-    // Gone before its X server.
+    // Gone before their X server.
     void TearDown() override {
-        panel.reset();
+        panels.clear();
         DressedScreenTable::TearDown();
     }
 
-    // Whether the screen shows the table, not the panel, at these points of the table picture,
-    // all on the screen.
-    bool tableShowsAt(const std::vector<QPoint>& points) const {
+    QSize whole() const { return QSize(GetParam().size.width, GetParam().size.height); }
+    QRect primary() const {
+        return GetParam().monitors.empty() ? QRect(QPoint(), whole()) : GetParam().monitors[0];
+    }
+
+    // The monitors as xrandr defines them on a server that keeps them (-noreset): the first
+    // takes the server's only output, so that no monitor spans the screen.
+    void defineMonitors() {
+        const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+        if (xrandr.isEmpty()) GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
+        const auto& monitors = GetParam().monitors;
+        for (std::size_t i = 0; i < monitors.size(); ++i) {
+            const QRect& m = monitors[i];
+            const QString geometry = QStringLiteral("%1/%2x%3/%4+%5+%6")
+                                         .arg(m.width())
+                                         .arg(m.width() * 254 / 960)
+                                         .arg(m.height())
+                                         .arg(m.height() * 254 / 960)
+                                         .arg(m.x())
+                                         .arg(m.y());
+            const QString name =
+                (i == 0 ? QStringLiteral("*M") : QStringLiteral("M")) + QString::number(i);
+            const QStringList arguments{"--setmonitor", name, geometry,
+                                        i == 0 ? QStringLiteral("screen") : QStringLiteral("none")};
+            QProcess run;
+            run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
+            run.start(xrandr, arguments);
+            ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
+                << "xrandr " << arguments.join(' ').toStdString() << ": "
+                << run.readAllStandardError().toStdString();
+        }
+    }
+
+    // The panels, once the window manager has taken each in (and, on one monitor, left its
+    // strip out of the work area).
+    void showPanels() {
+        QRect left = primary();
+        for (const PanelAt& at : GetParam().panels) {
+            const QRect monitor = GetParam().monitors.empty()
+                                      ? primary()
+                                      : GetParam().monitors[std::size_t(at.monitor)];
+            panels.push_back(std::make_unique<StandInPanel>(xvfb->display(), whole(), monitor,
+                                                            at.edge, at.thickness));
+            ASSERT_TRUE(panels.back()->shown()) << "the panel could not be made";
+            // A manager still starting may drop a map request it got before it was ready
+            // (openbox does, just after it has announced itself): the panel asks again.
+            auto asked = std::chrono::steady_clock::now();
+            ASSERT_TRUE(waitUntil([&] {
+                if (panels.back()->viewable()) return true;
+                if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(1)) {
+                    panels.back()->askToShow();
+                    asked = std::chrono::steady_clock::now();
+                }
+                return false;
+            })) << "the window manager never showed the panel";
+            if (at.edge == Edge::Top) {
+                left.setTop(left.top() + at.thickness);
+            } else {
+                left.setBottom(left.bottom() - at.thickness);
+            }
+        }
+        if (!GetParam().monitors.empty() || GetParam().panels.empty()) return;
+        ASSERT_TRUE(waitUntil([&] { return panels.back()->workArea() == left; }))
+            << "the window manager never left the panels' strips out of the work area";
+    }
+
+    // The table picture on the screen: a table that fills a monitor larger than it lies in the
+    // middle of what the frame leaves; in a window of the table's size it fills the window, in
+    // the framed one it lies 8 pixels in and 20 down.
+    QRect tablePicture() const {
+        const auto place = screen->placeOf(table());
+        if (!place) return {};
+        const double scale = GetParam().fullScale ? 1.0 : 800.0 / 1024.0;
+        const QSize size(int(1024 * scale), int(768 * scale));
+        const QSize window = place->size();
+        QPoint pane(window.width() > 1024 ? 8 : 0, window.height() > 768 ? 20 : 0);
+        if (window == primary().size() && GetParam().fullScale && window != QSize(1024, 768)) {
+            pane = QPoint((window.width() - 1024) / 2, window.height() >= 796
+                                                           ? 20 + (window.height() - 796) / 2
+                                                           : (window.height() - 768) / 2);
+        }
+        return QRect(place->topLeft() + pane, size);
+    }
+
+    QPoint onPicture(QPoint at) const {
+        const double scale = GetParam().fullScale ? 1.0 : 800.0 / 1024.0;
+        return tablePicture().topLeft() + QPoint(int(at.x() * scale), int(at.y() * scale));
+    }
+
+    // The screen's pixels along the table picture's top and bottom rows, on the primary monitor
+    // and none of a panel's colour: the table's own, nothing drawn over it.
+    bool rowsAreTheTables() const {
+        const QRect picture = tablePicture();
         const QImage shown = screen->grabScreen();
-        return std::all_of(points.begin(), points.end(), [&](QPoint at) {
-            const QPoint point = onTable(at);
-            return shown.rect().contains(point) && shown.pixel(point) != StandInPanel::kColour;
+        for (const int y : {picture.top() + 1, picture.bottom() - 1}) {
+            for (int x = picture.left() + 4; x < picture.right(); x += 64) {
+                const QPoint point(x, y);
+                if (!primary().contains(point) || shown.pixel(point) == StandInPanel::kColour) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool readySent() const {
+        const auto frames = server.frames();
+        return std::any_of(frames.begin(), frames.end(), [](const auto& frame) {
+            return support::FrameType(frame) == kMsgSeatAction && frame.size() > 15 &&
+                   frame[15] == kSeatActionReady;
         });
     }
 
-    std::unique_ptr<StandInPanel> panel;
+    std::vector<std::unique_ptr<StandInPanel>> panels;
 };
 
-// The whole table shows: on the screen and clear of the panel, or over it in the full-screen
-// state; the seats, the chat line and the toolbar show, and the exit button takes its click.
-TEST_P(PanelOnTheDesktop, TheWholeTableShowsAndTakesItsClicks) {
-    ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    const std::vector<QPoint> points{kOwnAvatar, kLeftAvatar, kChatLine, kToolbarExit};
-    waitUntil([&] { return tableShowsAt(points); });
-    saveScreen(std::string("panel-") + GetParam().name + ".png");
-    const QRect place = screen->placeOf(table()).value_or(QRect());
-    const QRect whole(QPoint(), QSize(GetParam().size.width, GetParam().size.height));
-    const auto states = screen->statesOf(table());
-    const bool fullScreen =
-        std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") > 0;
-    EXPECT_TRUE(whole.contains(place) && (fullScreen || !place.intersects(panel->place())))
-        << "the table lies at " << place.x() << "," << place.y() << " " << place.width() << "x"
-        << place.height() << (fullScreen ? " (full screen)" : "");
-    EXPECT_TRUE(tableShowsAt(points)) << "a seat, the chat line or the toolbar does not show";
-    expectExitButtonTakesClicks();
+std::string Describe(const QRect& place) {
+    return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " +
+           std::to_string(place.width()) + "x" + std::to_string(place.height());
 }
 
-using Edge = StandInPanel::Edge;
+// The table lies whole on the primary monitor at the scale the monitor's size gives, the
+// screen shows its top and bottom rows (no panel over them), and 开始 and the chat line take
+// their clicks; the exit button too.
+TEST_P(TableOnAPlayersScreen, LiesWholeOnThePrimaryMonitorAndTakesItsClicks) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    if (GetParam().panelsAfterSeating) ASSERT_NO_FATAL_FAILURE(showPanels());
+    const auto lies = [&] { return primary().contains(tablePicture()) && rowsAreTheTables(); };
+    waitUntil(lies);
+    saveScreen(std::string("screen-") + GetParam().name + ".png");
+    const QRect place = screen->placeOf(table()).value_or(QRect());
+    EXPECT_TRUE(primary().contains(place) && primary().contains(tablePicture()))
+        << "the table window lies at " << Describe(place) << ", its picture at "
+        << Describe(tablePicture()) << ", on the monitor " << Describe(primary());
+    EXPECT_TRUE(rowsAreTheTables()) << "the table's top or bottom row does not show";
+
+    ASSERT_TRUE(waitUntil([&] {
+        screen->click(onPicture(kChatLine));
+        return screen->focusWindow() != 0;
+    }));
+    screen->typeText("hello");
+    screen->pressKeys({std::string("Return")});
+    EXPECT_THAT(FirstSentChatLine(hall, server, std::chrono::seconds(10)),
+                ::testing::EndsWith(" hello"))
+        << "the chat line did not take the click and the line";
+
+    // Each click is made anew until the server hears it: a click on a window that is still
+    // coming up can be lost.
+    EXPECT_TRUE(waitUntil([&] {
+        if (readySent()) return true;
+        screen->click(onPicture(kReadyButton));
+        return hall.waitUntil([&] { return readySent(); }, std::chrono::seconds(3));
+    })) << "开始 did not make the player ready";
+    screen->park();
+    expectExitButtonTakesClicks(onPicture(kToolbarExit));
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    Desktops, PanelOnTheDesktop,
+    Desktops, TableOnAPlayersScreen,
     ::testing::Values(
-        PanelCase{"mutter_1024x768_TopBar", Kind::Mutter, {1024, 768}, Edge::Top, 32},
-        PanelCase{"mutter_1024x768_BottomPanel", Kind::Mutter, {1024, 768}, Edge::Bottom, 44},
-        PanelCase{"mutter_1366x768_TopBar", Kind::Mutter, {1366, 768}, Edge::Top, 32},
-        PanelCase{"mutter_1366x768_BottomPanel", Kind::Mutter, {1366, 768}, Edge::Bottom, 44},
-        PanelCase{"kwin_1024x768_TopBar", Kind::KWin, {1024, 768}, Edge::Top, 32},
-        PanelCase{"kwin_1024x768_BottomPanel", Kind::KWin, {1024, 768}, Edge::Bottom, 44},
-        PanelCase{"kwin_1366x768_TopBar", Kind::KWin, {1366, 768}, Edge::Top, 32},
-        PanelCase{"kwin_1366x768_BottomPanel", Kind::KWin, {1366, 768}, Edge::Bottom, 44}),
-    [](const ::testing::TestParamInfo<PanelCase>& info) { return info.param.name; });
+        ScreenCase{"mutter_1024x768_TopBar", Kind::Mutter, {1024, 768}, {}, {{0, Edge::Top, 32}}},
+        ScreenCase{
+            "mutter_1024x768_BottomPanel", Kind::Mutter, {1024, 768}, {}, {{0, Edge::Bottom, 44}}},
+        ScreenCase{"mutter_1366x768_TopBar", Kind::Mutter, {1366, 768}, {}, {{0, Edge::Top, 32}}},
+        ScreenCase{
+            "mutter_1366x768_BottomPanel", Kind::Mutter, {1366, 768}, {}, {{0, Edge::Bottom, 44}}},
+        ScreenCase{"kwin_1024x768_TopBar", Kind::KWin, {1024, 768}, {}, {{0, Edge::Top, 32}}},
+        ScreenCase{
+            "kwin_1024x768_BottomPanel", Kind::KWin, {1024, 768}, {}, {{0, Edge::Bottom, 44}}},
+        ScreenCase{"kwin_1366x768_TopBar", Kind::KWin, {1366, 768}, {}, {{0, Edge::Top, 32}}},
+        ScreenCase{
+            "kwin_1366x768_BottomPanel", Kind::KWin, {1366, 768}, {}, {{0, Edge::Bottom, 44}}},
+        ScreenCase{"openbox_1366x768_BottomPanel",
+                   Kind::Openbox,
+                   {1366, 768},
+                   {},
+                   {{0, Edge::Bottom, 30}}},
+        ScreenCase{
+            "xfwm4_1366x768_BottomPanel", Kind::Xfwm4, {1366, 768}, {}, {{0, Edge::Bottom, 30}}},
+        ScreenCase{
+            "kwin_1280x800_BottomPanel", Kind::KWin, {1280, 800}, {}, {{0, Edge::Bottom, 44}}},
+        ScreenCase{"openbox_1280x800_TopAndBottomPanels",
+                   Kind::Openbox,
+                   {1280, 800},
+                   {},
+                   {{0, Edge::Top, 24}, {0, Edge::Bottom, 24}}},
+        ScreenCase{"openbox_1280x720_BottomPanel",
+                   Kind::Openbox,
+                   {1280, 720},
+                   {},
+                   {{0, Edge::Bottom, 30}},
+                   false},
+        ScreenCase{"i3_1366x768", Kind::I3, {1366, 768}, {}, {}},
+        ScreenCase{"openbox_PrimaryLeft1366x768WithPanel",
+                   Kind::Openbox,
+                   {3286, 1080},
+                   {QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)},
+                   {{0, Edge::Bottom, 30}}},
+        ScreenCase{"xfwm4_PrimaryRight1366x768WithPanel",
+                   Kind::Xfwm4,
+                   {3286, 1080},
+                   {QRect(1920, 0, 1366, 768), QRect(0, 0, 1920, 1080)},
+                   {{0, Edge::Bottom, 30}}},
+        ScreenCase{"openbox_1366x768_PanelAddedAtTheTable",
+                   Kind::Openbox,
+                   {1366, 768},
+                   {},
+                   {{0, Edge::Bottom, 30}},
+                   true,
+                   true}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace app_test

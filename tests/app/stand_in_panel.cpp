@@ -9,11 +9,13 @@
 
 namespace app_test {
 
-StandInPanel::StandInPanel(const std::string& display, QSize screen, Edge edge, int thickness)
+StandInPanel::StandInPanel(const std::string& display, QSize screen, QRect monitor, Edge edge,
+                           int thickness)
     : display_(XOpenDisplay(display.c_str())) {
     if (!display_) return;
     const bool top = edge == Edge::Top;
-    place_ = QRect(0, top ? 0 : screen.height() - thickness, screen.width(), thickness);
+    place_ = QRect(monitor.left(), top ? monitor.top() : monitor.bottom() + 1 - thickness,
+                   monitor.width(), thickness);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = kColour & 0xffffff;
     window_ = XCreateWindow(display_, DefaultRootWindow(display_), place_.x(), place_.y(),
@@ -23,17 +25,17 @@ StandInPanel::StandInPanel(const std::string& display, QSize screen, Edge edge, 
     const Atom dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
     XChangeProperty(display_, window_, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&dock), 1);
-    // left, right, top, bottom; then each strip's extent along its edge.
+    // left, right, top, bottom, from the X screen's edges; then each strip's extent along its
+    // edge, the monitor's.
     std::array<long, 12> strut{};
-    const long last = screen.width() - 1;
     if (top) {
-        strut[2] = thickness;
-        strut[8] = 0;
-        strut[9] = last;
+        strut[2] = place_.bottom() + 1;
+        strut[8] = place_.left();
+        strut[9] = place_.right();
     } else {
-        strut[3] = thickness;
-        strut[10] = 0;
-        strut[11] = last;
+        strut[3] = screen.height() - place_.top();
+        strut[10] = place_.left();
+        strut[11] = place_.right();
     }
     XChangeProperty(display_, window_, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()), 12);
@@ -47,12 +49,23 @@ StandInPanel::StandInPanel(const std::string& display, QSize screen, Edge edge, 
     hints.min_width = hints.max_width = place_.width();
     hints.min_height = hints.max_height = place_.height();
     XSetWMNormalHints(display_, window_, &hints);
+    askToShow();
+}
+
+void StandInPanel::askToShow() {
+    if (!display_ || !window_) return;
     XMapWindow(display_, window_);
     XSync(display_, False);
 }
 
 StandInPanel::~StandInPanel() {
     if (display_) XCloseDisplay(display_);
+}
+
+bool StandInPanel::viewable() const {
+    XWindowAttributes attributes{};
+    return display_ && window_ && XGetWindowAttributes(display_, window_, &attributes) &&
+           attributes.map_state == IsViewable;
 }
 
 std::optional<QRect> StandInPanel::workArea() const {

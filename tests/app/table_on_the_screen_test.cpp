@@ -1,9 +1,10 @@
 // The table window whole on the small screens players have, under each window manager: the
-// table is exactly the screen's size at its corner (within i3's border), stays so through the
-// seating's restore and a hand's start, and its start button (开始) lies inside it and starts a
-// hand. KWin maximised the table, which declared no fixed size, and the restore at the seating had
-// it unmaximise the table to two thirds of the screen, the start button outside; i3 tiled it beside
-// the hall.
+// table is its size at the screen's corner (within i3's border; the screen's size up to 1024 x
+// 768, where the full-screen state alone would keep it whole; 1040 x 768 at 1366 x 768, where
+// only its fixed size does), stays so through the seating's restore and a hand's start, and its
+// start button (开始) lies inside it and starts a hand. KWin maximised the table, which declared
+// no fixed size, and the restore at the seating had it unmaximise the table to two thirds of the
+// screen, the start button outside; i3 tiled it beside the hall.
 #include <gtest/gtest.h>
 
 #include <QRect>
@@ -32,6 +33,8 @@ struct Desktop {
     const char* name;
     Kind manager;
     support::ScreenSize size;
+    // The table window's size there.
+    QSize window;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -54,17 +57,18 @@ class TableOnASmallScreen : public PersonAtLocalTableTest,
     std::optional<QRect> tablePlace() const { return screen->placeOf(table()); }
     QRect wholeScreen() const { return QRect(0, 0, GetParam().size.width, GetParam().size.height); }
     // i3 keeps a floating window within its 2-pixel border, shifting it that much off the corner.
-    bool fillsTheScreen() const {
+    bool liesAtTheCorner() const {
         constexpr int kBorder = 2;
         const auto place = tablePlace();
-        return place && place->size() == wholeScreen().size() && std::abs(place->x()) <= kBorder &&
+        return place && place->size() == GetParam().window && std::abs(place->x()) <= kBorder &&
                std::abs(place->y()) <= kBorder;
     }
 
     // The ready button on the screen, in the layout the screen's size gets.
     QPoint readyButton() const {
         const double scale = GetParam().size.width < 1024 ? 800.0 / 1024.0 : 1.0;
-        return tablePlace().value_or(QRect()).topLeft() +
+        const QPoint pane(GetParam().window.width() > 1024 ? 8 : 0, 0);
+        return tablePlace().value_or(QRect()).topLeft() + pane +
                QPoint(int(kReadyButton.x() * scale), int(kReadyButton.y() * scale));
     }
 
@@ -86,8 +90,8 @@ class TableOnASmallScreen : public PersonAtLocalTableTest,
     }
 };
 
-TEST_P(TableOnASmallScreen, IsTheScreensSizeAndAHandStartsFromItsStartButton) {
-    EXPECT_TRUE(local.waitUntil([&] { return fillsTheScreen(); }))
+TEST_P(TableOnASmallScreen, KeepsItsSizeAtTheCornerAndAHandStartsFromItsStartButton) {
+    EXPECT_TRUE(local.waitUntil([&] { return liesAtTheCorner(); }))
         << "the table window lies at " << Describe(tablePlace()) << " on a "
         << GetParam().size.width << "x" << GetParam().size.height << " screen";
     ASSERT_TRUE(wholeScreen().contains(readyButton()))
@@ -103,25 +107,25 @@ TEST_P(TableOnASmallScreen, IsTheScreensSizeAndAHandStartsFromItsStartButton) {
     })) << "the start button did not make the person ready";
     ASSERT_TRUE(local.waitUntil([&] { return local.log.has("hand 1 starts"); }))
         << "no hand started";
-    // The deal's first batch restores the table to the front: it stays the screen's size.
+    // The deal's first batch restores the table to the front: it keeps its size.
     ASSERT_TRUE(local.waitUntil([&] { return awaitedSinceTheHandStarted(); }))
         << "the table did not wait for the person in the deal";
-    EXPECT_TRUE(fillsTheScreen()) << "after the hand's start the table window lies at "
-                                  << Describe(tablePlace());
+    EXPECT_TRUE(liesAtTheCorner())
+        << "after the hand's start the table window lies at " << Describe(tablePlace());
     saveScreen(std::string("table-") + GetParam().name + ".png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, TableOnASmallScreen,
-                         ::testing::Values(Desktop{"openbox_1024x768", Kind::Openbox, {1024, 768}},
-                                           Desktop{"mutter_1024x768", Kind::Mutter, {1024, 768}},
-                                           Desktop{"xfwm4_1024x768", Kind::Xfwm4, {1024, 768}},
-                                           Desktop{"kwin_1024x768", Kind::KWin, {1024, 768}},
-                                           Desktop{"kwin_800x600", Kind::KWin, {800, 600}},
-                                           Desktop{"i3_1024x768", Kind::I3, {1024, 768}},
-                                           Desktop{"i3_800x600", Kind::I3, {800, 600}}),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, TableOnASmallScreen,
+    ::testing::Values(Desktop{"openbox_1024x768", Kind::Openbox, {1024, 768}, {1024, 768}},
+                      Desktop{"mutter_1024x768", Kind::Mutter, {1024, 768}, {1024, 768}},
+                      Desktop{"xfwm4_1024x768", Kind::Xfwm4, {1024, 768}, {1024, 768}},
+                      Desktop{"kwin_1024x768", Kind::KWin, {1024, 768}, {1024, 768}},
+                      Desktop{"kwin_800x600", Kind::KWin, {800, 600}, {800, 600}},
+                      Desktop{"kwin_1366x768", Kind::KWin, {1366, 768}, {1040, 768}},
+                      Desktop{"i3_1024x768", Kind::I3, {1024, 768}, {1024, 768}},
+                      Desktop{"i3_800x600", Kind::I3, {800, 600}, {800, 600}}),
+    [](const ::testing::TestParamInfo<Desktop>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app_test

@@ -34,8 +34,8 @@ struct ScreenCase {
 
 class ScreenSizes : public ::testing::TestWithParam<ScreenCase> {};
 
-// The window lies within what the panels leave unless it fills the screen (then it covers them
-// as on the original platform); the table pane and the layout's scale follow from its size.
+// The window lies within what the panels leave unless it fills the monitor (then it covers them
+// as on the original platform); the layout's scale follows from the monitor's size alone.
 TEST_P(ScreenSizes, SizeTheWindowAndTablePaneAndFixTheScale) {
     const ScreenCase& expected = GetParam();
     ClientHarness harness;
@@ -83,11 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 15360, 11520}, {0, 0, 15360, 11520}, 1),
         ScreenCase("FillsTheScreenOverALeftPanel", {800, 600}, QRect(44, 0, 756, 600),
                    {0, 0, 12000, 9000}, {0, 0, 12000, 9000}, kReduced),
-        // Otherwise it lies below a top panel, reduced where the rest is lower than the table.
-        ScreenCase("BelowATopPanel1366x768", {1366, 768}, QRect(0, 32, 1366, 736),
-                   {0, 480, 15600, 11040}, {120, 0, 15360, 11040}, kReduced),
-        ScreenCase("AboveABottomPanel1366x768", {1366, 768}, QRect(0, 0, 1366, 724),
-                   {0, 0, 15600, 10860}, {120, 0, 15360, 10860}, kReduced),
+        // A monitor not smaller than the table whose panels leave too little of it: the table
+        // fills it over them at the full scale, the frame around the monitor and the table in
+        // the middle of the rest.
+        ScreenCase("FillsTheMonitorOverATopPanel1366x768", {1366, 768}, QRect(0, 32, 1366, 736),
+                   {0, 0, 20490, 11520}, {2565, 0, 15360, 11520}, 1),
+        ScreenCase("FillsTheMonitorOverABottomPanel1366x768", {1366, 768}, QRect(0, 0, 1366, 724),
+                   {0, 0, 20490, 11520}, {2565, 0, 15360, 11520}, 1),
+        ScreenCase("FillsTheMonitorOverTwoPanels1280x800", {1280, 800}, QRect(0, 24, 1280, 752),
+                   {0, 0, 19200, 12000}, {1920, 330, 15360, 11520}, 1),
+        // A smaller monitor keeps the reduced table within what its panels leave.
+        ScreenCase("ReducedAboveABottomPanel1280x720", {1280, 720}, QRect(0, 0, 1280, 690),
+                   {0, 0, 15600, 10350}, {120, 0, 15360, 10350}, kReduced),
         // Room for the whole table but not for the frame: the window takes the rest's height.
         ScreenCase("BelowATopPanel1280x800", {1280, 800}, QRect(0, 28, 1280, 772),
                    {0, 420, 15600, 11580}, {120, 0, 15360, 11580}, 1),

@@ -242,6 +242,19 @@ void FormView::applyWindowState() {
     if (appliedState_ == WindowState::Minimized) state |= Qt::WindowMinimized;
     if (appliedState_ == WindowState::Maximized) state |= Qt::WindowMaximized;
     if (windowState() != state) setWindowState(state);
+    fullScreenAskedInactive_ = fullScreen && !isActiveWindow();
+}
+
+void FormView::liftFullScreenOverPanels() {
+    if (!fullScreenAskedInactive_ || !appliedFullScreen_) return;
+    fullScreenAskedInactive_ = false;
+    // xfwm4 lifts a full-screen window over the panels only when it takes the state with the
+    // keys; one that gets the keys later stays beneath them. The state is asked again, now.
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    setWindowState(windowState() | Qt::WindowFullScreen);
+    syncing_ = wasSyncing;
 }
 
 void FormView::applyFlags() {
@@ -587,6 +600,7 @@ bool FormView::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::WindowActivate && !syncing_) {
+        liftFullScreenOverPanels();
         form_.activateByUser();
         if (!retired_ && nativeStacking_ && form_.forms().mainForm() == &form_) {
             releaseArrivals();

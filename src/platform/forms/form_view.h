@@ -117,6 +117,8 @@ class FormView final : public QWidget, public FormObserver {
     bool menuHasKeys() const;
     // Takes the pop-up menu off the screen; Qt deletes it once the event under way is over.
     void closeMenu();
+    // Asks the full-screen state again for a window that took it without the keys.
+    void liftFullScreenOverPanels();
 
     Form& form_;  // not to be touched once retired
     bool retired_ = false;
@@ -128,6 +130,8 @@ class FormView final : public QWidget, public FormObserver {
     window_manager::ManagedWindow managed_;
     std::optional<WindowState> appliedState_;
     bool appliedFullScreen_ = false;
+    // Full screen asked while another window had the keys: asked again once this one has them.
+    bool fullScreenAskedInactive_ = false;
     // Shown in the model at the last change: a window mapped again while it stays shown there
     // (back on the screen, or seen again) takes no focus.
     bool shownInModel_ = false;

@@ -1,8 +1,8 @@
 #include "platform/runtime/environment.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <system_error>
+
+#include "platform/runtime/primary_monitor_area.h"
 
 namespace platform {
 
@@ -16,13 +16,15 @@ Environment Environment::fromProcess(const QStringList& arguments) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     env.programFolder = error ? std::filesystem::current_path() : exe.parent_path();
-    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (QScreen* screen = gui->primaryScreen()) {
-            env.screenSize = screen->size();
-            env.workArea = screen->availableGeometry().translated(-screen->geometry().topLeft());
-        }
-    }
+    env.readPrimaryMonitor();
     return env;
+}
+
+void Environment::readPrimaryMonitor() {
+    if (const auto monitor = primaryMonitorArea()) {
+        screenSize = monitor->place.size();
+        workArea = monitor->workArea.translated(-monitor->place.topLeft());
+    }
 }
 
 QRect Environment::availableArea() const {

@@ -19,19 +19,22 @@ struct Environment {
     QString commandLine;
     // The folder of the executable (App.Path), without a trailing separator.
     std::filesystem::path programFolder;
-    // The primary screen in pixels.
+    // The primary monitor in pixels.
     QSize screenSize{1024, 768};
-    // What the desktop leaves for windows on the primary screen (its panels aside), in pixels
-    // from the screen's corner; unset, the whole screen.
+    // What the desktop leaves for windows on the primary monitor (its panels aside), in pixels
+    // from the monitor's corner; unset, the whole monitor.
     std::optional<QRect> workArea;
     // The time of day; replaceable so tests can choose it.
     std::function<QTime()> timeOfDay = [] { return QTime::currentTime(); };
     // The local date and time; replaceable so tests can choose it.
     std::function<QDateTime()> localDateTime = [] { return QDateTime::currentDateTime(); };
 
-    // The running program's environment; the screen is read from the primary screen when a
+    // The running program's environment; the screen is read from the primary monitor when a
     // GUI application exists.
     static Environment fromProcess(const QStringList& arguments);
+    // Reads the primary monitor and its panels again (they change while the program runs); left
+    // as it was where no GUI application exists.
+    void readPrimaryMonitor();
 
     // The work area within the screen: the whole screen where none is known, or where the
     // desktop names one that lies outside it.

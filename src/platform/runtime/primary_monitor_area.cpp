@@ -1,0 +1,167 @@
+#include "platform/runtime/primary_monitor_area.h"
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/monitor_work_area.h"
+#include "platform/runtime/toolkit_x11.h"
+#include "platform/xcb/reply.h"
+
+namespace platform {
+
+namespace {
+
+// More windows than any desktop lists: a bound on what a broken list makes the program read.
+constexpr std::uint32_t kMostWindows = 4096;
+// Panels come and go in a burst of changes (the window listed, its strut set, the work area
+// named): the layout follows once they have settled.
+constexpr int kSettleMs = 300;
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, std::string_view name) {
+    const auto reply = xcb::replyTo(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()),
+        &xcb_intern_atom_reply);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// A window's property of 32-bit items, at most `most` of them; empty where it has none.
+std::vector<std::uint32_t> property32(xcb_connection_t* connection, xcb_window_t window,
+                                      xcb_atom_t property, xcb_atom_t type, std::uint32_t most) {
+    const auto reply =
+        xcb::replyTo(connection, xcb_get_property(connection, 0, window, property, type, 0, most),
+                     &xcb_get_property_reply);
+    if (!reply || reply->format != 32 || reply->type != type) return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return {values, values + std::max(count, 0)};
+}
+
+// The windows whose struts count: those the window manager lists, and the root's children,
+// among them docks some managers leave out of their list (openbox).
+std::vector<xcb_window_t> listedWindows(xcb_connection_t* connection, xcb_window_t root) {
+    auto windows = property32(connection, root, atomNamed(connection, "_NET_CLIENT_LIST"),
+                              XCB_ATOM_WINDOW, kMostWindows);
+    const auto tree =
+        xcb::replyTo(connection, xcb_query_tree(connection, root), &xcb_query_tree_reply);
+    if (tree) {
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int count = std::min(xcb_query_tree_children_length(tree.get()), int(kMostWindows));
+        windows.insert(windows.end(), children, children + std::max(count, 0));
+    }
+    std::sort(windows.begin(), windows.end());
+    windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
+    return windows;
+}
+
+int clamped(std::uint32_t value, int most) {
+    return int(std::min<std::uint32_t>(value, std::uint32_t(most)));
+}
+
+std::vector<PanelStrut> readStruts(xcb_connection_t* connection, xcb_window_t root, QSize screen) {
+    const xcb_atom_t partial = atomNamed(connection, "_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t whole = atomNamed(connection, "_NET_WM_STRUT");
+    const int most = std::max(screen.width(), screen.height());
+    std::vector<PanelStrut> struts;
+    for (const xcb_window_t window : listedWindows(connection, root)) {
+        const auto v = property32(connection, window, partial, XCB_ATOM_CARDINAL, 12);
+        const auto c = [&](std::size_t i) { return clamped(v[i], most); };
+        if (v.size() == 12) {
+            struts.push_back(
+                {c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), c(11)});
+            continue;
+        }
+        const auto w = property32(connection, window, whole, XCB_ATOM_CARDINAL, 4);
+        if (w.size() != 4) continue;
+        struts.push_back(PanelStrut::alongWholeEdges(clamped(w[0], most), clamped(w[1], most),
+                                                     clamped(w[2], most), clamped(w[3], most),
+                                                     screen));
+    }
+    return struts;
+}
+
+xcb_screen_t* firstScreen(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
+}  // namespace
+
+std::optional<MonitorArea> primaryMonitorArea() {
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const QScreen* primary = gui ? gui->primaryScreen() : nullptr;
+    if (!primary) return std::nullopt;
+    MonitorArea area{primary->geometry(), primary->availableGeometry()};
+    auto* x11 = toolkitX11();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
+    if (!screen) return area;
+    const QSize whole(screen->width_in_pixels, screen->height_in_pixels);
+    const auto struts = readStruts(connection, screen->root, whole);
+    const QRect free = monitorWorkArea(area.place, whole, struts);
+    area.workArea = QGuiApplication::screens().size() == 1 ? free.intersected(area.workArea) : free;
+    if (area.workArea.isEmpty()) area.workArea = area.place;
+    return area;
+}
+
+ScreenChanges::ScreenChanges(std::function<void()> changed) : changed_(std::move(changed)) {
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    QObject::connect(&settle_, &QTimer::timeout, this, [this] { changed_(); });
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui) return;
+    for (const QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    QObject::connect(gui, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        noticed();
+    });
+    QObject::connect(gui, &QGuiApplication::screenRemoved, this, [this] { noticed(); });
+    QObject::connect(gui, &QGuiApplication::primaryScreenChanged, this, [this] { noticed(); });
+    auto* x11 = toolkitX11();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
+    if (!screen) return;
+    clientListAtom_ = atomNamed(connection, "_NET_CLIENT_LIST");
+    workAreaAtom_ = atomNamed(connection, "_NET_WORKAREA");
+    // The root's property changes, added to whatever the toolkit asks of the root already.
+    const auto attributes =
+        xcb::replyTo(connection, xcb_get_window_attributes(connection, screen->root),
+                     &xcb_get_window_attributes_reply);
+    const std::uint32_t mask =
+        (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    gui->installNativeEventFilter(this);
+}
+
+ScreenChanges::~ScreenChanges() {
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        gui->removeNativeEventFilter(this);
+    }
+}
+
+bool ScreenChanges::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || !message) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    if (change->atom != XCB_ATOM_NONE &&
+        (change->atom == clientListAtom_ || change->atom == workAreaAtom_)) {
+        noticed();
+    }
+    return false;
+}
+
+void ScreenChanges::watchScreen(const QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, this, [this] { noticed(); });
+}
+
+void ScreenChanges::noticed() {
+    settle_.start();
+}
+
+}  // namespace platform

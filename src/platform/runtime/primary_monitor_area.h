@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <QRect>
+#include <QScreen>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// The primary monitor and what the desktop's panels leave of it for windows, both on the X
+// screen. Qt names each monitor's whole size available where there is more than one: the
+// panels' own reservations (the struts of the windows the window manager lists) are read for
+// the monitor instead; with a single monitor the desktop's work area counts too, which also
+// takes in a panel that reserves no strut (GNOME Shell's top bar).
+struct MonitorArea {
+    QRect place;
+    QRect workArea;
+};
+
+// None where no GUI application or no screen exists.
+std::optional<MonitorArea> primaryMonitorArea();
+
+// Calls `changed` once the monitors or the panels have changed and settled: a monitor added,
+// removed, resized or made the primary one, a window listed or gone, or the desktop's work
+// area named anew (a laptop docked or undocked, a panel added or moved).
+class ScreenChanges : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit ScreenChanges(std::function<void()> changed);
+    ~ScreenChanges() override;
+    ScreenChanges(const ScreenChanges&) = delete;
+    ScreenChanges& operator=(const ScreenChanges&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+  private:
+    void watchScreen(const QScreen* screen);
+    void noticed();
+
+    std::function<void()> changed_;
+    QTimer settle_;
+    std::uint32_t clientListAtom_ = 0;
+    std::uint32_t workAreaAtom_ = 0;
+};
+
+}  // namespace platform

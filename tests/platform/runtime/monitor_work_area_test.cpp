@@ -1,0 +1,89 @@
+// What the desktop's panels leave of one monitor, from the struts they reserve on the X screen.
+#include "platform/runtime/monitor_work_area.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// Two monitors side by side on a 3286 x 1080 X screen: a laptop's 1366 x 768 on the left, a
+// 1920 x 1080 one on its right.
+const QSize kScreen(3286, 1080);
+const QRect kLaptop(0, 0, 1366, 768);
+const QRect kExternal(1366, 0, 1920, 1080);
+
+PanelStrut TopOf(const QRect& monitor, int thickness) {
+    return {
+        .top = monitor.top() + thickness, .topStartX = monitor.left(), .topEndX = monitor.right()};
+}
+
+PanelStrut BottomOf(const QRect& monitor, int thickness) {
+    return {.bottom = kScreen.height() - monitor.bottom() - 1 + thickness,
+            .bottomStartX = monitor.left(),
+            .bottomEndX = monitor.right()};
+}
+
+PanelStrut LeftOf(const QRect& monitor, int thickness) {
+    return {.left = monitor.left() + thickness,
+            .leftStartY = monitor.top(),
+            .leftEndY = monitor.bottom()};
+}
+
+struct WorkAreaCase {
+    const char* name;
+    QRect monitor;
+    std::vector<PanelStrut> struts;
+    QRect left;
+};
+
+void PrintTo(const WorkAreaCase& tried, std::ostream* out) {
+    *out << tried.name;
+}
+
+class MonitorWorkArea : public ::testing::TestWithParam<WorkAreaCase> {};
+
+TEST_P(MonitorWorkArea, IsWhatTheStrutsReachingIntoTheMonitorLeave) {
+    const WorkAreaCase& tried = GetParam();
+    EXPECT_EQ(monitorWorkArea(tried.monitor, kScreen, tried.struts), tried.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, MonitorWorkArea,
+    ::testing::Values(
+        WorkAreaCase{"NoPanel", kLaptop, {}, kLaptop},
+        WorkAreaCase{"TopBar", kLaptop, {TopOf(kLaptop, 32)}, QRect(0, 32, 1366, 736)},
+        // A bottom strip counts from the X screen's bottom, 312 pixels below the laptop's.
+        WorkAreaCase{"BottomPanelOnTheShorterMonitor",
+                     kLaptop,
+                     {BottomOf(kLaptop, 30)},
+                     QRect(0, 0, 1366, 738)},
+        WorkAreaCase{"TopAndBottomPanels",
+                     kLaptop,
+                     {TopOf(kLaptop, 24), BottomOf(kLaptop, 24)},
+                     QRect(0, 24, 1366, 720)},
+        WorkAreaCase{"LeftPanel", kExternal, {LeftOf(kExternal, 48)}, QRect(1414, 0, 1872, 1080)},
+        WorkAreaCase{"PanelOnTheOtherMonitor",
+                     kExternal,
+                     {BottomOf(kLaptop, 30), TopOf(kLaptop, 32)},
+                     kExternal},
+        // _NET_WM_STRUT alone reserves along the whole edge: every monitor there loses it.
+        WorkAreaCase{"StrutAlongTheWholeEdge",
+                     kExternal,
+                     {PanelStrut::alongWholeEdges(0, 0, 40, 0, kScreen)},
+                     QRect(1366, 40, 1920, 1040)},
+        WorkAreaCase{"StripSpanningBothMonitors",
+                     kLaptop,
+                     {PanelStrut{.top = 28, .topStartX = 1000, .topEndX = 2000}},
+                     QRect(0, 28, 1366, 740)},
+        // Strips that would leave nothing are taken for a mistake.
+        WorkAreaCase{"StripsCoveringTheMonitor",
+                     kLaptop,
+                     {TopOf(kLaptop, 500), BottomOf(kLaptop, 500)},
+                     kLaptop}),
+    [](const ::testing::TestParamInfo<WorkAreaCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace platform
