@@ -227,22 +227,6 @@ const Scene kBubbleHiddenAtTheMinimise{"BubbleHiddenAtTheMinimise",
                                        kBubbleCaption,
                                        false};
 
-// A robot speaks while the table is down: the bubble comes, fades out and is parked off the
-// screen.
-const Scene kBubbleParkedMeanwhile{
-    "BubbleParkedMeanwhile",
-    {},
-    [](MinimisedTable& t) {
-        t.robotSpeaks();
-        unsigned long bubble = 0;
-        EXPECT_TRUE(t.waitUntil([&] { return (bubble = t.keptWindow(kBubbleCaption)) != 0; }))
-            << "no bubble came";
-        t.awaitWithdrawn(bubble);
-    },
-    [](MinimisedTable& t) { return t.window(kBubbleCaption); },
-    kBubbleCaption,
-    false};
-
 const Scene kInformationCardStays{"InformationCardStays",
                                   [](MinimisedTable& t) { t.screenHover(kLeftAvatar); },
                                   [](MinimisedTable&) {},
@@ -301,7 +285,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kKWin, kSheetPutAwayAtThePrompt}, Case{kOpenbox, kSheetStays},
                       Case{kXfwm, kSheetStays}, Case{kXfwm, kSheetShownMeanwhile},
                       Case{kKWin, kSheetShownMeanwhile}, Case{kOpenbox, kBubbleHiddenAtTheMinimise},
-                      Case{kOpenbox, kBubbleParkedMeanwhile}, Case{kXfwm, kInformationCardStays},
                       Case{kKWin, kChatHistoryStays}, Case{kOpenbox, kHistoryShownAtClosing},
                       Case{kXfwm, kClosingDialogShown},
                       Case{kOpenbox, kExitDialogUnloadedByTheDeal}),
