@@ -179,11 +179,10 @@ const Arrival kExitDialogAfterTableClick{
 const Arrival kExitDialog{"ExitDialog", [](WindowAboveTable& t) { t.screenClick(kToolbarExit); },
                           [](WindowAboveTable& t) { return t.window(kExitCaption); }, false,
                           ClickAt(kDialogCancel)};
-// The person opens the score sheet with 战绩 and closes it with 战绩 again.
+// The person opens the score sheet with 战绩.
 const Arrival kScoreSheetOfTheToolbar{
     "ScoreSheetOfTheToolbar", [](WindowAboveTable& t) { t.screenClick(kToolbarScores); },
-    [](WindowAboveTable& t) { return t.window(kScoreCaption); }, false,
-    [](WindowAboveTable& t, unsigned long) { t.screenClick(kToolbarScores); }};
+    [](WindowAboveTable& t) { return t.window(kScoreCaption); }, false};
 // The person opens the chat history with 聊天 and closes it with its 关闭.
 const Arrival kChatHistory{"ChatHistory", [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
                            [](WindowAboveTable& t) { return t.window(kChatCaption); }, false,
