@@ -195,9 +195,13 @@ class TableOnAPlayersScreen : public DressedScreenTable,
     void SetUp() override {
         DressedScreenTable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (GetParam().monitors.size() > 1) ASSERT_NO_FATAL_FAILURE(defineMonitors());
+        if (GetParam().monitors.size() > 1) {
+            ASSERT_NO_FATAL_FAILURE(defineMonitors());
+        }
         ASSERT_NO_FATAL_FAILURE(startWindowManager(GetParam().manager));
-        if (!GetParam().panelsAfterSeating) ASSERT_NO_FATAL_FAILURE(showPanels());
+        if (!GetParam().panelsAfterSeating) {
+            ASSERT_NO_FATAL_FAILURE(showPanels());
+        }
     }
 
     // Gone before their X server.
@@ -332,7 +336,9 @@ std::string Describe(const QRect& place) {
 // their clicks; the exit button too.
 TEST_P(TableOnAPlayersScreen, LiesWholeOnThePrimaryMonitorAndTakesItsClicks) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    if (GetParam().panelsAfterSeating) ASSERT_NO_FATAL_FAILURE(showPanels());
+    if (GetParam().panelsAfterSeating) {
+        ASSERT_NO_FATAL_FAILURE(showPanels());
+    }
     const auto lies = [&] { return primary().contains(tablePicture()) && rowsAreTheTables(); };
     waitUntil(lies);
     saveScreen(std::string("screen-") + GetParam().name + ".png");
