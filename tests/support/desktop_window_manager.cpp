@@ -195,7 +195,9 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
     switch (kind) {
         case DesktopWindowManager::Kind::I3:
             return {program, "-c", configFile};
+        // GNOME Shell is mutter with its shell: started the same way.
         case DesktopWindowManager::Kind::Mutter:
+        case DesktopWindowManager::Kind::GnomeShell:
             return {*FindOnPath("dbus-run-session"),
                     "--",
                     program,
@@ -214,13 +216,6 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
         // i3 reads its configuration from the home, where its first start put it.
         case DesktopWindowManager::Kind::I3AsShipped:
             return {*FindOnPath("dbus-run-session"), "--", program};
-        case DesktopWindowManager::Kind::GnomeShell:
-            return {*FindOnPath("dbus-run-session"),
-                    "--",
-                    program,
-                    "--x11",
-                    "--replace",
-                    "--sm-disable"};
         case DesktopWindowManager::Kind::Openbox:
             break;
     }
