@@ -74,6 +74,14 @@ void PrintTo(const Case& tried, std::ostream* out) {
 }
 
 class WindowAboveTable : public TableDesktop, public ::testing::WithParamInterface<Case> {
+  public:
+    // Types `text` and Enter where the keys are: the chat line the client sent, once it came.
+    std::string sayLine(const std::string& text) {
+        screen->typeText(text);
+        screen->pressKeys({XK_Return});
+        return firstSentLine();
+    }
+
   protected:
     WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
     support::ScreenSize screenSize() const override { return GetParam().desktop.size; }
@@ -187,6 +195,16 @@ const Arrival kScoreSheetOfTheToolbar{
 const Arrival kChatHistory{"ChatHistory", [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
                            [](WindowAboveTable& t) { return t.window(kChatCaption); }, false,
                            ClickAt(kChatClose)};
+// The person opens the chat history with 聊天, says a line in the table's chat line while it
+// shows, and closes it with its 关闭.
+const Arrival kChatHistoryWithALineSaid{
+    "ChatHistoryWithALineSaid", [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
+    [](WindowAboveTable& t) { return t.window(kChatCaption); }, false,
+    [](WindowAboveTable& t, unsigned long shown) {
+        t.screenClick(kChatLine);
+        EXPECT_EQ(t.sayLine("seen"), "player1说道： seen");
+        t.clickIn(shown, kChatClose);
+    }};
 // The server closes the table: the history comes with the closing dialog.
 const Arrival kHistoryAtClosing{
     "HistoryAtTableClosing",
@@ -202,6 +220,12 @@ constexpr Desktop kI3_1024{"i3_1024x768", Kind::I3, {1024, 768}};
 // i3 as Debian ships it, with i3bar along the bottom: the table full-screen over it.
 constexpr Desktop kI3Bar1024{"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}};
 constexpr Desktop kGnomeShell1280{"gnome_shell_1280x1024", Kind::GnomeShell, {1280, 1024}};
+// Desktops with their real panels, the table full-screen over them.
+constexpr Desktop kMate1024{"mate_1024x768", Kind::Mate, {1024, 768}};
+constexpr Desktop kMate800{"mate_800x600", Kind::Mate, {800, 600}};
+constexpr Desktop kXfceBottom1024{"xfce_1024x768_BottomPanel", Kind::XfceBottomPanel, {1024, 768}};
+constexpr Desktop kXfceTop1024{"xfce_1024x768_TopPanel", Kind::XfceTopPanel, {1024, 768}};
+constexpr Desktop kTint2_1024{"openbox_tint2_1024x768", Kind::OpenboxTint2, {1024, 768}};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, WindowAboveTable,
@@ -222,10 +246,69 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kI3_1024, kInformationCard}, Case{kI3_1024, kExitDialogAfterTableClick},
                       Case{kI3_1024, kHistoryAtClosing}, Case{kI3Bar1024, kScoreSheetOfTheToolbar},
                       Case{kI3Bar1024, kChatHistory}, Case{kI3Bar1024, kExitDialog},
-                      Case{kGnomeShell1280, kScoreSheet}, Case{kGnomeShell1280, kExitDialog}),
+                      Case{kGnomeShell1280, kScoreSheet}, Case{kGnomeShell1280, kExitDialog},
+                      Case{kMate1024, kScoreSheet}, Case{kMate1024, kRobotsBubble},
+                      Case{kMate1024, kExitDialog}, Case{kMate1024, kChatHistoryWithALineSaid},
+                      Case{kMate800, kScoreSheet}, Case{kMate800, kRobotsBubble},
+                      Case{kMate800, kExitDialog}, Case{kMate800, kChatHistoryWithALineSaid},
+                      Case{kXfceBottom1024, kScoreSheet}, Case{kXfceBottom1024, kExitDialog},
+                      Case{kXfceBottom1024, kChatHistoryWithALineSaid},
+                      Case{kTint2_1024, kScoreSheet}, Case{kTint2_1024, kExitDialog}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.window.name;
     });
+
+// The table spans the screen over the desktop's real panel: the panel's strips show the table
+// (they changed from the desktop without it), and stay so at the next hand.
+class TableOverThePanel : public TableDesktop, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
+    support::ScreenSize screenSize() const override { return GetParam().size; }
+
+    // The screen less the work area: where the panels lie.
+    std::vector<QRect> panelStrips() const {
+        const QRect whole(0, 0, GetParam().size.width, GetParam().size.height);
+        const QRect area = screen->workArea().value_or(whole);
+        std::vector<QRect> strips;
+        if (area.top() > 0) strips.emplace_back(0, 0, whole.width(), area.top());
+        if (area.bottom() < whole.bottom()) {
+            strips.emplace_back(0, area.bottom() + 1, whole.width(),
+                                whole.bottom() - area.bottom());
+        }
+        return strips;
+    }
+
+    // The least share of a strip that shows something else than the desktop `before`.
+    double stripsChanged(const QImage& before, const std::vector<QRect>& strips) const {
+        double least = 1;
+        for (const QRect& strip : strips) least = std::min(least, shareChanged(before, strip));
+        return least;
+    }
+};
+
+TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
+    const std::vector<QRect> strips = panelStrips();
+    ASSERT_FALSE(strips.empty()) << "the desktop's panel reserved no strip of the screen";
+    const QImage desktop = screen->settledGrab();
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    constexpr double kCovered = 0.5;
+    double changed = 0;
+    waitUntil([&] { return (changed = stripsChanged(desktop, strips)) > kCovered; });
+    saveScreen("table-over-panel-" + std::string(GetParam().name) + ".png");
+    EXPECT_GT(changed, kCovered) << "the panel shows over the table";
+    // The next hand: the sheet comes and goes, the panel stays beneath.
+    endHand();
+    ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_GT(stripsChanged(desktop, strips), kCovered)
+        << "the panel shows over the table at the hand's end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TableOverThePanel,
+                         ::testing::Values(kMate1024, kXfceBottom1024, kXfceTop1024, kTint2_1024),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A window that came up by itself, long on the screen, is marked as demanding attention by the
 // window manager (as KWin marks a window whose activation it refused): the mark stays. The

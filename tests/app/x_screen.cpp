@@ -412,6 +412,16 @@ std::vector<std::string> XScreen::statesOf(unsigned long window) const {
     return states;
 }
 
+std::optional<QRect> XScreen::workArea() const {
+    if (!display_) return std::nullopt;
+    const Property read =
+        ReadProperty(display_, DefaultRootWindow(display_),
+                     XInternAtom(display_, "_NET_WORKAREA", False), XA_CARDINAL, 4);
+    if (!read.data || read.format != 32 || read.count < 4) return std::nullopt;
+    const auto* values = reinterpret_cast<const long*>(read.data.get());
+    return QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+}
+
 bool XScreen::mappedByWindowManager(unsigned long window) const {
     if (!display_ || window == 0) return false;
     const Atom wmState = XInternAtom(display_, "WM_STATE", False);

@@ -87,6 +87,9 @@ class XScreen {
     unsigned long windowSized(std::int64_t pid, QSize size) const;
     // The states the window manager keeps for a window (_NET_WM_STATE), by their atoms' names.
     std::vector<std::string> statesOf(unsigned long window) const;
+    // What the window manager names the work area of the first desktop (the screen less the
+    // panels' strips), if it names one.
+    std::optional<QRect> workArea() const;
     // Whether the window manager has mapped the window: ICCCM's WM_STATE, which it sets as it
     // maps a window (with the window's other states), reads NormalState.
     bool mappedByWindowManager(unsigned long window) const;

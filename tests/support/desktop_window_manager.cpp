@@ -31,6 +31,11 @@ namespace {
 
 constexpr std::chrono::seconds kStartLimit{15};
 
+// marco ends at its start without the mouse settings of MATE's settings daemon (package
+// mate-settings-daemon-common), which a MATE desktop always has and marco does not depend on.
+constexpr const char* kMateMouseSettings =
+    "/usr/share/glib-2.0/schemas/org.mate.peripherals-mouse.gschema.xml";
+
 }  // namespace
 
 // Whether a window manager has named itself on the root window: _NET_SUPPORTING_WM_CHECK
@@ -65,6 +70,14 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
             return "i3";
         case Kind::GnomeShell:
             return "gnome-shell";
+        case Kind::Mate:
+            return std::filesystem::exists(kMateMouseSettings) ? "mate-panel"
+                                                               : "mate-settings-daemon-common";
+        case Kind::XfceBottomPanel:
+        case Kind::XfceTopPanel:
+            return "xfce4-panel";
+        case Kind::OpenboxTint2:
+            return "tint2";
         case Kind::Openbox:
             break;
     }
@@ -81,14 +94,34 @@ bool NeedsSessionBus(DesktopWindowManager::Kind kind) {
 
 // The managers that composite the screen themselves.
 bool Composites(DesktopWindowManager::Kind kind) {
-    return kind == DesktopWindowManager::Kind::Mutter || kind == DesktopWindowManager::Kind::KWin ||
-           kind == DesktopWindowManager::Kind::GnomeShell;
+    using enum DesktopWindowManager::Kind;
+    return kind == Mutter || kind == KWin || kind == GnomeShell || kind == Mate ||
+           kind == XfceBottomPanel || kind == XfceTopPanel;
+}
+
+// The desktops that bring a panel of their own, started beside the manager.
+bool WithPanel(DesktopWindowManager::Kind kind) {
+    using enum DesktopWindowManager::Kind;
+    return kind == Mate || kind == XfceBottomPanel || kind == XfceTopPanel || kind == OpenboxTint2;
 }
 
 // The whole desktops, each in a home of its own.
 bool WholeDesktop(DesktopWindowManager::Kind kind) {
-    return kind == DesktopWindowManager::Kind::I3AsShipped ||
-           kind == DesktopWindowManager::Kind::GnomeShell;
+    using enum DesktopWindowManager::Kind;
+    return kind == I3AsShipped || kind == GnomeShell || WithPanel(kind);
+}
+
+// The panel of a desktop that has one.
+const char* PanelOf(DesktopWindowManager::Kind kind) {
+    using enum DesktopWindowManager::Kind;
+    switch (kind) {
+        case Mate:
+            return "mate-panel";
+        case OpenboxTint2:
+            return "tint2";
+        default:
+            return "xfce4-panel";
+    }
 }
 
 const char* ProgramOf(DesktopWindowManager::Kind kind) {
@@ -100,6 +133,13 @@ const char* ProgramOf(DesktopWindowManager::Kind kind) {
             return "i3";
         case DesktopWindowManager::Kind::GnomeShell:
             return "gnome-shell";
+        case DesktopWindowManager::Kind::Mate:
+            return "marco";
+        case DesktopWindowManager::Kind::XfceBottomPanel:
+        case DesktopWindowManager::Kind::XfceTopPanel:
+            return "xfwm4";
+        case DesktopWindowManager::Kind::OpenboxTint2:
+            return "openbox";
         default:
             return DesktopWindowManager::packageOf(kind);
     }
@@ -176,6 +216,62 @@ bool CompositingAnnounced(Display* display) {
     return XGetSelectionOwner(display, selection) != None;
 }
 
+// Whether the manager names a work area that leaves out part of the screen: a panel has mapped
+// and reserved its strip.
+bool PanelLeftOutOfWorkArea(Display* display) {
+    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool leftOut = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), workArea, 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+        // Xlib hands 32-bit items as longs.
+        const auto* area = reinterpret_cast<const long*>(data);
+        const Screen* screen = DefaultScreenOfDisplay(display);
+        leftOut =
+            count == 4 && (area[2] < WidthOfScreen(screen) || area[3] < HeightOfScreen(screen));
+        XFree(data);
+    }
+    return leftOut;
+}
+
+// Xfce's panel as its first start makes it when the person picks the one-panel layout: one
+// panel along `edge` ("p=6", the top; "p=10", the bottom) with the applications menu, the
+// window buttons, the clock and the actions. Written to its settings beforehand, it starts
+// without asking.
+std::string XfcePanelSettings(const char* edge) {
+    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value=")") +
+           edge + R"(;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+        <value type="int" value="2"/>
+        <value type="int" value="3"/>
+        <value type="int" value="4"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="applicationsmenu"/>
+    <property name="plugin-2" type="string" value="tasklist"/>
+    <property name="plugin-3" type="string" value="clock"/>
+    <property name="plugin-4" type="string" value="actions"/>
+  </property>
+</channel>
+)";
+}
+
 }  // namespace
 
 std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
@@ -185,6 +281,8 @@ std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
         return std::nullopt;
     }
     if (kind == Kind::GnomeShell && !FindOnPath("dbus-daemon")) return std::nullopt;
+    if (WithPanel(kind) && (!FindOnPath(PanelOf(kind)) || !FindOnPath("sh"))) return std::nullopt;
+    if (kind == Kind::Mate && !std::filesystem::exists(kMateMouseSettings)) return std::nullopt;
     return FindOnPath(ProgramOf(kind));
 }
 
@@ -216,6 +314,27 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
         // i3 reads its configuration from the home, where its first start put it.
         case DesktopWindowManager::Kind::I3AsShipped:
             return {*FindOnPath("dbus-run-session"), "--", program};
+        // The panel beside the manager, in the same session, as the desktop's session starts
+        // them; marco with its compositing on, as MATE's settings have it where the screen can.
+        case DesktopWindowManager::Kind::Mate:
+            return {*FindOnPath("dbus-run-session"),
+                    "--",
+                    *FindOnPath("sh"),
+                    "-c",
+                    "mate-panel & exec \"$0\" --replace --sm-disable --composite",
+                    program};
+        case DesktopWindowManager::Kind::XfceBottomPanel:
+        case DesktopWindowManager::Kind::XfceTopPanel:
+            return {*FindOnPath("dbus-run-session"),
+                    "--",
+                    *FindOnPath("sh"),
+                    "-c",
+                    "xfce4-panel --sm-client-disable & "
+                    "exec \"$0\" --replace --compositor=on --sm-client-disable",
+                    program};
+        case DesktopWindowManager::Kind::OpenboxTint2:
+            return {*FindOnPath("dbus-run-session"),    "--",   *FindOnPath("sh"), "-c",
+                    "tint2 & exec \"$0\" --sm-disable", program};
         case DesktopWindowManager::Kind::Openbox:
             break;
     }
@@ -279,7 +398,8 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
                            std::chrono::milliseconds(20), [&] {
                                return WindowManagerAnnounced(watcher.get()) &&
                                       (!Composites(kind) || CompositingAnnounced(watcher.get())) &&
-                                      (kind != Kind::I3AsShipped || BarShown(watcher.get()));
+                                      (kind != Kind::I3AsShipped || BarShown(watcher.get())) &&
+                                      (!WithPanel(kind) || PanelLeftOutOfWorkArea(watcher.get()));
                            });
     if (problem_.empty() && kind == Kind::GnomeShell &&
         !LeaveTheOverview(watcher.get(), std::chrono::steady_clock::now() + 2 * kStartLimit)) {
@@ -319,9 +439,13 @@ void DesktopWindowManager::signalAll(int signal) {
 void DesktopWindowManager::stop() {
     // A held manager would not hear that it is to end.
     release();
-    // dbus-run-session ends its daemon once its program ends, not when it is told to end.
+    // dbus-run-session ends its daemon once its program ends, not when it is told to end; a
+    // desktop's panel is the manager's child.
     if (NeedsSessionBus(kind_) && pid_ > 0) {
-        for (const pid_t child : ChildrenOf(pid_)) ::kill(child, SIGTERM);
+        for (const pid_t child : ChildrenOf(pid_)) {
+            for (const pid_t grandchild : ChildrenOf(child)) ::kill(grandchild, SIGTERM);
+            ::kill(child, SIGTERM);
+        }
     }
     StopChild(pid_);
     StopChild(systemBus_);
@@ -364,6 +488,17 @@ std::vector<std::string> DesktopWindowManager::prepareSession(const std::string&
         variables.push_back("XDG_CURRENT_DESKTOP=i3");
         return variables;
     }
+    if (kind_ == Kind::XfceBottomPanel || kind_ == Kind::XfceTopPanel) {
+        const fs::path channels = home / ".config/xfce4/xfconf/xfce-perchannel-xml";
+        fs::create_directories(channels, failed);
+        if (failed) {
+            problem_ = "cannot make Xfce's settings folder: " + failed.message();
+            return {};
+        }
+        std::ofstream(channels / "xfce4-panel.xml")
+            << XfcePanelSettings(kind_ == Kind::XfceTopPanel ? "p=6" : "p=10");
+    }
+    if (kind_ != Kind::GnomeShell) return variables;
     // GNOME Shell on X11, as a session started by a display manager: with a system bus (which
     // it asks for logind and the accounts service; here nobody answers there).
     const fs::path socket = home / "system_bus_socket";

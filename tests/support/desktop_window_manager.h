@@ -25,8 +25,10 @@ bool WindowManagerAnnounced(_XDisplay* display);
 // own the compositing selection too.
 // The whole desktops that come with a manager run as a player's session does, each in a home,
 // a runtime folder and a D-Bus session of its own: i3 as Debian ships it (/etc/i3/config, as
-// i3's first-start wizard copies it: i3bar along the screen's bottom, fed by i3status), and
-// GNOME Shell on X11 (which also wants a system bus: a private one).
+// i3's first-start wizard copies it: i3bar along the screen's bottom, fed by i3status), GNOME
+// Shell on X11 (which also wants a system bus: a private one), and the desktops whose real panel
+// reserves a strip of the screen (MATE, Xfce, openbox with tint2), in once the panel's strip has
+// left the work area.
 class DesktopWindowManager {
   public:
     enum class Kind {
@@ -38,6 +40,14 @@ class DesktopWindowManager {
         // Whole desktops in a home of their own.
         I3AsShipped,
         GnomeShell,
+        // MATE: marco compositing (as MATE's settings have it where the screen can), with
+        // mate-panel's default top and bottom panels.
+        Mate,
+        // Xfce: xfwm4 compositing, with one xfce4-panel along the bottom or the top edge.
+        XfceBottomPanel,
+        XfceTopPanel,
+        // openbox with tint2's default bottom panel.
+        OpenboxTint2,
     };
 
     // The program on PATH, if installed (for all but openbox, dbus-run-session too).
@@ -65,8 +75,9 @@ class DesktopWindowManager {
   private:
     void stop();
     void signalAll(int signal);
-    // The private home of a whole desktop, and the system bus GNOME Shell asks: the variables
-    // that point the manager at them. Empty with `problem_` set when they could not be made.
+    // The private home of a whole desktop (with the settings it starts from), and the system
+    // bus GNOME Shell asks: the variables that point the manager at them. Empty with `problem_`
+    // set when they could not be made.
     std::vector<std::string> prepareSession(const std::string& display);
 
     Kind kind_;
