@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QTimer>
+
 #include "platform/window_manager/window_stacking.h"
 
 namespace window_manager {
@@ -23,14 +25,29 @@ void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
 }
 
 void ManagedWindow::stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove) {
-    if (!beforeMap && stackedAbove_ == above) return;
-    setNativeStaysOnTop(window_, above);
-    if (!beforeMap && stackedAbove_.has_value()) {
-        owner_ = ownerWhileAbove;
-        setNativeOwner(window_, owner_);
-        ownedForItsArrival_ = false;
+    if (beforeMap) {
+        setNativeStaysOnTop(window_, above);
+        stackedAbove_ = above;
+        return;
     }
-    stackedAbove_ = above;
+    // A window turned topmost and back at once (Windows' way to bring one forward) would be
+    // restacked by the window manager for nothing: xfwm4 puts a full-screen window that loses
+    // the state beneath the desktop's panels. The manager hears where the window ends up once
+    // the program is done with it.
+    wantedAbove_ = {above, ownerWhileAbove};
+    if (std::exchange(aboveTellPending_, true)) return;
+    QTimer::singleShot(0, &window_, [this] {
+        aboveTellPending_ = false;
+        const auto [wanted, owner] = wantedAbove_;
+        if (stackedAbove_ == wanted) return;
+        setNativeStaysOnTop(window_, wanted);
+        if (stackedAbove_.has_value()) {
+            owner_ = owner;
+            setNativeOwner(window_, owner_);
+            ownedForItsArrival_ = false;
+        }
+        stackedAbove_ = wanted;
+    });
 }
 
 void ManagedWindow::releaseFromOwner() {

@@ -36,8 +36,9 @@ class ManagedWindow {
     void unmap();
 
     // Above the other windows (or not) through the window manager's own state: before a map
-    // always, else when it changed. Made topmost while it shows, it belongs to
-    // `ownerWhileAbove` from then on (and no longer once it stops being topmost).
+    // always, else when it changed, told once the event loop runs again (what the program asked
+    // last by then). Made topmost while it shows, it belongs to `ownerWhileAbove` from then on
+    // (and no longer once it stops being topmost).
     void stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove);
     // The toolkit told the window manager the window's stacking anew (its flags changed, or it
     // was mapped): said again at the next stayAbove.
@@ -64,6 +65,10 @@ class ManagedWindow {
   private:
     QWidget& window_;
     std::optional<bool> stackedAbove_;
+    // What the program asked last while the window showed (above, the owner while above), told
+    // from the event loop.
+    std::pair<bool, quintptr> wantedAbove_{false, 0};
+    bool aboveTellPending_ = false;
     quintptr owner_ = 0;
     // Belongs to the main window only because it came up by itself (neither topmost nor
     // tooltip-like), until the main window becomes the active one.
