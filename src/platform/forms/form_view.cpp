@@ -111,7 +111,7 @@ FormView::FormView(Form& form, bool followVisibility)
       form_(form),
       followVisibility_(followVisibility),
       nativeStacking_(followVisibility && nativeStackingAvailable()),
-      managed_(*this) {
+      managed_(*this, form.forms().scheduler()) {
     setMouseTracking(true);
     // paintEvent covers the whole window, with the form's colour or its opaque picture: Qt need
     // not clear it first.

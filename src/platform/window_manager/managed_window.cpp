@@ -2,13 +2,12 @@
 
 #include <xcb/xcb.h>
 
-#include <QTimer>
-
 #include "platform/window_manager/window_stacking.h"
 
 namespace window_manager {
 
-ManagedWindow::ManagedWindow(QWidget& window) : window_(window) {}
+ManagedWindow::ManagedWindow(QWidget& window, platform::Scheduler& scheduler)
+    : window_(window), scheduler_(scheduler) {}
 
 void ManagedWindow::setSize(QSize size) {
     window_.setFixedSize(size);
@@ -36,18 +35,22 @@ void ManagedWindow::stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbo
     // the program is done with it.
     wantedAbove_ = {above, ownerWhileAbove};
     if (std::exchange(aboveTellPending_, true)) return;
-    QTimer::singleShot(0, &window_, [this] {
-        aboveTellPending_ = false;
-        const auto [wanted, owner] = wantedAbove_;
-        if (stackedAbove_ == wanted) return;
-        setNativeStaysOnTop(window_, wanted);
-        if (stackedAbove_.has_value()) {
-            owner_ = owner;
-            setNativeOwner(window_, owner_);
-            ownedForItsArrival_ = false;
-        }
-        stackedAbove_ = wanted;
+    scheduler_.post([this, alive = std::weak_ptr(alive_)] {
+        if (!alive.expired()) tellWantedAbove();
     });
+}
+
+void ManagedWindow::tellWantedAbove() {
+    aboveTellPending_ = false;
+    const auto [wanted, owner] = wantedAbove_;
+    if (stackedAbove_ == wanted) return;
+    setNativeStaysOnTop(window_, wanted);
+    if (stackedAbove_.has_value()) {
+        owner_ = owner;
+        setNativeOwner(window_, owner_);
+        ownedForItsArrival_ = false;
+    }
+    stackedAbove_ = wanted;
 }
 
 void ManagedWindow::releaseFromOwner() {

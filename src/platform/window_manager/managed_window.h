@@ -6,9 +6,11 @@
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
+#include "platform/runtime/scheduler.h"
 #include "platform/window_manager/window_activation.h"
 
 namespace window_manager {
@@ -20,7 +22,8 @@ namespace window_manager {
 // Off X11 the requests do nothing, and topmost falls back on the toolkit's flag (the view's).
 class ManagedWindow {
   public:
-    explicit ManagedWindow(QWidget& window);
+    // What is told from the event loop goes through `scheduler`.
+    ManagedWindow(QWidget& window, platform::Scheduler& scheduler);
 
     // No window of ours has a sizing border: its size is declared fixed (minimum = maximum) at
     // every size it gets, so no window manager maximises, tiles or resizes it (KWin maximised
@@ -36,7 +39,7 @@ class ManagedWindow {
     void unmap();
 
     // Above the other windows (or not) through the window manager's own state: before a map
-    // always, else when it changed, told once the event loop runs again (what the program asked
+    // always, else when it changed, told from the scheduler's next pass (what the program asked
     // last by then). Made topmost while it shows, it belongs to `ownerWhileAbove` from then on
     // (and no longer once it stops being topmost).
     void stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove);
@@ -63,12 +66,17 @@ class ManagedWindow {
     void nativeEvent(const QByteArray& eventType, void* message);
 
   private:
+    void tellWantedAbove();
+
     QWidget& window_;
+    platform::Scheduler& scheduler_;
     std::optional<bool> stackedAbove_;
     // What the program asked last while the window showed (above, the owner while above), told
     // from the event loop.
     std::pair<bool, quintptr> wantedAbove_{false, 0};
     bool aboveTellPending_ = false;
+    // Expires with this object: a tell still queued on the scheduler then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     quintptr owner_ = 0;
     // Belongs to the main window only because it came up by itself (neither topmost nor
     // tooltip-like), until the main window becomes the active one.
