@@ -10,6 +10,10 @@
 // window.
 namespace window_manager {
 
+// The root window of `window`'s screen, where its window manager hears requests about it (none
+// for a window that is gone).
+xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window);
+
 // EWMH's source of a request to the window manager that names a normal application.
 inline constexpr std::uint32_t kSourceApplication = 1;
 

@@ -2,12 +2,40 @@
 
 #include <xcb/xcb.h>
 
+#include <string>
+
+#include "platform/window_manager/manager_name.h"
+#include "platform/window_manager/root_message.h"
 #include "platform/window_manager/window_states.h"
 #include "platform/xcb/toolkit_connection.h"
 
 namespace window_manager {
 
+using platform::xcb::atomNamed;
 using platform::xcb::toolkitXConnection;
+
+namespace {
+
+// marco keeps a full-screen window that has the keys (or whose owned window has them) in a
+// layer above every other, the windows it owns and those that stay above included; only an
+// owned window of a transient kind, a dialog, shares its owner's layer and stays above it there.
+// A window without a kind that names an owner is a dialog to EWMH, but the toolkit names every
+// one of ours a normal window: under marco an owned window is named a dialog, and a normal one
+// again when it belongs to no window. Elsewhere the kind is left as it is, since the other
+// managers place, decorate and focus a dialog in ways of their own.
+bool ownedWindowsAreDialogs(xcb_connection_t* connection, xcb_window_t window) {
+    const xcb_window_t root = rootOf(connection, window);
+    return root != XCB_WINDOW_NONE &&
+           runningWindowManagerName(connection, root).find("Marco") != std::string::npos;
+}
+
+void setKind(xcb_connection_t* connection, xcb_window_t window, const char* kind) {
+    const xcb_atom_t value = atomNamed(connection, kind);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        atomNamed(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &value);
+}
+
+}  // namespace
 
 bool nativeStackingAvailable() {
     return toolkitXConnection() != nullptr;
@@ -30,6 +58,10 @@ void setNativeOwner(QWidget& window, quintptr owner) {
         const auto ownerId = static_cast<xcb_window_t>(owner);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
                             XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    }
+    if (ownedWindowsAreDialogs(connection, id)) {
+        setKind(connection, id,
+                owner == 0 ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_DIALOG");
     }
     xcb_flush(connection);
 }

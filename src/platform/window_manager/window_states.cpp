@@ -16,13 +16,7 @@ using platform::xcb::ConnectionAnswers;
 using platform::xcb::replyTo;
 using platform::xcb::toolkitXConnection;
 
-namespace {
-
-// EWMH's _NET_WM_STATE actions.
-constexpr std::uint32_t kRemove = 0;
-constexpr std::uint32_t kAdd = 1;
-
-// A window's root never changes, so the last one asked for is kept.
+// A window's root never changes: the last one asked for is kept.
 xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
     struct LastAsked {
         xcb_window_t window = XCB_WINDOW_NONE;
@@ -37,6 +31,12 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
     last = {window, geometry->root};
     return last.root;
 }
+
+namespace {
+
+// EWMH's _NET_WM_STATE actions.
+constexpr std::uint32_t kRemove = 0;
+constexpr std::uint32_t kAdd = 1;
 
 // A mapped (or iconic) window: the window manager owns its states and is asked to change them,
 // two to a message.
