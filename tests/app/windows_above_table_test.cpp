@@ -259,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The table spans the screen over the desktop's real panel: the panel's strips show the table
-// (they changed from the desktop without it), and stay so at the next hand.
+// (they changed from the desktop without it), and stay so at the next hand and once the table
+// was minimised and restored as the panel's taskbar does (the restore brings the table forward,
+// topmost and back at once).
 class TableOverThePanel : public TableDesktop, public ::testing::WithParamInterface<Desktop> {
   protected:
     WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
@@ -302,6 +304,16 @@ TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_GT(stripsChanged(desktop, strips), kCovered)
         << "the panel shows over the table at the hand's end";
+    const unsigned long tableWindow = table();
+    screen->minimise(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() == 0; })) << "the table was not minimised";
+    screen->activate(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
+    waitUntil([&] { return stripsChanged(desktop, strips) > kCovered; });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    saveScreen("table-over-panel-" + std::string(GetParam().name) + "-restored.png");
+    EXPECT_GT(stripsChanged(desktop, strips), kCovered)
+        << "the panel shows over the table after its restore";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, TableOverThePanel,
