@@ -16,46 +16,58 @@ void ManagedWindow::setSize(QSize size) {
 void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
     ownedForItsArrival_ = ownedForItsArrival;
     owner_ = request.owner;
+    toldOwner_ = request.owner;
     arrivingWithoutKeys_ = !request.takesKeys;
     arriving_ = true;
     minimisedWithOwner_ = request.minimised;
     mapWindow(window_, request);
-    stackedAbove_.reset();
+    stackingForgotten();
 }
 
 void ManagedWindow::stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove) {
     if (beforeMap) {
         setNativeStaysOnTop(window_, above);
         stackedAbove_ = above;
+        toldAbove_ = above;
         return;
     }
+    if (stackedAbove_ == above) return;
+    if (stackedAbove_.has_value()) {
+        owner_ = ownerWhileAbove;
+        ownedForItsArrival_ = false;
+    }
+    stackedAbove_ = above;
     // A window turned topmost and back at once (Windows' way to bring one forward) would be
     // restacked by the window manager for nothing: xfwm4 puts a full-screen window that loses
     // the state beneath the desktop's panels. The manager hears where the window ends up once
     // the program is done with it.
-    wantedAbove_ = {above, ownerWhileAbove};
-    if (std::exchange(aboveTellPending_, true)) return;
+    if (std::exchange(stackingTellPending_, true)) return;
     scheduler_.post([this, alive = std::weak_ptr(alive_)] {
-        if (!alive.expired()) tellWantedAbove();
+        if (!alive.expired()) tellStacking();
     });
 }
 
-void ManagedWindow::tellWantedAbove() {
-    aboveTellPending_ = false;
-    const auto [wanted, owner] = wantedAbove_;
-    if (stackedAbove_ == wanted) return;
-    setNativeStaysOnTop(window_, wanted);
-    if (stackedAbove_.has_value()) {
-        owner_ = owner;
-        setNativeOwner(window_, owner_);
-        ownedForItsArrival_ = false;
+void ManagedWindow::stackingForgotten() {
+    stackedAbove_.reset();
+    toldAbove_.reset();
+}
+
+void ManagedWindow::tellStacking() {
+    stackingTellPending_ = false;
+    if (stackedAbove_.has_value() && toldAbove_ != stackedAbove_) {
+        setNativeStaysOnTop(window_, *stackedAbove_);
+        toldAbove_ = stackedAbove_;
     }
-    stackedAbove_ = wanted;
+    if (toldOwner_ != owner_) {
+        setNativeOwner(window_, owner_);
+        toldOwner_ = owner_;
+    }
 }
 
 void ManagedWindow::releaseFromOwner() {
     ownedForItsArrival_ = false;
     owner_ = 0;
+    toldOwner_ = 0;
     setNativeOwner(window_, 0);
 }
 

@@ -39,15 +39,16 @@ class ManagedWindow {
     void unmap();
 
     // Above the other windows (or not) through the window manager's own state: before a map
-    // always, else when it changed, told from the scheduler's next pass (what the program asked
-    // last by then). Made topmost while it shows, it belongs to `ownerWhileAbove` from then on
-    // (and no longer once it stops being topmost).
+    // always, else when it changed. Made topmost while it shows, it belongs to `ownerWhileAbove`
+    // from then on (and no longer once it stops being topmost). While it shows, the manager
+    // hears the state and the owner at the scheduler's next pass, as the program asked them last
+    // by then.
     void stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove);
     // The toolkit told the window manager the window's stacking anew (its flags changed, or it
     // was mapped): said again at the next stayAbove.
-    void stackingForgotten() { stackedAbove_.reset(); }
+    void stackingForgotten();
 
-    // The native window that owns this one on the screen (0: none), as last told.
+    // The native window that owns this one on the screen (0: none), as the program last decided.
     quintptr owner() const { return owner_; }
     bool ownedForItsArrival() const { return ownedForItsArrival_; }
     // Belongs to no window any more (it came up by itself, and its owner became the active one).
@@ -66,18 +67,19 @@ class ManagedWindow {
     void nativeEvent(const QByteArray& eventType, void* message);
 
   private:
-    void tellWantedAbove();
+    void tellStacking();
 
     QWidget& window_;
     platform::Scheduler& scheduler_;
+    // Whether the window stays above as the program asked, and as the window manager was told
+    // (none: not known since the toolkit told the manager its own).
     std::optional<bool> stackedAbove_;
-    // What the program asked last while the window showed (above, the owner while above), told
-    // from the event loop.
-    std::pair<bool, quintptr> wantedAbove_{false, 0};
-    bool aboveTellPending_ = false;
+    std::optional<bool> toldAbove_;
+    bool stackingTellPending_ = false;
     // Expires with this object: a tell still queued on the scheduler then does nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     quintptr owner_ = 0;
+    quintptr toldOwner_ = 0;
     // Belongs to the main window only because it came up by itself (neither topmost nor
     // tooltip-like), until the main window becomes the active one.
     bool ownedForItsArrival_ = false;
