@@ -18,6 +18,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "four_seat_table.h"
 #include "hall_run.h"
@@ -73,6 +74,12 @@ class TableDesktop : public PersonAtScreenTest {
     // The pointer over, or a click on, a place of the table picture.
     void screenHover(QPoint at) { screen->hover(onTable(at)); }
     void screenClick(QPoint at) { screen->click(onTable(at)); }
+    // The person's next press of a place pressed just before: once the double-click time has
+    // passed (Qt's 400 ms), as a quicker one is a double click, which a button takes as one press.
+    void screenClickAgain(QPoint at) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        screenClick(at);
+    }
     // A click at a point of `shown`, in its own pixels.
     void clickIn(unsigned long shown, QPoint at) {
         if (const auto origin = screen->origin(shown)) screen->click(*origin + at);

@@ -37,9 +37,11 @@ using Kind = support::DesktopWindowManager::Kind;
 
 const QString kHistoryCaption = QStringLiteral("英雄榜");
 const QString kChatCaption = QStringLiteral("聊天");
-// In the windows' own pixels: the exit dialog's 取消, the chat history's 关闭.
+// In the windows' own pixels: the exit dialog's 取消, the chat history's 关闭, the score sheet's
+// close mark.
 const QPoint kDialogCancel(187, 115);
 const QPoint kChatClose(311, 11);
+const QPoint kSheetClose(604, 20);
 
 struct Desktop {
     const char* name;
@@ -142,6 +144,9 @@ std::function<void(WindowAboveTable&, unsigned long)> ClickAt(QPoint at) {
 
 const Arrival kScoreSheet{"ScoreSheet", [](WindowAboveTable& t) { t.endHand(); },
                           [](WindowAboveTable& t) { return t.window(kScoreCaption); }, true};
+// The same, closed with its close mark.
+const Arrival kScoreSheetClosed{"ScoreSheetClosed", kScoreSheet.bringUp, kScoreSheet.find, true,
+                                ClickAt(kSheetClose)};
 const Arrival kRobotsBubble{"RobotsBubble", [](WindowAboveTable& t) { t.robotSpeaks(); },
                             [](WindowAboveTable& t) { return t.window(kBubbleCaption); }, true};
 const Arrival kInformationCard{"InformationCard",
@@ -187,10 +192,11 @@ const Arrival kExitDialogAfterTableClick{
 const Arrival kExitDialog{"ExitDialog", [](WindowAboveTable& t) { t.screenClick(kToolbarExit); },
                           [](WindowAboveTable& t) { return t.window(kExitCaption); }, false,
                           ClickAt(kDialogCancel)};
-// The person opens the score sheet with 战绩.
+// The person opens the score sheet with 战绩 and closes it with 战绩 again.
 const Arrival kScoreSheetOfTheToolbar{
     "ScoreSheetOfTheToolbar", [](WindowAboveTable& t) { t.screenClick(kToolbarScores); },
-    [](WindowAboveTable& t) { return t.window(kScoreCaption); }, false};
+    [](WindowAboveTable& t) { return t.window(kScoreCaption); }, false,
+    [](WindowAboveTable& t, unsigned long) { t.screenClickAgain(kToolbarScores); }};
 // The person opens the chat history with 聊天 and closes it with its 关闭.
 const Arrival kChatHistory{"ChatHistory", [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
                            [](WindowAboveTable& t) { return t.window(kChatCaption); }, false,
@@ -219,6 +225,10 @@ constexpr Desktop kKWin1280{"kwin_1280x1024", Kind::KWin, {1280, 1024}};
 constexpr Desktop kI3_1024{"i3_1024x768", Kind::I3, {1024, 768}};
 // i3 as Debian ships it, with i3bar along the bottom: the table full-screen over it.
 constexpr Desktop kI3Bar1024{"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}};
+// The same on larger screens, where the framed table floats beside the bar.
+constexpr Desktop kI3Bar1366{"i3bar_1366x768", Kind::I3AsShipped, {1366, 768}};
+constexpr Desktop kI3Bar1280{"i3bar_1280x1024", Kind::I3AsShipped, {1280, 1024}};
+constexpr Desktop kI3Bar1920{"i3bar_1920x1080", Kind::I3AsShipped, {1920, 1080}};
 constexpr Desktop kGnomeShell1280{"gnome_shell_1280x1024", Kind::GnomeShell, {1280, 1024}};
 // Desktops with their real panels, the table full-screen over them.
 constexpr Desktop kMate1024{"mate_1024x768", Kind::Mate, {1024, 768}};
@@ -246,6 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kI3_1024, kInformationCard}, Case{kI3_1024, kExitDialogAfterTableClick},
                       Case{kI3_1024, kHistoryAtClosing}, Case{kI3Bar1024, kScoreSheetOfTheToolbar},
                       Case{kI3Bar1024, kChatHistory}, Case{kI3Bar1024, kExitDialog},
+                      Case{kI3Bar1366, kScoreSheetClosed}, Case{kI3Bar1366, kRobotsBubble},
+                      Case{kI3Bar1366, kInformationCard}, Case{kI3Bar1366, kHistoryAtClosing},
+                      Case{kI3Bar1280, kScoreSheetClosed}, Case{kI3Bar1280, kRobotsBubble},
+                      Case{kI3Bar1280, kInformationCard}, Case{kI3Bar1280, kHistoryAtClosing},
+                      Case{kI3Bar1920, kScoreSheetClosed}, Case{kI3Bar1920, kHistoryAtClosing},
                       Case{kGnomeShell1280, kScoreSheet}, Case{kGnomeShell1280, kExitDialog},
                       Case{kMate1024, kScoreSheet}, Case{kMate1024, kRobotsBubble},
                       Case{kMate1024, kExitDialog}, Case{kMate1024, kChatHistoryWithALineSaid},
@@ -399,6 +414,74 @@ TEST_F(SmallScreenTable, TheSheetAndABubbleShowTogetherOverTheTable) {
     saveScreen("sheet-and-bubble-openbox_800x600.png");
     expectAboveTheTable(sheet, "the score sheet");
     expectAboveTheTable(bubble, "the bubble");
+}
+
+// i3 as Debian ships it on a screen the table fills: the table keeps its full-screen state over
+// i3bar while the windows the person opens come and go over it (i3 shows over a full-screen
+// window only the windows it owns, and ends its state when another is activated).
+class FullScreenTableUnderI3Bar : public TableDesktop {
+  protected:
+    WindowManagerKind windowManagerKind() const override { return Kind::I3AsShipped; }
+    support::ScreenSize screenSize() const override { return {1024, 768}; }
+
+    // The rows along the screen's bottom where i3bar lies beneath the table, left of where the
+    // chat history comes.
+    static constexpr QRect kBottomRows{0, 768 - 24, 300, 24};
+
+    // The table fills the screen in its full-screen state, its bottom rows its own pixels as
+    // `before` showed them.
+    void expectTableWhole(const QImage& before, const std::string& when) {
+        screen->park();
+        EXPECT_TRUE(waitUntil([&] { return screen->placeOf(table()) == QRect(0, 0, 1024, 768); }))
+            << "the table left its place " << when;
+        const auto states = screen->statesOf(table());
+        EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 1)
+            << "the table is no longer full-screen " << when;
+        EXPECT_LT(shareChanged(before, kBottomRows), 0.02)
+            << "the bar lies over the table's bottom " << when;
+    }
+
+    // The window with this caption up, above the table and drawn over it.
+    bool showsOverTheTable(const QImage& before, const QString& caption) {
+        return waitUntil([&] {
+            const unsigned long shown = window(caption);
+            return shown != 0 && lookAt(before, shown).showsAbove();
+        });
+    }
+};
+
+// Each press of 战绩 turns the score sheet on or off: up over the table, gone, up again.
+TEST_F(FullScreenTableUnderI3Bar, EachScoresPressTogglesTheSheetOverTheWholeTable) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QImage before = screen->settledGrab();
+    screenClick(kToolbarScores);
+    EXPECT_TRUE(showsOverTheTable(before, kScoreCaption)) << "the first press showed no sheet";
+    saveScreen("i3bar-scores-pressed-once.png");
+    expectTableWhole(before, "as the sheet came up");
+    screenClickAgain(kToolbarScores);
+    EXPECT_TRUE(waitUntil([&] { return window(kScoreCaption) == 0; }))
+        << "the second press left the sheet up";
+    expectTableWhole(before, "after the sheet went");
+    screenClickAgain(kToolbarScores);
+    EXPECT_TRUE(showsOverTheTable(before, kScoreCaption)) << "the third press showed no sheet";
+    saveScreen("i3bar-scores-pressed-thrice.png");
+    expectTableWhole(before, "as the sheet came up again");
+}
+
+// The chat history opened with 聊天 shows over the table, and a line typed into the table's
+// chat line meanwhile goes out.
+TEST_F(FullScreenTableUnderI3Bar, ALineTypedBesideTheOpenChatHistoryGoesOut) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QImage before = screen->settledGrab();
+    screenClick(kToolbarChat);
+    ASSERT_TRUE(showsOverTheTable(before, kChatCaption)) << "no chat history over the table";
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    screen->typeText("hello");
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(firstSentLine(), "player1说道： hello");
+    EXPECT_TRUE(showsOverTheTable(before, kChatCaption)) << "the chat history went under";
+    saveScreen("i3bar-chat-history.png");
+    expectTableWhole(before, "with the chat history open");
 }
 
 }  // namespace

@@ -110,6 +110,22 @@ std::vector<Window> TopLevelWindows(Display* display) {
     return windows;
 }
 
+// The child of the root that holds `window` (a window manager's frame, or the window itself),
+// or 0.
+Window HolderOf(Display* display, Window window) {
+    for (int depth = 0; depth < 16 && window != 0; ++depth) {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root) return window;
+        window = parent;
+    }
+    return 0;
+}
+
 std::optional<long> Cardinal(Display* display, Window window, const char* property) {
     const Property read =
         ReadProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 1);
@@ -382,13 +398,28 @@ std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {
 
 bool XScreen::stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const {
     const auto windows = windowsOf(pid);
-    const auto at = [&](unsigned long id) {
-        return std::find_if(windows.begin(), windows.end(),
-                            [&](const ProgramWindow& window) { return window.id == id; });
+    const auto listed = [&](unsigned long id) {
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const ProgramWindow& window) { return window.id == id; });
     };
-    const auto below = at(lower);
-    const auto above = at(upper);
-    return below != windows.end() && above != windows.end() && above > below;
+    if (!listed(upper) || !listed(lower)) return false;
+    // The server's order of the root's children, which the screen shows: a manager's list may
+    // say otherwise where a program restacked its windows' frames itself.
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        return false;
+    }
+    const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    const std::vector<Window> stack(children, children + count);
+    const auto placeOf = [&](unsigned long id) {
+        return std::find(stack.begin(), stack.end(), HolderOf(display_, id));
+    };
+    const auto below = placeOf(lower);
+    const auto above = placeOf(upper);
+    return below != stack.end() && above != stack.end() && above > below;
 }
 
 unsigned long XScreen::windowSized(std::int64_t pid, QSize size) const {

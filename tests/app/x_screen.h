@@ -81,7 +81,7 @@ class XScreen {
     // window manager keeps (_NET_CLIENT_LIST_STACKING), then unmanaged ones (popups) above.
     std::vector<ProgramWindow> windowsOf(std::int64_t pid) const;
     // Whether `upper` lies above `lower` among the windows of the program with this process id,
-    // as the window manager stacks them (false when either is not among them).
+    // as the X server stacks the windows that hold them (false when either is not among them).
     bool stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const;
     // The shown window of that program with this size, or 0.
     unsigned long windowSized(std::int64_t pid, QSize size) const;

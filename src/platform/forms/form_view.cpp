@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/forms/control.h"
 #include "platform/forms/control_painter.h"
@@ -28,6 +29,7 @@
 #include "platform/forms/text_box.h"
 #include "platform/forms/text_box_input_method.h"
 #include "platform/window_manager/compositing.h"
+#include "platform/window_manager/owned_stacking.h"
 #include "platform/window_manager/primary_monitor.h"
 #include "platform/window_manager/system_move.h"
 #include "platform/window_manager/window_stacking.h"
@@ -292,9 +294,8 @@ quintptr FormView::nativeOwner(bool takesKeys) const {
 }
 
 bool FormView::mainWindowMinimised() const {
-    const Form* main = form_.forms().mainForm();
-    const auto* view = main ? dynamic_cast<const FormView*>(main->view()) : nullptr;
-    return view && view != this && (view->windowState() & Qt::WindowMinimized);
+    const FormView* view = mainView();
+    return view && (view->windowState() & Qt::WindowMinimized);
 }
 
 void FormView::releaseArrivals() {
@@ -306,6 +307,26 @@ void FormView::releaseArrivals() {
         released = true;
     }
     if (released) raise();
+}
+
+FormView* FormView::mainView() const {
+    const Form* main = form_.forms().mainForm();
+    auto* view = main ? dynamic_cast<FormView*>(main->view()) : nullptr;
+    return view && view != this && !view->retired_ ? view : nullptr;
+}
+
+void FormView::liftOwnedWindows(const FormView* arrived) {
+    const quintptr owner = nativeWindow();
+    std::vector<quintptr> owned;
+    for (Form* other : form_.forms().openForms()) {
+        auto* view = dynamic_cast<FormView*>(other->view());
+        if (!view || view == this || view->retired_ || view->managed_.owner() != owner ||
+            !view->isVisible() || (view->windowState() & Qt::WindowMinimized)) {
+            continue;
+        }
+        owned.push_back(view->nativeWindow());
+    }
+    window_manager::liftAboveOwner(owner, owned, arrived ? arrived->nativeWindow() : 0);
 }
 
 void FormView::followOwnersMinimise(bool minimised) {
@@ -566,7 +587,12 @@ void FormView::moveEvent(QMoveEvent* event) {
 }
 
 bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    if (!retired_ && followVisibility_) managed_.nativeEvent(eventType, message);
+    if (!retired_ && followVisibility_ && managed_.nativeEvent(eventType, message) &&
+        managed_.owner() != 0) {
+        if (auto* owner = mainView(); owner && owner->nativeWindow() == managed_.owner()) {
+            owner->liftOwnedWindows(this);
+        }
+    }
     return QWidget::nativeEvent(eventType, message, result);
 }
 
@@ -604,6 +630,7 @@ bool FormView::event(QEvent* event) {
         form_.activateByUser();
         if (!retired_ && nativeStacking_ && form_.forms().mainForm() == &form_) {
             releaseArrivals();
+            liftOwnedWindows(nullptr);
         }
     }
     // The keys went elsewhere (another program, or another window before it activates); a

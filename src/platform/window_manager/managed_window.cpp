@@ -92,12 +92,13 @@ void ManagedWindow::restoreWithOwner() {
     }
 }
 
-void ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
-    if (eventType != "xcb_generic_event_t") return;
+bool ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
+    if (eventType != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) return;
+    if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) return false;
     arriving_ = false;
     if (std::exchange(arrivingWithoutKeys_, false)) dropAttentionMarkOfArrival(window_);
+    return true;
 }
 
 }  // namespace window_manager

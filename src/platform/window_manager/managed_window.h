@@ -63,8 +63,9 @@ class ManagedWindow {
     void minimiseWithOwner();
     void restoreWithOwner();
 
-    // The X server's notification of the window itself (Qt's native event).
-    void nativeEvent(const QByteArray& eventType, void* message);
+    // The X server's notification of the window itself (Qt's native event): whether it tells
+    // that the window manager has mapped the window.
+    bool nativeEvent(const QByteArray& eventType, void* message);
 
   private:
     void tellStacking();
