@@ -52,9 +52,10 @@ class ManagedWindow {
     bool arriving() const { return arriving_; }
 
     // Its owner was minimised or restored: the window goes and comes back with it, where the
-    // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen).
-    // Only a window still shown comes back, without a mark of demanding attention: the toolkit
-    // would map a window hidden meanwhile with nothing to draw it.
+    // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen,
+    // mutter restores the owner alone). Only a window still shown comes back, without a mark of
+    // demanding attention: the toolkit would map a window hidden meanwhile with nothing to draw
+    // it.
     void minimiseWithOwner();
     void restoreWithOwner();
 
@@ -62,7 +63,13 @@ class ManagedWindow {
     void nativeEvent(const QByteArray& eventType, void* message);
 
   private:
+    // Withdraws the minimised window and maps it anew, not minimised and without the keys: the
+    // restore of a manager that keeps a minimised window mapped.
+    void mapAnew();
+
     QWidget& window_;
+    // How the window was last mapped.
+    MapRequest mapped_;
     std::optional<bool> stackedAbove_;
     quintptr owner_ = 0;
     // Belongs to the main window only because it came up by itself (neither topmost nor
