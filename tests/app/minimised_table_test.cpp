@@ -2,11 +2,13 @@
 // restore brings back exactly those the game shows at that moment, drawn: a window the game
 // hides, unloads or parks off the screen while the table is down stays away (the table's own
 // pixels show where it was), one the game brings up meanwhile stays down until the table comes
-// back and then stands over it, and none is left marked as demanding attention. Tried under
-// openbox, xfwm4 (which leaves a window that stays above on the desktop, so the client
-// minimises and restores it with the table), GNOME's mutter, KDE's KWin and the tiling i3 (which
-// minimises nothing: there the game's hides and shows simply take effect).
-// The fake game server plays the table; the person minimises and restores it as a taskbar does.
+// back and then stands over it, not marked hidden, and none is left marked as demanding
+// attention; a window withdrawn meanwhile leaves the manager's list of windows too (a taskbar's).
+// Tried under openbox, xfwm4 (which leaves a window that stays above on the desktop, so the
+// client minimises and restores it with the table), GNOME's mutter and GNOME Shell (which keep a
+// minimised window mapped beneath a guard window and restore the table alone) and KDE's KWin.
+// The fake game server plays the table; the person minimises it as a taskbar does and restores
+// it as a pager or GNOME's dash does.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -299,24 +301,25 @@ const Scene kExitDialogUnloadedByTheDeal{"ExitDialogUnloadedByTheDeal",
 
 constexpr Desktop kOpenbox{"openbox", Kind::Openbox, true};
 constexpr Desktop kXfwm{"xfwm4", Kind::Xfwm4, true};
-constexpr Desktop kKWin{"kwin", Kind::KWin, true};
 constexpr Desktop kMutter{"mutter", Kind::Mutter, true};
 constexpr Desktop kGnomeShell{"gnomeshell", Kind::GnomeShell, true};
+constexpr Desktop kKWin{"kwin", Kind::KWin, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, MinimisedTable,
     ::testing::Values(
-        Case{kOpenbox, kSheetPutAwayAtThePrompt}, Case{kKWin, kSheetPutAwayAtThePrompt},
-        Case{kOpenbox, kSheetStays}, Case{kXfwm, kSheetStays}, Case{kXfwm, kSheetShownMeanwhile},
-        Case{kKWin, kSheetShownMeanwhile}, Case{kOpenbox, kBubbleHiddenAtTheMinimise},
-        Case{kKWin, kChatHistoryStays}, Case{kOpenbox, kHistoryShownAtClosing},
-        Case{kXfwm, kClosingDialogShown}, Case{kOpenbox, kExitDialogUnloadedByTheDeal},
-        Case{kXfwm, kSheetPutAwayAtThePrompt}, Case{kXfwm, kBubbleHiddenAtTheMinimise},
-        Case{kXfwm, kExitDialogUnloadedByTheDeal}, Case{kMutter, kSheetPutAwayAtThePrompt},
-        Case{kMutter, kSheetStays}, Case{kMutter, kBubbleHiddenAtTheMinimise},
+        Case{kOpenbox, kSheetPutAwayAtThePrompt}, Case{kOpenbox, kSheetStays},
+        Case{kOpenbox, kBubbleHiddenAtTheMinimise}, Case{kOpenbox, kHistoryShownAtClosing},
+        Case{kOpenbox, kExitDialogUnloadedByTheDeal}, Case{kXfwm, kSheetPutAwayAtThePrompt},
+        Case{kXfwm, kSheetStays}, Case{kXfwm, kSheetShownMeanwhile},
+        Case{kXfwm, kBubbleHiddenAtTheMinimise}, Case{kXfwm, kInformationCardStays},
+        Case{kXfwm, kClosingDialogShown}, Case{kXfwm, kExitDialogUnloadedByTheDeal},
+        Case{kMutter, kSheetPutAwayAtThePrompt}, Case{kMutter, kSheetStays},
+        Case{kMutter, kBubbleHiddenAtTheMinimise}, Case{kMutter, kInformationCardStays},
         Case{kMutter, kChatHistoryStays}, Case{kGnomeShell, kSheetPutAwayAtThePrompt},
         Case{kGnomeShell, kSheetStays}, Case{kGnomeShell, kSheetShownMeanwhile},
-        Case{kGnomeShell, kExitDialogUnloadedByTheDeal}),
+        Case{kGnomeShell, kExitDialogUnloadedByTheDeal}, Case{kKWin, kSheetPutAwayAtThePrompt},
+        Case{kKWin, kSheetShownMeanwhile}, Case{kKWin, kChatHistoryStays}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.scene.name;
     });
