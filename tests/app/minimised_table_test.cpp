@@ -2,17 +2,20 @@
 // restore brings back exactly those the game shows at that moment, drawn: a window the game
 // hides, unloads or parks off the screen while the table is down stays away (the table's own
 // pixels show where it was), one the game brings up meanwhile stays down until the table comes
-// back and then stands over it, and none is left marked as demanding attention. Tried under
-// openbox, xfwm4 (which leaves a window that stays above on the desktop, so the client
-// minimises and restores it with the table), GNOME's mutter, KDE's KWin and the tiling i3 (which
-// minimises nothing: there the game's hides and shows simply take effect).
-// The fake game server plays the table; the person minimises and restores it as a taskbar does.
+// back and then stands over it, not marked hidden, and none is left marked as demanding
+// attention; a window withdrawn meanwhile leaves the manager's list of windows too (a taskbar's).
+// Tried under openbox, xfwm4 (which leaves a window that stays above on the desktop, so the
+// client minimises and restores it with the table), GNOME's mutter and GNOME Shell (which keep a
+// minimised window mapped beneath a guard window and restore the table alone) and KDE's KWin.
+// The fake game server plays the table; the person minimises it as a taskbar does and restores
+// it as a pager or GNOME's dash does.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,8 +39,9 @@ class MinimisedTable;
 
 // What the game does to a window of the table while the table is minimised: how the window
 // first comes up (nothing where it does not), what the game does to it then, how the test finds
-// it by its X window (0 while it is not shown), and whether the game shows it once the table is
-// back.
+// it by its X window (0 while it is not shown), whether the game shows it once the table is
+// back and, where a button of the table shows and hides it, where that lies: one click on it
+// after the restore hides the window, as the player saw it shown.
 struct Scene {
     const char* name;
     std::function<void(MinimisedTable&)> bringUp;
@@ -45,6 +49,7 @@ struct Scene {
     std::function<unsigned long(MinimisedTable&)> find;
     QString caption;
     bool shownAfterRestore;
+    std::optional<QPoint> toggle = {};
 };
 
 struct Desktop {
@@ -75,6 +80,14 @@ class MinimisedTable : public TableDesktop, public ::testing::WithParamInterface
         }
         send(support::BuildDeal({.seat = kSeats[0], .dealPhase = batch, .cards = cards}));
     }
+    // The next hand's first five cards, once the table has taken them: the table comes back
+    // from a minimise as they come (the game's own restore for a new hand), so the person's
+    // minimise waits for them.
+    void dealFirstBatch() {
+        deal(1);
+        EXPECT_TRUE(waitUntil([&] { return hall.output.contains("HallMsgHandStarted"); }))
+            << "the table did not start the hand";
+    }
     // The declaration prompt with its 甩牌/平打 row: the last hand's sheets are put away.
     void promptDeclaration() {
         send(support::BuildDeclarePrompt({.seat = kSeats[0], .allowed = 0x030}));
@@ -95,10 +108,11 @@ class MinimisedTable : public TableDesktop, public ::testing::WithParamInterface
     }
 
     // Waits until the game has withdrawn the window (hidden, unloaded or parked it): the window
-    // manager lets it go.
+    // manager lets it go: no WM_STATE but WithdrawnState, and out of its list of windows
+    // (_NET_CLIENT_LIST), where a taskbar would still show it.
     void awaitWithdrawn(unsigned long id) {
         EXPECT_TRUE(waitUntil([&] { return !screen->takenInByWindowManager(id); }))
-            << "the game did not take the window away";
+            << "the window manager still keeps the window the game took away";
     }
 
     unsigned long tableWindow = 0;
@@ -173,6 +187,9 @@ TEST_P(MinimisedTable, TheRestoreShowsTheWindowsTheGameShows) {
             return standsOverTheTable(tableAlone, shown);
         })) << scene.name
             << ": the window did not come back over the table";
+        const auto states = screen->statesOf(shown);
+        EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN"), 0)
+            << scene.name << ": the window came back marked hidden";
     } else {
         // The restore's own mapping would have come by the time the table has drawn itself.
         screen->settledGrab();
@@ -186,13 +203,18 @@ TEST_P(MinimisedTable, TheRestoreShowsTheWindowsTheGameShows) {
     }
     saveScreen("minimised-table-" + std::string(desktop.name) + "-" + scene.name + ".png");
     EXPECT_TRUE(noneMarked()) << "a window of the client demands attention";
+    if (const unsigned long shown = scene.find(*this); scene.toggle && shown != 0) {
+        screenClick(*scene.toggle);
+        EXPECT_TRUE(waitUntil([&] { return !shownNow(shown); }))
+            << scene.name << ": the first click on its button did not hide the window";
+    }
 }
 
 const Scene kSheetPutAwayAtThePrompt{"SheetPutAwayAtThePrompt",
                                      [](MinimisedTable& t) {
                                          t.endHand();
                                          t.waitUntil([&] { return t.window(kScoreCaption) != 0; });
-                                         t.deal(1);
+                                         t.dealFirstBatch();
                                      },
                                      [](MinimisedTable& t) {
                                          t.promptDeclaration();
@@ -205,7 +227,8 @@ const Scene kSheetPutAwayAtThePrompt{"SheetPutAwayAtThePrompt",
 const Scene kSheetStays{
     "SheetStays",           [](MinimisedTable& t) { t.endHand(); },
     [](MinimisedTable&) {}, [](MinimisedTable& t) { return t.window(kScoreCaption); },
-    kScoreCaption,          true};
+    kScoreCaption,          true,
+    kToolbarScores};
 
 const Scene kSheetShownMeanwhile{
     "SheetShownMeanwhile",
@@ -217,7 +240,8 @@ const Scene kSheetShownMeanwhile{
     },
     [](MinimisedTable& t) { return t.window(kScoreCaption); },
     kScoreCaption,
-    true};
+    true,
+    kToolbarScores};
 
 // The game hides every bubble as the table is minimised.
 const Scene kBubbleHiddenAtTheMinimise{"BubbleHiddenAtTheMinimise",
@@ -277,17 +301,25 @@ const Scene kExitDialogUnloadedByTheDeal{"ExitDialogUnloadedByTheDeal",
 
 constexpr Desktop kOpenbox{"openbox", Kind::Openbox, true};
 constexpr Desktop kXfwm{"xfwm4", Kind::Xfwm4, true};
+constexpr Desktop kMutter{"mutter", Kind::Mutter, true};
+constexpr Desktop kGnomeShell{"gnomeshell", Kind::GnomeShell, true};
 constexpr Desktop kKWin{"kwin", Kind::KWin, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, MinimisedTable,
-    ::testing::Values(Case{kOpenbox, kSheetPutAwayAtThePrompt},
-                      Case{kKWin, kSheetPutAwayAtThePrompt}, Case{kOpenbox, kSheetStays},
-                      Case{kXfwm, kSheetStays}, Case{kXfwm, kSheetShownMeanwhile},
-                      Case{kKWin, kSheetShownMeanwhile}, Case{kOpenbox, kBubbleHiddenAtTheMinimise},
-                      Case{kKWin, kChatHistoryStays}, Case{kOpenbox, kHistoryShownAtClosing},
-                      Case{kXfwm, kClosingDialogShown},
-                      Case{kOpenbox, kExitDialogUnloadedByTheDeal}),
+    ::testing::Values(
+        Case{kOpenbox, kSheetPutAwayAtThePrompt}, Case{kOpenbox, kSheetStays},
+        Case{kOpenbox, kBubbleHiddenAtTheMinimise}, Case{kOpenbox, kHistoryShownAtClosing},
+        Case{kOpenbox, kExitDialogUnloadedByTheDeal}, Case{kXfwm, kSheetPutAwayAtThePrompt},
+        Case{kXfwm, kSheetStays}, Case{kXfwm, kSheetShownMeanwhile},
+        Case{kXfwm, kBubbleHiddenAtTheMinimise}, Case{kXfwm, kInformationCardStays},
+        Case{kXfwm, kClosingDialogShown}, Case{kXfwm, kExitDialogUnloadedByTheDeal},
+        Case{kMutter, kSheetPutAwayAtThePrompt}, Case{kMutter, kSheetStays},
+        Case{kMutter, kBubbleHiddenAtTheMinimise}, Case{kMutter, kInformationCardStays},
+        Case{kMutter, kChatHistoryStays}, Case{kGnomeShell, kSheetPutAwayAtThePrompt},
+        Case{kGnomeShell, kSheetStays}, Case{kGnomeShell, kSheetShownMeanwhile},
+        Case{kGnomeShell, kExitDialogUnloadedByTheDeal}, Case{kKWin, kSheetPutAwayAtThePrompt},
+        Case{kKWin, kSheetShownMeanwhile}, Case{kKWin, kChatHistoryStays}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.scene.name;
     });

@@ -126,6 +126,19 @@ Window HolderOf(Display* display, Window window) {
     return 0;
 }
 
+// Whether the person sees the window: viewable, and not minimised. mutter keeps a minimised
+// window mapped, beneath a guard window of its own that covers the screen, and only its WM_STATE
+// (IconicState) says that it is down.
+bool ShownOnScreen(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    if (attributes.map_state != IsViewable) return false;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    const Property read = ReadProperty(display, window, wmState, wmState, 2);
+    return !(read.data && read.format == 32 && read.count >= 1 &&
+             reinterpret_cast<const long*>(read.data.get())[0] == IconicState);
+}
+
 std::optional<long> Cardinal(Display* display, Window window, const char* property) {
     const Property read =
         ReadProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 1);
@@ -154,10 +167,7 @@ unsigned long XScreen::findWindow(const QString& caption) const {
     // The topmost match: both lists run from the bottom to the top.
     const std::vector<Window> candidates = TopLevelWindows(display_);
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display_, *it, &attributes)) continue;
-        if (attributes.map_state != IsViewable) continue;
-        if (Caption(display_, *it) == caption) return *it;
+        if (ShownOnScreen(display_, *it) && Caption(display_, *it) == caption) return *it;
     }
     return 0;
 }
@@ -368,12 +378,10 @@ std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {
     const Window root = DefaultRootWindow(display_);
     const auto add = [&](Window window) {
         if (Cardinal(display_, window, "_NET_WM_PID") != pid) return;
-        XWindowAttributes attributes{};
-        if (!XGetWindowAttributes(display_, window, &attributes)) return;
         ProgramWindow found;
         found.id = window;
         found.caption = Caption(display_, window);
-        found.shown = attributes.map_state == IsViewable;
+        found.shown = ShownOnScreen(display_, window);
         if (const auto place = placeOf(window)) found.place = *place;
         windows.push_back(found);
     };
@@ -464,8 +472,13 @@ bool XScreen::mappedByWindowManager(unsigned long window) const {
 
 bool XScreen::takenInByWindowManager(unsigned long window) const {
     if (!display_ || window == 0) return false;
+    // mutter leaves WM_STATE on a window it let go, reading WithdrawnState, as ICCCM allows.
     const Atom wmState = XInternAtom(display_, "WM_STATE", False);
-    if (ReadProperty(display_, window, wmState, wmState, 2).data) return true;
+    const Property read = ReadProperty(display_, window, wmState, wmState, 2);
+    if (read.data && read.format == 32 && read.count >= 1 &&
+        reinterpret_cast<const long*>(read.data.get())[0] != WithdrawnState) {
+        return true;
+    }
     const auto listed = WindowList(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST");
     return std::find(listed.begin(), listed.end(), window) != listed.end();
 }

@@ -27,8 +27,8 @@ class XScreen {
     // Whether the display is open and has the XTest extension.
     bool ready() const { return display_ != nullptr && hasTest_; }
 
-    // A mapped top-level window with exactly this caption (also inside a window manager's
-    // frame), or 0.
+    // A shown (viewable, not minimised) top-level window with exactly this caption (also inside
+    // a window manager's frame), or 0.
     unsigned long findWindow(const QString& caption) const;
     // The window's inner corner on the screen, and its place and size there.
     std::optional<QPoint> origin(unsigned long window) const;
@@ -75,7 +75,7 @@ class XScreen {
         unsigned long id = 0;
         QString caption;
         QRect place;
-        bool shown = false;  // mapped and viewable (a minimised window is not)
+        bool shown = false;  // viewable and not minimised
     };
     // The windows of the program with this process id (_NET_WM_PID), bottom to top: those the
     // window manager keeps (_NET_CLIENT_LIST_STACKING), then unmanaged ones (popups) above.
@@ -93,8 +93,8 @@ class XScreen {
     // Whether the window manager has mapped the window: ICCCM's WM_STATE, which it sets as it
     // maps a window (with the window's other states), reads NormalState.
     bool mappedByWindowManager(unsigned long window) const;
-    // Whether the window manager has marked the window as its own (any WM_STATE) or listed it
-    // among its windows (_NET_CLIENT_LIST).
+    // Whether the window manager has marked the window as its own (a WM_STATE other than
+    // WithdrawnState) or listed it among its windows (_NET_CLIENT_LIST).
     bool takenInByWindowManager(unsigned long window) const;
 
     // Requests to the window manager, as a taskbar or pager makes them (EWMH, source 2).

@@ -15,6 +15,7 @@ void ManagedWindow::setSize(QSize size) {
 
 void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
     ownedForItsArrival_ = ownedForItsArrival;
+    mapped_ = request;
     owner_ = request.owner;
     toldOwner_ = request.owner;
     arrivingWithoutKeys_ = !request.takesKeys;
@@ -84,12 +85,29 @@ void ManagedWindow::unmap() {
 
 void ManagedWindow::restoreWithOwner() {
     if (!std::exchange(minimisedWithOwner_, false) || !window_.isVisible()) return;
-    if (window_.windowState() & Qt::WindowMinimized) {
-        // Mapped again without the keys: a manager that marks such a window has the mark
-        // dropped once it has mapped it.
-        arrivingWithoutKeys_ = true;
-        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    if (!(window_.windowState() & Qt::WindowMinimized)) return;
+    if (keptMappedWhileMinimised(window_)) {
+        mapAnew();
+        return;
     }
+    // Mapped again without the keys: a manager that marks such a window has the mark dropped
+    // once it has mapped it.
+    arrivingWithoutKeys_ = true;
+    window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+}
+
+void ManagedWindow::mapAnew() {
+    const std::optional<bool> above = stackedAbove_;
+    // The toolkit's hide withdraws the window as ICCCM asks (an unmap, and the synthetic
+    // notification to the root a manager needs for a window it holds minimised).
+    window_.hide();
+    MapRequest request = mapped_;
+    request.takesKeys = false;
+    request.owner = owner_;
+    request.minimised = false;
+    map(request, ownedForItsArrival_);
+    // The toolkit's map dropped the stacking it does not know of.
+    if (above) stayAbove(*above, false, owner_);
 }
 
 bool ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {

@@ -57,9 +57,10 @@ class ManagedWindow {
     bool arriving() const { return arriving_; }
 
     // Its owner was minimised or restored: the window goes and comes back with it, where the
-    // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen).
-    // Only a window still shown comes back, without a mark of demanding attention: the toolkit
-    // would map a window hidden meanwhile with nothing to draw it.
+    // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen,
+    // mutter restores the owner alone). Only a window still shown comes back, without a mark of
+    // demanding attention: the toolkit would map a window hidden meanwhile with nothing to draw
+    // it.
     void minimiseWithOwner();
     void restoreWithOwner();
 
@@ -69,9 +70,14 @@ class ManagedWindow {
 
   private:
     void tellStacking();
+    // Withdraws the minimised window and maps it anew, not minimised and without the keys: the
+    // restore of a manager that keeps a minimised window mapped.
+    void mapAnew();
 
     QWidget& window_;
     platform::Scheduler& scheduler_;
+    // How the window was last mapped.
+    MapRequest mapped_;
     // Whether the window stays above as the program asked, and as the window manager was told
     // (none: not known since the toolkit told the manager its own).
     std::optional<bool> stackedAbove_;

@@ -88,6 +88,15 @@ void mapWindow(QWidget& window, MapRequest request) {
     if (request.tooltipLike) skipTaskbar(window);
 }
 
+bool keptMappedWhileMinimised(const QWidget& window) {
+    xcb_connection_t* connection = toolkitXConnection();
+    const xcb_window_t id = xWindowNow(window);
+    if (!connection || id == XCB_WINDOW_NONE) return false;
+    const auto attributes = platform::xcb::replyTo(
+        connection, xcb_get_window_attributes(connection, id), xcb_get_window_attributes_reply);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 void dropAttentionMarkOfArrival(QWidget& window) {
     setWindowManagerStates(window, {"_NET_WM_STATE_DEMANDS_ATTENTION"}, false);
 }

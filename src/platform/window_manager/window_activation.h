@@ -27,6 +27,12 @@ struct MapRequest {
 // Maps (shows) the window as asked.
 void mapWindow(QWidget& window, MapRequest request);
 
+// Whether the window manager keeps the window mapped on the screen (viewable) while it is
+// minimised, as mutter does beneath a guard window of its own that covers the screen. The
+// toolkit restores a minimised window by mapping it, which for such a window is no request at
+// all: the manager never hears it.
+bool keptMappedWhileMinimised(const QWidget& window);
+
 // Asks the window manager to drop the mark of demanding attention it gives a window it maps
 // without the keys: such a window came to be seen, not to call the player. Managers mark such
 // windows themselves, as they refused them the focus asked not to be given: KWin every window
