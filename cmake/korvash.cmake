@@ -61,14 +61,16 @@ endfunction()
 # none selected (tests/test_environment.cpp): ctest reports such a run skipped, not passed.
 set(KORVASH_SKIPPED_STATUS 77)
 
-# korvash_test(<target> [SERIAL [ALONGSIDE <regex>...]] [DEPS <targets...>])
+# korvash_test(<target> [SERIAL [ALONGSIDE <regex>...] [BY_DESKTOP <regex>...]] [DEPS <targets...>])
 # One test program of every .cpp in the calling folder. Each GoogleTest suite becomes one ctest
 # entry that runs its cases in one process, so ctest -j spreads the suites over the cores; a
 # SERIAL program's cases (real programs on private X servers) stay one process and one entry
 # each, and run alone, but for those ALONGSIDE names: long cases that mostly wait on the game's
-# own clocks (whole hands played), which run beside the others.
+# own clocks (whole hands played), which run beside the others. The cases BY_DESKTOP names
+# (a table of desktops x what is tried there, named <desktop>_<Tried>) run as one entry and one
+# process per desktop, so that the desktop starts once for all of them.
 function(korvash_test target)
-  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;ALONGSIDE" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "DEPS;ALONGSIDE;BY_DESKTOP" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
@@ -112,6 +114,9 @@ function(korvash_test target)
       file(WRITE "${include}" "${content}")
       set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
     endif()
+    if(ARG_BY_DESKTOP)
+      korvash_cases_by_desktop(${target} ${ARG_BY_DESKTOP})
+    endif()
   else()
     # Test files of one program share their fixtures and Google Test's templates: compiled a
     # few files at a time, each is parsed and generated once per batch instead of once per file,
@@ -130,6 +135,40 @@ function(korvash_test target)
     endforeach()
     korvash_test_suites(${target})
   endif()
+endfunction()
+
+# korvash_cases_by_desktop(<target> <regex>...): the discovered cases that a pattern matches
+# are left out of the run and run instead one desktop to an entry, the desktop being the case's
+# name less its last `_<Tried>`. A pattern that names no case adds a failing test that names it.
+function(korvash_cases_by_desktop target)
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${target}_by_desktop.cmake")
+  set(content "")
+  foreach(pattern IN LISTS ARGN)
+    string(APPEND content
+           "set(desktops \"\")\n"
+           "foreach(test IN LISTS ${target}_TESTS)\n"
+           "  if(test MATCHES [==[${pattern}]==])\n"
+           "    string(REGEX REPLACE \"_[A-Za-z0-9]+$\" \"\" desktop \"\${test}\")\n"
+           "    list(APPEND desktops \"\${desktop}\")\n"
+           "    list(APPEND \"cases of \${desktop}\" \"\${test}\")\n"
+           "    set_tests_properties(\"\${test}\" PROPERTIES DISABLED TRUE)\n"
+           "  endif()\n"
+           "endforeach()\n"
+           "if(NOT desktops)\n"
+           "  add_test([==[${target}.BY_DESKTOP pattern matches no case: ${pattern}]==]\n"
+           "           \"${CMAKE_COMMAND}\" -E false)\n"
+           "endif()\n"
+           "list(REMOVE_DUPLICATES desktops)\n"
+           "foreach(desktop IN LISTS desktops)\n"
+           "  list(JOIN \"cases of \${desktop}\" : filter)\n"
+           "  add_test(\"\${desktop}\" [==[$<TARGET_FILE:${target}>]==] \"--gtest_filter=\${filter}\")\n"
+           "  set_tests_properties(\"\${desktop}\" PROPERTIES RUN_SERIAL TRUE TIMEOUT 1500\n"
+           "      SKIP_RETURN_CODE ${KORVASH_SKIPPED_STATUS}\n"
+           "      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n"
+           "endforeach()\n")
+  endforeach()
+  file(GENERATE OUTPUT "${include}" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include}")
 endfunction()
 
 # korvash_test_suites(<target>): one ctest entry per suite of the test program, listed when ctest

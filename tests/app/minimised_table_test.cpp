@@ -122,6 +122,7 @@ class MinimisedTable : public TableDesktop, public ::testing::WithParamInterface
 
   protected:
     WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
+    bool sharesDesktop() const override { return true; }
     support::ScreenSize screenSize() const override { return {1280, 1024}; }
 
     // Shown, above the table in the stacking, and drawn where it lies.

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <memory>
 
+#include "kept_desktop.h"
 #include "support/desktop_window_manager.h"
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
@@ -18,13 +19,15 @@ namespace app_test {
 // sees. A test that needs the bare server (its own placement of windows, say) overrides
 // withWindowManager; one that needs another screen overrides screenSize. Without Xvfb or the
 // window manager the test is skipped; a derived SetUp returns when IsSkipped() or
-// HasFatalFailure().
+// HasFatalFailure(). A test that leaves the desktop as it found it may share it with the next
+// case of its process on the same desktop (sharesDesktop): a case that failed never does.
 class PrivateScreenTest : public TempFolderTest {
   protected:
     using WindowManagerKind = support::DesktopWindowManager::Kind;
     virtual bool withWindowManager() const { return true; }
     virtual WindowManagerKind windowManagerKind() const { return WindowManagerKind::Openbox; }
     virtual support::ScreenSize screenSize() const { return {}; }
+    virtual bool sharesDesktop() const { return false; }
 
     void SetUp() override {
         TempFolderTest::SetUp();
@@ -37,6 +40,14 @@ class PrivateScreenTest : public TempFolderTest {
             GTEST_SKIP() << package << " is not installed (package " << package
                          << "); the real program is untested under that window manager";
         }
+        if (sharesDesktop()) {
+            if (auto kept =
+                    TakeKeptDesktop(windowManagerKind(), withWindowManager(), screenSize())) {
+                xvfb = std::move(kept->xvfb);
+                windowManager = std::move(kept->windowManager);
+                return;
+            }
+        }
         xvfb = std::make_unique<support::XvfbServer>(1, screenSize());
         ASSERT_TRUE(xvfb->running()) << xvfb->problem();
         if (withWindowManager()) {
@@ -47,6 +58,11 @@ class PrivateScreenTest : public TempFolderTest {
     }
 
     void TearDown() override {
+        if (sharesDesktop() && !HasFailure() && xvfb) {
+            KeepDesktop(std::make_unique<KeptDesktop>(
+                KeptDesktop{windowManagerKind(), withWindowManager(), screenSize(), std::move(xvfb),
+                            std::move(windowManager)}));
+        }
         windowManager.reset();
         xvfb.reset();
         TempFolderTest::TearDown();

@@ -86,6 +86,8 @@ class WindowAboveTable : public TableDesktop, public ::testing::WithParamInterfa
 
   protected:
     WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
+    // Each case ends its client, which leaves the desktop as it found it.
+    bool sharesDesktop() const override { return true; }
     support::ScreenSize screenSize() const override { return GetParam().desktop.size; }
 };
 
