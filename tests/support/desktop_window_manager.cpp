@@ -441,13 +441,32 @@ void DesktopWindowManager::stop() {
     release();
     // dbus-run-session ends its daemon once its program ends, not when it is told to end; a
     // desktop's panel is the manager's child.
+    std::vector<pid_t> grandchildren;
     if (NeedsSessionBus(kind_) && pid_ > 0) {
         for (const pid_t child : ChildrenOf(pid_)) {
-            for (const pid_t grandchild : ChildrenOf(child)) ::kill(grandchild, SIGTERM);
+            for (const pid_t grandchild : ChildrenOf(child)) {
+                ::kill(grandchild, SIGTERM);
+                grandchildren.push_back(grandchild);
+            }
             ::kill(child, SIGTERM);
         }
     }
     StopChild(pid_);
+    // xfce4-panel, its X server about to go, now and then leaves SIGTERM unanswered and would
+    // outlive the test: what still runs of them a second later is killed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (const pid_t grandchild : grandchildren) {
+        // An ended one the system has not reaped yet counts as ended.
+        const auto running = [&] {
+            std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+            std::string pid, name, state;
+            return stat >> pid >> name >> state && state != "Z";
+        };
+        while (running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (running()) ::kill(grandchild, SIGKILL);
+    }
     StopChild(systemBus_);
     std::error_code ignored;
     if (!configFile_.empty()) std::filesystem::remove(configFile_, ignored);
