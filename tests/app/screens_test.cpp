@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "desktop_panel.h"
 #include "four_seat_table.h"
 #include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
 #include "stand_in_hall.h"
-#include "stand_in_panel.h"
 #include "support/fake_game_server.h"
 #include "x_screen.h"
 
@@ -95,10 +95,12 @@ class DressedScreenTable : public PersonAtScreenTest {
         return place->topLeft() + pane + QPoint(int(at.x() * scale), int(at.y() * scale));
     }
 
-    void saveScreen(const std::string& name) {
+    void saveScreen(const std::string& name) { savePicture(name, screen->grabScreen()); }
+
+    void savePicture(const std::string& name, const QImage& shown) {
         const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
         std::filesystem::create_directories(shots);
-        EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
+        EXPECT_TRUE(shown.save(QString::fromStdString((shots / name).string())));
     }
 
     // The toolbar's exit button, at this point of the screen, opens the exit dialog: the table
@@ -161,13 +163,16 @@ const QPoint kReadyButton(748, 714);
 constexpr std::uint8_t kMsgSeatAction = 16;
 constexpr std::uint8_t kSeatActionReady = 1;
 
-using Edge = StandInPanel::Edge;
+using Edge = DesktopPanel::Edge;
 
-// A panel along one edge of one of the monitors (by its index).
+// A panel of the desktop along one edge of the primary monitor: a real one the test starts
+// beside the window manager, so many pixels thick, or GNOME Shell's top bar, which comes with the
+// shell at the thickness the shell gives it.
 struct PanelAt {
-    int monitor;
+    enum Program { Tint2, XfcePanel, ShellTopBar };
+    Program program;
     Edge edge;
-    int thickness;
+    int thickness = 0;
 };
 
 // A player's screen: its monitors (the first the primary one; none: one monitor the X screen's
@@ -199,8 +204,16 @@ class TableOnAPlayersScreen : public DressedScreenTable,
             ASSERT_NO_FATAL_FAILURE(defineMonitors());
         }
         ASSERT_NO_FATAL_FAILURE(startWindowManager(GetParam().manager));
-        if (!GetParam().panelsAfterSeating) {
-            ASSERT_NO_FATAL_FAILURE(showPanels());
+        // What the screen shows before the client comes, the panels on it: where a panel is
+        // added once the player is seated, it is shown once first to be seen, and ended.
+        ASSERT_NO_FATAL_FAILURE(showPanels());
+        if (IsSkipped()) return;
+        beforeTable = screen->settledGrab();
+        savePicture(std::string("desktop-") + GetParam().name + ".png", beforeTable);
+        if (GetParam().panelsAfterSeating) {
+            panels.clear();
+            ASSERT_TRUE(waitUntil([&] { return screen->workArea() == QRect(QPoint(), whole()); }))
+                << "the window manager kept the ended panels' strips out of the work area";
         }
     }
 
@@ -243,37 +256,24 @@ class TableOnAPlayersScreen : public DressedScreenTable,
         }
     }
 
-    // The panels, once the window manager has taken each in (and, on one monitor, left its
-    // strip out of the work area).
+    // The panels, once the window manager has left each one's strip out of the work area.
     void showPanels() {
-        QRect left = primary();
         for (const PanelAt& at : GetParam().panels) {
-            const QRect monitor = GetParam().monitors.empty()
-                                      ? primary()
-                                      : GetParam().monitors[std::size_t(at.monitor)];
-            panels.push_back(std::make_unique<StandInPanel>(xvfb->display(), whole(), monitor,
-                                                            at.edge, at.thickness));
-            ASSERT_TRUE(panels.back()->shown()) << "the panel could not be made";
-            // A manager still starting may drop a map request it got before it was ready
-            // (openbox does, just after it has announced itself): the panel asks again.
-            auto asked = std::chrono::steady_clock::now();
-            ASSERT_TRUE(waitUntil([&] {
-                if (panels.back()->viewable()) return true;
-                if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(1)) {
-                    panels.back()->askToShow();
-                    asked = std::chrono::steady_clock::now();
-                }
-                return false;
-            })) << "the window manager never showed the panel";
-            if (at.edge == Edge::Top) {
-                left.setTop(left.top() + at.thickness);
-            } else {
-                left.setBottom(left.bottom() - at.thickness);
+            if (at.program == PanelAt::ShellTopBar) {
+                ASSERT_TRUE(waitUntil([&] { return WorkAreaLeavesOut(*screen, at.edge); }))
+                    << "GNOME Shell's top bar never left the work area";
+                continue;
             }
+            const auto program = at.program == PanelAt::Tint2 ? DesktopPanel::Program::Tint2
+                                                              : DesktopPanel::Program::XfcePanel;
+            if (!DesktopPanel::findExecutable(program)) {
+                GTEST_SKIP() << DesktopPanel::packageOf(program) << " is not installed (package "
+                             << DesktopPanel::packageOf(program) << ")";
+            }
+            panels.push_back(
+                std::make_unique<DesktopPanel>(xvfb->display(), program, at.edge, at.thickness));
+            ASSERT_TRUE(panels.back()->running()) << panels.back()->problem();
         }
-        if (!GetParam().monitors.empty() || GetParam().panels.empty()) return;
-        ASSERT_TRUE(waitUntil([&] { return panels.back()->workArea() == left; }))
-            << "the window manager never left the panels' strips out of the work area";
     }
 
     // The table picture on the screen: a table that fills a monitor larger than it lies in the
@@ -300,19 +300,22 @@ class TableOnAPlayersScreen : public DressedScreenTable,
     }
 
     // The screen's pixels along the table picture's top and bottom rows, on the primary monitor
-    // and none of a panel's colour: the table's own, nothing drawn over it.
+    // and the table's own: at most a quarter of the points show what the screen showed there
+    // before the client came (a panel drawn over the table, or the desktop where the table
+    // should be). Its own pixels match by chance at a few points at most.
     bool rowsAreTheTables() const {
         const QRect picture = tablePicture();
         const QImage shown = screen->grabScreen();
+        int points = 0, asBefore = 0;
         for (const int y : {picture.top() + 1, picture.bottom() - 1}) {
-            for (int x = picture.left() + 4; x < picture.right(); x += 64) {
+            for (int x = picture.left() + 4; x < picture.right(); x += 32) {
                 const QPoint point(x, y);
-                if (!primary().contains(point) || shown.pixel(point) == StandInPanel::kColour) {
-                    return false;
-                }
+                if (!primary().contains(point)) return false;
+                ++points;
+                if (shown.pixel(point) == beforeTable.pixel(point)) ++asBefore;
             }
         }
-        return true;
+        return points > 0 && asBefore * 4 <= points;
     }
 
     bool readySent() const {
@@ -323,7 +326,8 @@ class TableOnAPlayersScreen : public DressedScreenTable,
         });
     }
 
-    std::vector<std::unique_ptr<StandInPanel>> panels;
+    std::vector<std::unique_ptr<DesktopPanel>> panels;
+    QImage beforeTable;
 };
 
 std::string Describe(const QRect& place) {
@@ -337,7 +341,12 @@ std::string Describe(const QRect& place) {
 TEST_P(TableOnAPlayersScreen, LiesWholeOnThePrimaryMonitorAndTakesItsClicks) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     if (GetParam().panelsAfterSeating) {
+        // The table laid out beside no panel lies beneath the new one until it follows: seen
+        // before the panel has drawn itself, it would pass for whole.
+        const auto seated = screen->placeOf(table());
         ASSERT_NO_FATAL_FAILURE(showPanels());
+        EXPECT_TRUE(waitUntil([&] { return screen->placeOf(table()) != seated; }))
+            << "the table was not laid out anew for the panel";
     }
     const auto lies = [&] { return primary().contains(tablePicture()) && rowsAreTheTables(); };
     waitUntil(lies);
@@ -369,57 +378,88 @@ TEST_P(TableOnAPlayersScreen, LiesWholeOnThePrimaryMonitorAndTakesItsClicks) {
     expectExitButtonTakesClicks(onPicture(kToolbarExit));
 }
 
+// GNOME Shell's top bar where GNOME has its panel; tint2 at the bottom under mutter, as a dock
+// sits there; tint2 under KWin, whose own panel (plasmashell) ends at its start without Plasma's
+// desktop shell; xfce4-panel under xfwm4.
+constexpr PanelAt kTopBar{PanelAt::ShellTopBar, Edge::Top};
+
 INSTANTIATE_TEST_SUITE_P(
     Desktops, TableOnAPlayersScreen,
     ::testing::Values(
-        ScreenCase{"mutter_1024x768_TopBar", Kind::Mutter, {1024, 768}, {}, {{0, Edge::Top, 32}}},
-        ScreenCase{
-            "mutter_1024x768_BottomPanel", Kind::Mutter, {1024, 768}, {}, {{0, Edge::Bottom, 44}}},
-        ScreenCase{"mutter_1366x768_TopBar", Kind::Mutter, {1366, 768}, {}, {{0, Edge::Top, 32}}},
-        ScreenCase{
-            "mutter_1366x768_BottomPanel", Kind::Mutter, {1366, 768}, {}, {{0, Edge::Bottom, 44}}},
-        ScreenCase{"kwin_1024x768_TopBar", Kind::KWin, {1024, 768}, {}, {{0, Edge::Top, 32}}},
-        ScreenCase{
-            "kwin_1024x768_BottomPanel", Kind::KWin, {1024, 768}, {}, {{0, Edge::Bottom, 44}}},
-        ScreenCase{"kwin_1366x768_TopBar", Kind::KWin, {1366, 768}, {}, {{0, Edge::Top, 32}}},
-        ScreenCase{
-            "kwin_1366x768_BottomPanel", Kind::KWin, {1366, 768}, {}, {{0, Edge::Bottom, 44}}},
-        ScreenCase{"openbox_1366x768_BottomPanel",
+        ScreenCase{"gnomeShell_1024x768_TopBar", Kind::GnomeShell, {1024, 768}, {}, {kTopBar}},
+        ScreenCase{"mutter_1024x768_Tint2Bottom",
+                   Kind::Mutter,
+                   {1024, 768},
+                   {},
+                   {{PanelAt::Tint2, Edge::Bottom, 44}}},
+        ScreenCase{"gnomeShell_1366x768_TopBar", Kind::GnomeShell, {1366, 768}, {}, {kTopBar}},
+        ScreenCase{"mutter_1366x768_Tint2Bottom",
+                   Kind::Mutter,
+                   {1366, 768},
+                   {},
+                   {{PanelAt::Tint2, Edge::Bottom, 44}}},
+        ScreenCase{"kwin_1024x768_Tint2Top",
+                   Kind::KWin,
+                   {1024, 768},
+                   {},
+                   {{PanelAt::Tint2, Edge::Top, 32}}},
+        ScreenCase{"kwin_1024x768_Tint2Bottom",
+                   Kind::KWin,
+                   {1024, 768},
+                   {},
+                   {{PanelAt::Tint2, Edge::Bottom, 44}}},
+        ScreenCase{"kwin_1366x768_Tint2Top",
+                   Kind::KWin,
+                   {1366, 768},
+                   {},
+                   {{PanelAt::Tint2, Edge::Top, 32}}},
+        ScreenCase{"kwin_1366x768_Tint2Bottom",
+                   Kind::KWin,
+                   {1366, 768},
+                   {},
+                   {{PanelAt::Tint2, Edge::Bottom, 44}}},
+        ScreenCase{"openbox_1366x768_Tint2Bottom",
                    Kind::Openbox,
                    {1366, 768},
                    {},
-                   {{0, Edge::Bottom, 30}}},
-        ScreenCase{
-            "xfwm4_1366x768_BottomPanel", Kind::Xfwm4, {1366, 768}, {}, {{0, Edge::Bottom, 30}}},
-        ScreenCase{
-            "kwin_1280x800_BottomPanel", Kind::KWin, {1280, 800}, {}, {{0, Edge::Bottom, 44}}},
-        ScreenCase{"openbox_1280x800_TopAndBottomPanels",
+                   {{PanelAt::Tint2, Edge::Bottom, 30}}},
+        ScreenCase{"xfwm4_1366x768_XfcePanelBottom",
+                   Kind::Xfwm4,
+                   {1366, 768},
+                   {},
+                   {{PanelAt::XfcePanel, Edge::Bottom, 30}}},
+        ScreenCase{"kwin_1280x800_Tint2Bottom",
+                   Kind::KWin,
+                   {1280, 800},
+                   {},
+                   {{PanelAt::Tint2, Edge::Bottom, 44}}},
+        ScreenCase{"openbox_1280x800_Tint2TopAndBottom",
                    Kind::Openbox,
                    {1280, 800},
                    {},
-                   {{0, Edge::Top, 24}, {0, Edge::Bottom, 24}}},
-        ScreenCase{"openbox_1280x720_BottomPanel",
+                   {{PanelAt::Tint2, Edge::Top, 24}, {PanelAt::Tint2, Edge::Bottom, 24}}},
+        ScreenCase{"openbox_1280x720_Tint2Bottom",
                    Kind::Openbox,
                    {1280, 720},
                    {},
-                   {{0, Edge::Bottom, 30}},
+                   {{PanelAt::Tint2, Edge::Bottom, 30}},
                    false},
         ScreenCase{"i3_1366x768", Kind::I3, {1366, 768}, {}, {}},
-        ScreenCase{"openbox_PrimaryLeft1366x768WithPanel",
+        ScreenCase{"openbox_PrimaryLeft1366x768WithTint2",
                    Kind::Openbox,
                    {3286, 1080},
                    {QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)},
-                   {{0, Edge::Bottom, 30}}},
-        ScreenCase{"xfwm4_PrimaryRight1366x768WithPanel",
+                   {{PanelAt::Tint2, Edge::Bottom, 30}}},
+        ScreenCase{"xfwm4_PrimaryRight1366x768WithXfcePanel",
                    Kind::Xfwm4,
                    {3286, 1080},
                    {QRect(1920, 0, 1366, 768), QRect(0, 0, 1920, 1080)},
-                   {{0, Edge::Bottom, 30}}},
-        ScreenCase{"openbox_1366x768_PanelAddedAtTheTable",
+                   {{PanelAt::XfcePanel, Edge::Bottom, 30}}},
+        ScreenCase{"openbox_1366x768_Tint2AddedAtTheTable",
                    Kind::Openbox,
                    {1366, 768},
                    {},
-                   {{0, Edge::Bottom, 30}},
+                   {{PanelAt::Tint2, Edge::Bottom, 30}},
                    true,
                    true}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });

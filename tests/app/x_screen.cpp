@@ -451,6 +451,12 @@ std::vector<std::string> XScreen::statesOf(unsigned long window) const {
     return states;
 }
 
+QSize XScreen::size() const {
+    if (!display_) return {};
+    return QSize(DisplayWidth(display_, DefaultScreen(display_)),
+                 DisplayHeight(display_, DefaultScreen(display_)));
+}
+
 std::optional<QRect> XScreen::workArea() const {
     if (!display_) return std::nullopt;
     const Property read =

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -87,6 +88,8 @@ class XScreen {
     unsigned long windowSized(std::int64_t pid, QSize size) const;
     // The states the window manager keeps for a window (_NET_WM_STATE), by their atoms' names.
     std::vector<std::string> statesOf(unsigned long window) const;
+    // The X screen's size in pixels (empty without a display).
+    QSize size() const;
     // What the window manager names the work area of the first desktop (the screen less the
     // panels' strips), if it names one.
     std::optional<QRect> workArea() const;

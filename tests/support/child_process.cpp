@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -96,6 +97,22 @@ pid_t SpawnHelper(const std::vector<std::string>& arguments, const OutputCapture
 std::string EndOf(int status) {
     if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
     return "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+std::vector<std::string> InSessionOfItsOwn(const std::vector<std::string>& own) {
+    std::vector<std::string> variables = own;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const auto named = [&](const std::string& set) {
+            return variable.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) == 0;
+        };
+        if (variable.rfind("SESSION_MANAGER=", 0) == 0 ||
+            std::any_of(own.begin(), own.end(), named)) {
+            continue;
+        }
+        variables.push_back(variable);
+    }
+    return variables;
 }
 
 std::vector<pid_t> ChildrenOf(pid_t pid) {

@@ -44,6 +44,11 @@ pid_t SpawnHelper(const std::vector<std::string>& arguments, const OutputCapture
                   const std::optional<std::vector<std::string>>& environment = std::nullopt,
                   int descriptor3 = -1);
 
+// A desktop program's environment: `own` (NAME=VALUE each), then this process's variables that
+// `own` does not set, less the session manager's address, which a program started by a test
+// must not find.
+std::vector<std::string> InSessionOfItsOwn(const std::vector<std::string>& own);
+
 // The first line a helper writes to `fd` (without its line end), or nullopt when none came by
 // `deadline` or the helper closed it first.
 std::optional<std::string> ReadLine(int fd, std::chrono::steady_clock::time_point deadline);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/xfce_panel_settings.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xatom.h>
@@ -22,8 +23,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-extern char** environ;
 
 namespace support {
 
@@ -238,40 +237,6 @@ bool PanelLeftOutOfWorkArea(Display* display) {
     return leftOut;
 }
 
-// Xfce's panel as its first start makes it when the person picks the one-panel layout: one
-// panel along `edge` ("p=6", the top; "p=10", the bottom) with the applications menu, the
-// window buttons, the clock and the actions. Written to its settings beforehand, it starts
-// without asking.
-std::string XfcePanelSettings(const char* edge) {
-    return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value=")") +
-           edge + R"(;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="30"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-        <value type="int" value="2"/>
-        <value type="int" value="3"/>
-        <value type="int" value="4"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="applicationsmenu"/>
-    <property name="plugin-2" type="string" value="tasklist"/>
-    <property name="plugin-3" type="string" value="clock"/>
-    <property name="plugin-4" type="string" value="actions"/>
-  </property>
-</channel>
-)";
-}
-
 }  // namespace
 
 std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
@@ -359,18 +324,7 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
         if (session.empty()) return;
         variables.insert(variables.end(), session.begin(), session.end());
     }
-    const std::vector<std::string> own = variables;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string variable = *entry;
-        const auto named = [&](const std::string& set) {
-            return variable.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) == 0;
-        };
-        if (variable.rfind("SESSION_MANAGER=", 0) == 0 ||
-            std::any_of(own.begin(), own.end(), named)) {
-            continue;
-        }
-        variables.push_back(variable);
-    }
+    variables = InSessionOfItsOwn(variables);
     // The wait watches the screen through one connection, opened before the manager starts and
     // kept to the end. An X server resets when its last client leaves, and drops every
     // connection still being set up as it does: a probe that connected and left again and
@@ -515,7 +469,7 @@ std::vector<std::string> DesktopWindowManager::prepareSession(const std::string&
             return {};
         }
         std::ofstream(channels / "xfce4-panel.xml")
-            << XfcePanelSettings(kind_ == Kind::XfceTopPanel ? "p=6" : "p=10");
+            << XfcePanelSettings(kind_ == Kind::XfceTopPanel, 30);
     }
     if (kind_ != Kind::GnomeShell) return variables;
     // GNOME Shell on X11, as a session started by a display manager: with a system bus (which

@@ -21,30 +21,62 @@ PanelStrut PanelStrut::alongWholeEdges(int left, int right, int top, int bottom,
             .bottomEndX = lastX};
 }
 
+namespace {
+
+enum class Side { Left, Right, Top, Bottom };
+
+// The strip `thickness` pixels deep along `side` of `area`, from `start` to `end` along it.
+QRect stripAlong(const QRect& area, Side side, int thickness, int start, int end) {
+    switch (side) {
+        case Side::Left:
+            return {QPoint(area.left(), start), QPoint(area.left() + thickness - 1, end)};
+        case Side::Right:
+            return {QPoint(area.right() + 1 - thickness, start), QPoint(area.right(), end)};
+        case Side::Top:
+            return {QPoint(start, area.top()), QPoint(end, area.top() + thickness - 1)};
+        case Side::Bottom:
+            break;
+    }
+    return {QPoint(start, area.bottom() + 1 - thickness), QPoint(end, area.bottom())};
+}
+
+}  // namespace
+
 QRect monitorWorkArea(const QRect& monitor, QSize screen, std::span<const PanelStrut> struts) {
+    const QRect whole(QPoint(), screen);
     int left = monitor.left();
     int top = monitor.top();
     int right = monitor.right();
     int bottom = monitor.bottom();
-    const auto reaches = [&](const QRect& strip) { return strip.intersects(monitor); };
     for (const PanelStrut& strut : struts) {
-        if (strut.top > 0) {
-            const QRect strip(QPoint(strut.topStartX, 0), QPoint(strut.topEndX, strut.top - 1));
-            if (reaches(strip)) top = std::max(top, strip.bottom() + 1);
-        }
-        if (strut.bottom > 0) {
-            const QRect strip(QPoint(strut.bottomStartX, screen.height() - strut.bottom),
-                              QPoint(strut.bottomEndX, screen.height() - 1));
-            if (reaches(strip)) bottom = std::min(bottom, strip.top() - 1);
-        }
-        if (strut.left > 0) {
-            const QRect strip(QPoint(0, strut.leftStartY), QPoint(strut.left - 1, strut.leftEndY));
-            if (reaches(strip)) left = std::max(left, strip.right() + 1);
-        }
-        if (strut.right > 0) {
-            const QRect strip(QPoint(screen.width() - strut.right, strut.rightStartY),
-                              QPoint(screen.width() - 1, strut.rightEndY));
-            if (reaches(strip)) right = std::min(right, strip.left() - 1);
+        const struct {
+            Side side;
+            int thickness, start, end;
+        } strips[] = {{Side::Left, strut.left, strut.leftStartY, strut.leftEndY},
+                      {Side::Right, strut.right, strut.rightStartY, strut.rightEndY},
+                      {Side::Top, strut.top, strut.topStartX, strut.topEndX},
+                      {Side::Bottom, strut.bottom, strut.bottomStartX, strut.bottomEndX}};
+        for (const auto& at : strips) {
+            if (at.thickness <= 0) continue;
+            QRect strip = stripAlong(whole, at.side, at.thickness, at.start, at.end);
+            if (!strip.intersects(monitor)) {
+                strip = stripAlong(monitor, at.side, at.thickness, at.start, at.end);
+                if (!strut.window.intersects(strip)) continue;
+            }
+            switch (at.side) {
+                case Side::Left:
+                    left = std::max(left, strip.right() + 1);
+                    break;
+                case Side::Right:
+                    right = std::min(right, strip.left() - 1);
+                    break;
+                case Side::Top:
+                    top = std::max(top, strip.bottom() + 1);
+                    break;
+                case Side::Bottom:
+                    bottom = std::min(bottom, strip.top() - 1);
+                    break;
+            }
         }
     }
     const QRect free(QPoint(left, top), QPoint(right, bottom));

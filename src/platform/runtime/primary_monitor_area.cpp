@@ -63,6 +63,18 @@ int clamped(std::uint32_t value, int most) {
     return int(std::min<std::uint32_t>(value, std::uint32_t(most)));
 }
 
+// Where a window lies on the X screen: its corner carried from its parent (a frame, say) to the
+// root. Empty where it is gone.
+QRect placeOnScreen(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root) {
+    const auto geometry =
+        xcb::replyTo(connection, xcb_get_geometry(connection, window), &xcb_get_geometry_reply);
+    const auto corner =
+        xcb::replyTo(connection, xcb_translate_coordinates(connection, window, root, 0, 0),
+                     &xcb_translate_coordinates_reply);
+    if (!geometry || !corner) return {};
+    return QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
+}
+
 std::vector<PanelStrut> readStruts(xcb_connection_t* connection, xcb_window_t root, QSize screen) {
     const xcb_atom_t partial = atomNamed(connection, "_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t whole = atomNamed(connection, "_NET_WM_STRUT");
@@ -74,13 +86,14 @@ std::vector<PanelStrut> readStruts(xcb_connection_t* connection, xcb_window_t ro
         if (v.size() == 12) {
             struts.push_back(
                 {c(0), c(1), c(2), c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), c(11)});
-            continue;
+        } else {
+            const auto w = property32(connection, window, whole, XCB_ATOM_CARDINAL, 4);
+            if (w.size() != 4) continue;
+            struts.push_back(PanelStrut::alongWholeEdges(clamped(w[0], most), clamped(w[1], most),
+                                                         clamped(w[2], most), clamped(w[3], most),
+                                                         screen));
         }
-        const auto w = property32(connection, window, whole, XCB_ATOM_CARDINAL, 4);
-        if (w.size() != 4) continue;
-        struts.push_back(PanelStrut::alongWholeEdges(clamped(w[0], most), clamped(w[1], most),
-                                                     clamped(w[2], most), clamped(w[3], most),
-                                                     screen));
+        struts.back().window = placeOnScreen(connection, window, root);
     }
     return struts;
 }

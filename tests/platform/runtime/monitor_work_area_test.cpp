@@ -78,6 +78,22 @@ INSTANTIATE_TEST_SUITE_P(
                      kLaptop,
                      {PanelStrut{.top = 28, .topStartX = 1000, .topEndX = 2000}},
                      QRect(0, 28, 1366, 740)},
+        // Xfce's panel on a monitor above the X screen's bottom edge: its strip counted from
+        // the monitor's bottom, where its window lies.
+        WorkAreaCase{"BottomStripCountedFromTheMonitorUnderItsWindow",
+                     kLaptop,
+                     {PanelStrut{.bottom = 31,
+                                 .bottomStartX = 0,
+                                 .bottomEndX = 1365,
+                                 .window = QRect(0, 737, 1366, 31)}},
+                     QRect(0, 0, 1366, 737)},
+        WorkAreaCase{"StripAndWindowBelowEveryMonitor",
+                     kLaptop,
+                     {PanelStrut{.bottom = 31,
+                                 .bottomStartX = 0,
+                                 .bottomEndX = 1365,
+                                 .window = QRect(0, 1049, 1366, 31)}},
+                     kLaptop},
         // Strips that would leave nothing are taken for a mistake.
         WorkAreaCase{"StripsCoveringTheMonitor",
                      kLaptop,
