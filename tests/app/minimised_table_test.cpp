@@ -6,7 +6,8 @@
 // attention; a window withdrawn meanwhile leaves the manager's list of windows too (a taskbar's).
 // Tried under openbox, xfwm4 (which leaves a window that stays above on the desktop, so the
 // client minimises and restores it with the table), GNOME's mutter and GNOME Shell (which keep a
-// minimised window mapped beneath a guard window and restore the table alone) and KDE's KWin.
+// minimised window mapped beneath a guard window and restore the table alone), KDE's KWin and
+// the tiling i3 (which minimises nothing: there the game's hides and shows simply take effect).
 // The fake game server plays the table; the person minimises it as a taskbar does and restores
 // it as a pager or GNOME's dash does.
 #include <gtest/gtest.h>
@@ -305,6 +306,7 @@ constexpr Desktop kXfwm{"xfwm4", Kind::Xfwm4, true};
 constexpr Desktop kMutter{"mutter", Kind::Mutter, true};
 constexpr Desktop kGnomeShell{"gnomeshell", Kind::GnomeShell, true};
 constexpr Desktop kKWin{"kwin", Kind::KWin, true};
+constexpr Desktop kI3{"i3", Kind::I3, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, MinimisedTable,
@@ -320,7 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{kMutter, kChatHistoryStays}, Case{kGnomeShell, kSheetPutAwayAtThePrompt},
         Case{kGnomeShell, kSheetStays}, Case{kGnomeShell, kSheetShownMeanwhile},
         Case{kGnomeShell, kExitDialogUnloadedByTheDeal}, Case{kKWin, kSheetPutAwayAtThePrompt},
-        Case{kKWin, kSheetShownMeanwhile}, Case{kKWin, kChatHistoryStays}),
+        Case{kKWin, kSheetShownMeanwhile}, Case{kKWin, kChatHistoryStays},
+        Case{kI3, kSheetPutAwayAtThePrompt}, Case{kI3, kSheetStays},
+        Case{kI3, kExitDialogUnloadedByTheDeal}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.scene.name;
     });
