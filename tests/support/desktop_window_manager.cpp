@@ -35,24 +35,33 @@ constexpr std::chrono::seconds kStartLimit{15};
 constexpr const char* kMateMouseSettings =
     "/usr/share/glib-2.0/schemas/org.mate.peripherals-mouse.gschema.xml";
 
+// The root window's 32-bit property of that type, as Xlib hands its items: longs (empty where
+// it is missing or of another type).
+std::vector<long> RootProperty(Display* display, const char* name, Atom type, long length) {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False),
+                           0, length, False, type, &actualType, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* first = reinterpret_cast<const long*>(data);
+            items.assign(first, first + count);
+        }
+        XFree(data);
+    }
+    return items;
+}
+
 }  // namespace
 
 // Whether a window manager has named itself on the root window: _NET_SUPPORTING_WM_CHECK
 // names a child window that carries the same property.
 bool WindowManagerAnnounced(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool announced = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                           &type, &format, &count, &after, &data) == Success &&
-        data) {
-        announced = count == 1;
-        XFree(data);
-    }
-    return announced;
+    return RootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1).size() == 1;
 }
 
 const char* DesktopWindowManager::packageOf(Kind kind) {
@@ -218,23 +227,10 @@ bool CompositingAnnounced(Display* display) {
 // Whether the manager names a work area that leaves out part of the screen: a panel has mapped
 // and reserved its strip.
 bool PanelLeftOutOfWorkArea(Display* display) {
-    const Atom workArea = XInternAtom(display, "_NET_WORKAREA", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool leftOut = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), workArea, 0, 4, False, XA_CARDINAL,
-                           &type, &format, &count, &after, &data) == Success &&
-        data) {
-        // Xlib hands 32-bit items as longs.
-        const auto* area = reinterpret_cast<const long*>(data);
-        const Screen* screen = DefaultScreenOfDisplay(display);
-        leftOut =
-            count == 4 && (area[2] < WidthOfScreen(screen) || area[3] < HeightOfScreen(screen));
-        XFree(data);
-    }
-    return leftOut;
+    const std::vector<long> area = RootProperty(display, "_NET_WORKAREA", XA_CARDINAL, 4);
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    return area.size() == 4 &&
+           (area[2] < WidthOfScreen(screen) || area[3] < HeightOfScreen(screen));
 }
 
 }  // namespace
