@@ -332,6 +332,9 @@ DesktopWindowManager::DesktopWindowManager(const std::string& display, Kind kind
         problem_ = "cannot open the display " + display + " to watch " + name + " start";
         return;
     }
+    // A window the watch reads may go between its listing and the read (a bar or a panel
+    // restarting at its start): Xlib's default handler would end the whole test program for it.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     // Everything it says, on either output (openbox says why it fails on standard output), is
     // kept for the failure message.
     OutputCapture output;
