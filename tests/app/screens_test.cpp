@@ -176,8 +176,9 @@ struct PanelAt {
 };
 
 // A player's screen: its monitors (the first the primary one; none: one monitor the X screen's
-// size), their panels, shown before the client starts or once it is seated, and the scale the
-// table should have there.
+// size), their panels, shown before the client starts or once it is seated, the scale the
+// table should have there, and whether it should take the whole monitor (its panels leave less
+// than the table's size free, the window manager's own bar among them).
 struct ScreenCase {
     const char* name;
     Kind manager;
@@ -186,6 +187,7 @@ struct ScreenCase {
     std::vector<PanelAt> panels;
     bool fullScale = true;
     bool panelsAfterSeating = false;
+    bool takesWholeMonitor = false;
 };
 
 void PrintTo(const ScreenCase& tried, std::ostream* out) {
@@ -356,6 +358,10 @@ TEST_P(TableOnAPlayersScreen, LiesWholeOnThePrimaryMonitorAndTakesItsClicks) {
         << "the table window lies at " << Describe(place) << ", its picture at "
         << Describe(tablePicture()) << ", on the monitor " << Describe(primary());
     EXPECT_TRUE(rowsAreTheTables()) << "the table's top or bottom row does not show";
+    if (GetParam().takesWholeMonitor) {
+        EXPECT_TRUE(place == primary()) << "the table window lies at " << Describe(place)
+                                        << " beside the panel, not over the whole monitor";
+    }
 
     ASSERT_TRUE(waitUntil([&] {
         screen->click(onPicture(kChatLine));
@@ -445,6 +451,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{PanelAt::Tint2, Edge::Bottom, 30}},
                    false},
         ScreenCase{"i3_1366x768", Kind::I3, {1366, 768}, {}, {}},
+        ScreenCase{"i3bar_1366x768", Kind::I3AsShipped, {1366, 768}, {}, {}, true, false, true},
         ScreenCase{"openbox_PrimaryLeft1366x768WithTint2",
                    Kind::Openbox,
                    {3286, 1080},

@@ -61,14 +61,20 @@ class TableDesktop : public PersonAtScreenTest {
     unsigned long window(const QString& caption) const { return screen->findWindow(caption); }
     unsigned long table() const { return window(kTableCaption); }
 
-    // A screen point of the table picture, given in its pixels at the full scale.
+    // A screen point of the table picture, given in its pixels at the full scale. A table
+    // full-screen on a screen wider than the table but lower than the framed window (a bar
+    // leaves less than its height) lies in the middle of it.
     QPoint onTable(QPoint at) const {
         const auto place = screen->placeOf(table());
         if (!place) return {};
         const bool framed = place->width() > 1024;
+        const bool centred = framed && place->height() < 768 + kFramedInset.y();
+        const QPoint pane = centred
+                                ? QPoint((place->width() - 1024) / 2, (place->height() - 768) / 2)
+                            : framed ? kFramedInset
+                                     : QPoint();
         const double scale = place->width() < 1024 ? 800.0 / 1024.0 : 1.0;
-        return place->topLeft() + (framed ? kFramedInset : QPoint()) +
-               QPoint(int(at.x() * scale), int(at.y() * scale));
+        return place->topLeft() + pane + QPoint(int(at.x() * scale), int(at.y() * scale));
     }
 
     // The pointer over, or a click on, a place of the table picture.

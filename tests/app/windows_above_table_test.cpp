@@ -225,10 +225,11 @@ constexpr Desktop kMutter1280{"mutter_1280x1024", Kind::Mutter, {1280, 1024}};
 constexpr Desktop kXfwm1024{"xfwm4_1024x768", Kind::Xfwm4, {1024, 768}};
 constexpr Desktop kKWin1280{"kwin_1280x1024", Kind::KWin, {1280, 1024}};
 constexpr Desktop kI3_1024{"i3_1024x768", Kind::I3, {1024, 768}};
-// i3 as Debian ships it, with i3bar along the bottom: the table full-screen over it.
+// i3 as Debian ships it, with i3bar along the bottom: the table full-screen over it, also where
+// the screen is wider than the table but the bar leaves less than its height.
 constexpr Desktop kI3Bar1024{"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}};
-// The same on larger screens, where the framed table floats beside the bar.
 constexpr Desktop kI3Bar1366{"i3bar_1366x768", Kind::I3AsShipped, {1366, 768}};
+// The same on larger screens, where the framed table floats beside the bar.
 constexpr Desktop kI3Bar1280{"i3bar_1280x1024", Kind::I3AsShipped, {1280, 1024}};
 constexpr Desktop kI3Bar1920{"i3bar_1920x1080", Kind::I3AsShipped, {1920, 1080}};
 constexpr Desktop kGnomeShell1280{"gnome_shell_1280x1024", Kind::GnomeShell, {1280, 1024}};
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{kI3_1024, kInformationCard}, Case{kI3_1024, kExitDialogAfterTableClick},
                       Case{kI3_1024, kHistoryAtClosing}, Case{kI3Bar1024, kScoreSheetOfTheToolbar},
                       Case{kI3Bar1024, kChatHistory}, Case{kI3Bar1024, kExitDialog},
-                      Case{kI3Bar1366, kScoreSheetClosed}, Case{kI3Bar1366, kRobotsBubble},
+                      Case{kI3Bar1366, kScoreSheet}, Case{kI3Bar1366, kRobotsBubble},
                       Case{kI3Bar1366, kInformationCard}, Case{kI3Bar1366, kHistoryAtClosing},
                       Case{kI3Bar1280, kScoreSheetClosed}, Case{kI3Bar1280, kRobotsBubble},
                       Case{kI3Bar1280, kInformationCard}, Case{kI3Bar1280, kHistoryAtClosing},

@@ -42,18 +42,33 @@ std::vector<std::uint32_t> property32(xcb_connection_t* connection, xcb_window_t
     return {values, values + std::max(count, 0)};
 }
 
-// The windows whose struts count: those the window manager lists, and the root's children,
-// among them docks some managers leave out of their list (openbox).
+// The children of each of `parents`, asked of the server all at once: at most `most` in all.
+std::vector<xcb_window_t> childrenOf(xcb_connection_t* connection,
+                                     const std::vector<xcb_window_t>& parents, std::size_t most) {
+    std::vector<xcb_query_tree_cookie_t> asked;
+    asked.reserve(parents.size());
+    for (const xcb_window_t parent : parents) asked.push_back(xcb_query_tree(connection, parent));
+    std::vector<xcb_window_t> children;
+    for (const xcb_query_tree_cookie_t cookie : asked) {
+        const auto tree = xcb::replyTo(connection, cookie, &xcb_query_tree_reply);
+        if (!tree || children.size() >= most) continue;
+        const xcb_window_t* first = xcb_query_tree_children(tree.get());
+        const auto count = std::size_t(std::max(xcb_query_tree_children_length(tree.get()), 0));
+        children.insert(children.end(), first, first + std::min(count, most - children.size()));
+    }
+    return children;
+}
+
+// The windows whose struts count: those the window manager lists, the root's children, among
+// them docks some managers leave out of their list (openbox), and the windows just below
+// those, where a manager that lists no dock keeps it inside a frame of its own (i3).
 std::vector<xcb_window_t> listedWindows(xcb_connection_t* connection, xcb_window_t root) {
     auto windows = property32(connection, root, atomNamed(connection, "_NET_CLIENT_LIST"),
                               XCB_ATOM_WINDOW, kMostWindows);
-    const auto tree =
-        xcb::replyTo(connection, xcb_query_tree(connection, root), &xcb_query_tree_reply);
-    if (tree) {
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        const int count = std::min(xcb_query_tree_children_length(tree.get()), int(kMostWindows));
-        windows.insert(windows.end(), children, children + std::max(count, 0));
-    }
+    const auto topLevel = childrenOf(connection, {root}, kMostWindows);
+    const auto framed = childrenOf(connection, topLevel, kMostWindows);
+    windows.insert(windows.end(), topLevel.begin(), topLevel.end());
+    windows.insert(windows.end(), framed.begin(), framed.end());
     std::sort(windows.begin(), windows.end());
     windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
     return windows;

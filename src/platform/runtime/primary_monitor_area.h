@@ -13,9 +13,9 @@ namespace platform {
 
 // The primary monitor and what the desktop's panels leave of it for windows, both on the X
 // screen. Qt names each monitor's whole size available where there is more than one: the
-// panels' own reservations (the struts of the windows the window manager lists) are read for
-// the monitor instead; with a single monitor the desktop's work area counts too, which also
-// takes in a panel that reserves no strut (GNOME Shell's top bar).
+// panels' own reservations (the struts of the windows the window manager lists or frames) are
+// read for the monitor instead; with a single monitor the desktop's work area counts too, which
+// also takes in a panel that reserves no strut (GNOME Shell's top bar).
 struct MonitorArea {
     QRect place;
     QRect workArea;
