@@ -31,8 +31,6 @@ namespace {
 
 using Kind = support::DesktopWindowManager::Kind;
 
-const QString kChatHistoryCaption = QStringLiteral("聊天");
-const QString kHeroListCaption = QStringLiteral("英雄榜");
 // The chat history's label on the table picture at the full scale.
 const QPoint kChatHistoryLabel(606, 711);
 

@@ -37,6 +37,8 @@ using Frame = support::FakeGameServer::Frame;
 inline const QString kScoreCaption = QStringLiteral("战绩板");
 inline const QString kBubbleCaption = QStringLiteral("speakbox");
 inline const QString kExitCaption = QStringLiteral("退出");
+inline const QString kChatHistoryCaption = QStringLiteral("聊天");
+inline const QString kHeroListCaption = QStringLiteral("英雄榜");
 inline constexpr const auto& kSeats = kFourSeats;
 
 // Places on the table picture at the full scale, in its pixels: the reduced table (below

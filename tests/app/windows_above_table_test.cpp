@@ -35,8 +35,6 @@ namespace {
 
 using Kind = support::DesktopWindowManager::Kind;
 
-const QString kHistoryCaption = QStringLiteral("英雄榜");
-const QString kChatCaption = QStringLiteral("聊天");
 // In the windows' own pixels: the exit dialog's 取消, the chat history's 关闭, the score sheet's
 // close mark.
 const QPoint kDialogCancel(187, 115);
@@ -201,13 +199,13 @@ const Arrival kScoreSheetOfTheToolbar{
     [](WindowAboveTable& t, unsigned long) { t.screenClickAgain(kToolbarScores); }};
 // The person opens the chat history with 聊天 and closes it with its 关闭.
 const Arrival kChatHistory{"ChatHistory", [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
-                           [](WindowAboveTable& t) { return t.window(kChatCaption); }, false,
+                           [](WindowAboveTable& t) { return t.window(kChatHistoryCaption); }, false,
                            ClickAt(kChatClose)};
 // The person opens the chat history with 聊天, says a line in the table's chat line while it
 // shows, and closes it with its 关闭.
 const Arrival kChatHistoryWithALineSaid{
     "ChatHistoryWithALineSaid", [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
-    [](WindowAboveTable& t) { return t.window(kChatCaption); }, false,
+    [](WindowAboveTable& t) { return t.window(kChatHistoryCaption); }, false,
     [](WindowAboveTable& t, unsigned long shown) {
         t.screenClick(kChatLine);
         EXPECT_EQ(t.sayLine("seen"), "player1说道： seen");
@@ -217,7 +215,7 @@ const Arrival kChatHistoryWithALineSaid{
 const Arrival kHistoryAtClosing{
     "HistoryAtTableClosing",
     [](WindowAboveTable& t) { t.send(support::BuildTableClosed({.text = "closed"})); },
-    [](WindowAboveTable& t) { return t.window(kHistoryCaption); }, false};
+    [](WindowAboveTable& t) { return t.window(kHeroListCaption); }, false};
 
 constexpr Desktop kOpenbox1024{"openbox_1024x768", Kind::Openbox, {1024, 768}};
 constexpr Desktop kOpenbox800{"openbox_800x600", Kind::Openbox, {800, 600}};
@@ -477,12 +475,12 @@ TEST_F(FullScreenTableUnderI3Bar, ALineTypedBesideTheOpenChatHistoryGoesOut) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     const QImage before = screen->settledGrab();
     screenClick(kToolbarChat);
-    ASSERT_TRUE(showsOverTheTable(before, kChatCaption)) << "no chat history over the table";
+    ASSERT_TRUE(showsOverTheTable(before, kChatHistoryCaption)) << "no chat history over the table";
     ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
     screen->typeText("hello");
     screen->pressKeys({XK_Return});
     EXPECT_EQ(firstSentLine(), "player1说道： hello");
-    EXPECT_TRUE(showsOverTheTable(before, kChatCaption)) << "the chat history went under";
+    EXPECT_TRUE(showsOverTheTable(before, kChatHistoryCaption)) << "the chat history went under";
     saveScreen("i3bar-chat-history.png");
     expectTableWhole(before, "with the chat history open");
 }
