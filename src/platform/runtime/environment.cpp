@@ -23,6 +23,7 @@ Environment Environment::fromProcess(const QStringList& arguments) {
 void Environment::readPrimaryMonitor() {
     if (const auto monitor = primaryMonitorArea()) {
         screenSize = monitor->place.size();
+        monitorCorner = monitor->place.topLeft();
         workArea = monitor->workArea.translated(-monitor->place.topLeft());
     }
 }

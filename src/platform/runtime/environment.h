@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -19,8 +20,10 @@ struct Environment {
     QString commandLine;
     // The folder of the executable (App.Path), without a trailing separator.
     std::filesystem::path programFolder;
-    // The primary monitor in pixels.
+    // The primary monitor in pixels, and its corner on the X screen (windows' places count from
+    // it).
     QSize screenSize{1024, 768};
+    QPoint monitorCorner;
     // What the desktop leaves for windows on the primary monitor (its panels aside), in pixels
     // from the monitor's corner; unset, the whole monitor.
     std::optional<QRect> workArea;

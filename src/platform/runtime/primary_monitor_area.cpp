@@ -6,29 +6,24 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <vector>
 
 #include "platform/runtime/monitor_work_area.h"
-#include "platform/runtime/toolkit_x11.h"
 #include "platform/xcb/reply.h"
+#include "platform/xcb/toolkit_connection.h"
 
 namespace platform {
 
 namespace {
+
+using xcb::atomNamed;
+using xcb::firstScreen;
 
 // More windows than any desktop lists: a bound on what a broken list makes the program read.
 constexpr std::uint32_t kMostWindows = 4096;
 // Panels come and go in a burst of changes (the window listed, its strut set, the work area
 // named): the layout follows once they have settled.
 constexpr int kSettleMs = 300;
-
-xcb_atom_t atomNamed(xcb_connection_t* connection, std::string_view name) {
-    const auto reply = xcb::replyTo(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()),
-        &xcb_intern_atom_reply);
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // A window's property of 32-bit items, at most `most` of them; empty where it has none.
 std::vector<std::uint32_t> property32(xcb_connection_t* connection, xcb_window_t window,
@@ -113,10 +108,6 @@ std::vector<PanelStrut> readStruts(xcb_connection_t* connection, xcb_window_t ro
     return struts;
 }
 
-xcb_screen_t* firstScreen(xcb_connection_t* connection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-}
-
 }  // namespace
 
 std::optional<MonitorArea> primaryMonitorArea() {
@@ -124,8 +115,7 @@ std::optional<MonitorArea> primaryMonitorArea() {
     const QScreen* primary = gui ? gui->primaryScreen() : nullptr;
     if (!primary) return std::nullopt;
     MonitorArea area{primary->geometry(), primary->availableGeometry()};
-    auto* x11 = toolkitX11();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = xcb::toolkitXConnection();
     xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
     if (!screen) return area;
     const QSize whole(screen->width_in_pixels, screen->height_in_pixels);
@@ -136,10 +126,14 @@ std::optional<MonitorArea> primaryMonitorArea() {
     return area;
 }
 
-ScreenChanges::ScreenChanges(std::function<void()> changed) : changed_(std::move(changed)) {
-    settle_.setSingleShot(true);
+ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed)
+    : changed_(std::move(changed)), settle_(scheduler) {
+    settle_.setEnabled(false);
     settle_.setInterval(kSettleMs);
-    QObject::connect(&settle_, &QTimer::timeout, this, [this] { changed_(); });
+    settle_.onTimer = [this] {
+        settle_.setEnabled(false);
+        changed_();
+    };
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!gui) return;
     for (const QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
@@ -149,8 +143,7 @@ ScreenChanges::ScreenChanges(std::function<void()> changed) : changed_(std::move
     });
     QObject::connect(gui, &QGuiApplication::screenRemoved, this, [this] { noticed(); });
     QObject::connect(gui, &QGuiApplication::primaryScreenChanged, this, [this] { noticed(); });
-    auto* x11 = toolkitX11();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = xcb::toolkitXConnection();
     xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
     if (!screen) return;
     clientListAtom_ = atomNamed(connection, "_NET_CLIENT_LIST");
@@ -189,7 +182,8 @@ void ScreenChanges::watchScreen(const QScreen* screen) {
 }
 
 void ScreenChanges::noticed() {
-    settle_.start();
+    settle_.setInterval(kSettleMs);
+    settle_.setEnabled(true);
 }
 
 }  // namespace platform

@@ -4,10 +4,11 @@
 #include <QObject>
 #include <QRect>
 #include <QScreen>
-#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+#include "platform/runtime/scheduler.h"
 
 namespace platform {
 
@@ -24,12 +25,14 @@ struct MonitorArea {
 // None where no GUI application or no screen exists.
 std::optional<MonitorArea> primaryMonitorArea();
 
-// Calls `changed` once the monitors or the panels have changed and settled: a monitor added,
-// removed, resized or made the primary one, a window listed or gone, or the desktop's work
-// area named anew (a laptop docked or undocked, a panel added or moved).
+// Calls `changed` once the monitors or the panels may have changed and settled: a monitor
+// added, removed, resized or made the primary one, a window listed or gone, or the desktop's
+// work area named anew (a laptop docked or undocked, a panel added or moved). Most of these
+// change nothing that counts (any program's window comes and goes): `changed` finds out. It
+// runs as the scheduler runs every handler, by the settling timer.
 class ScreenChanges : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit ScreenChanges(std::function<void()> changed);
+    ScreenChanges(Scheduler& scheduler, std::function<void()> changed);
     ~ScreenChanges() override;
     ScreenChanges(const ScreenChanges&) = delete;
     ScreenChanges& operator=(const ScreenChanges&) = delete;
@@ -41,7 +44,7 @@ class ScreenChanges : public QObject, public QAbstractNativeEventFilter {
     void noticed();
 
     std::function<void()> changed_;
-    QTimer settle_;
+    Timer settle_;
     std::uint32_t clientListAtom_ = 0;
     std::uint32_t workAreaAtom_ = 0;
 };

@@ -81,6 +81,13 @@ inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+// The connection's first X screen, whose root the desktop's panels and work area hang on; null
+// where the server names none.
+inline xcb_screen_t* firstScreen(xcb_connection_t* connection) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    return setup ? xcb_setup_roots_iterator(setup).data : nullptr;
+}
+
 // Holds the X server for the toolkit's connection alone while it lives (a grab). The server
 // then answers no other connection, ours included, and opens none: code that would wait for an
 // answer on another connection asks `held()` first, or the program would wait for itself.

@@ -1,0 +1,94 @@
+// The follower of the monitors and panels runs as every other handler does, by the scheduler:
+// the end of the program it raises reaches the outermost caller (the test, here) instead of
+// going through the toolkit's event loop; and it runs once a burst of changes has settled.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/failure.h"
+#include "platform/runtime/primary_monitor_area.h"
+#include "platform/runtime/scheduler.h"
+#include "support/xvfb_server.h"
+
+namespace forms_x11_test {
+namespace {
+
+class ScreenChangesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!support::XvfbServer::findExecutable()) GTEST_SKIP() << "Xvfb is not installed";
+        xvfb = std::make_unique<support::XvfbServer>();
+        ASSERT_TRUE(xvfb->running()) << xvfb->problem();
+        display = xvfb->display();
+        argv = {const_cast<char*>("test"),
+                const_cast<char*>("-platform"),
+                const_cast<char*>("xcb"),
+                const_cast<char*>("-display"),
+                display.data(),
+                nullptr};
+        application = std::make_unique<QGuiApplication>(argc, argv.data());
+        raw = xcb_connect(display.c_str(), nullptr);
+        root = xcb_setup_roots_iterator(xcb_get_setup(raw)).data->root;
+    }
+
+    void TearDown() override {
+        if (raw) xcb_disconnect(raw);
+        application.reset();
+    }
+
+    // Another program (a panel, the window manager) names the desktop's work area anew.
+    void nameWorkArea(std::uint32_t height) {
+        const std::string name = "_NET_WORKAREA";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(
+                raw, xcb_intern_atom(raw, 0, std::uint16_t(name.size()), name.c_str()), nullptr),
+            &std::free);
+        ASSERT_TRUE(atom);
+        const std::array<std::uint32_t, 4> area{0, 0, 1024, height};
+        xcb_change_property(raw, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 4,
+                            area.data());
+        std::free(xcb_get_input_focus_reply(raw, xcb_get_input_focus(raw), nullptr));
+    }
+
+    // What the server told the toolkit comes in.
+    static void settle(int ms = 300) {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    std::unique_ptr<support::XvfbServer> xvfb;
+    std::string display;
+    int argc = 5;
+    std::array<char*, 6> argv{};
+    std::unique_ptr<QGuiApplication> application;
+    xcb_connection_t* raw = nullptr;
+    xcb_window_t root = 0;
+    platform::Scheduler scheduler{platform::Scheduler::Mode::Virtual};
+};
+
+TEST_F(ScreenChangesTest, TheFollowerRunsOnceSettledAndItsEndReachesTheOutermostCaller) {
+    int runs = 0;
+    platform::ScreenChanges changes(scheduler, [&] {
+        ++runs;
+        platform::endProgram();
+    });
+    nameWorkArea(740);
+    settle();
+    nameWorkArea(720);
+    settle();
+    EXPECT_EQ(runs, 0) << "the follower ran before the scheduler's time came";
+    scheduler.advance(200);
+    EXPECT_EQ(runs, 0) << "the follower ran before the changes settled";
+    EXPECT_THROW(scheduler.advance(200), platform::ProgramEnd);
+    EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace forms_x11_test
