@@ -6,6 +6,7 @@
 #include "client/client.h"
 #include "client/main_form.h"
 #include "connection/dialog_look.h"
+#include "connection/table_window_layout.h"
 #include "platform/forms/color.h"
 #include "platform/forms/units.h"
 #include "platform/runtime/conversions.h"
@@ -16,6 +17,7 @@ namespace chat {
 
 namespace {
 
+using connection::PlaceOverTable;
 using platform::skipFailure;
 
 const std::array<resources::design::DesignPicture, 5> kBubblePictures{
@@ -51,21 +53,21 @@ frmSpeakBox::frmSpeakBox(forms::Forms& forms, client::Client& client) : Form(for
 
 void frmSpeakBox::showMe(std::int16_t seat, const QString& phrase, std::int16_t perc,
                          std::int16_t fadeIn, std::int16_t fadeOut, std::int16_t showTime) {
-    const auto& table = *c.MainForm;
+    const PlaceOverTable table = connection::TablePlaceForWindows(c);
     const float sx = c.s.g_fScaleX;
     const float sy = c.s.g_fScaleY;
     switch (seat) {
         case 0:
-            move(table.left() + 1500 * sx, table.top() + 8550 * sy);
+            move(table.left + 1500 * sx, table.top + 8550 * sy);
             break;
         case 1:
-            move(table.left() + (1050 - 400) * sx, SideSeatTop(c));
+            move(table.left + (1050 - 400) * sx, SideSeatTop(c));
             break;
         case 2:
-            move(table.left() + 6150 * sx, table.top() + 1050 * sy);
+            move(table.left + 6150 * sx, table.top + 1050 * sy);
             break;
         case 3:
-            move(table.left() + (11175 - 400) * sx, SideSeatTop(c));
+            move(table.left + (11175 - 400) * sx, SideSeatTop(c));
             break;
         default:
             break;
@@ -160,7 +162,7 @@ void InitSpeakBox(client::Client& c, std::int16_t seat) {
     auto made = std::make_unique<frmSpeakBox>(c.forms, c);
     if (!MakeSpeakBoxShape(*made, seat, 0)) return;  // the seat has its bubble already
     frmSpeakBox& box = c.forms.load(std::move(made));
-    const auto& table = *c.MainForm;
+    const PlaceOverTable table = connection::TablePlaceForWindows(c);
     const float sx = c.s.g_fScaleX;
     const float sy = c.s.g_fScaleY;
     skipFailure([&] { box.labPhrase.setCaption(QStringLiteral("  ")); });
@@ -169,7 +171,7 @@ void InitSpeakBox(client::Client& c, std::int16_t seat) {
         const float h = box.height();
         switch (seat) {
             case 0:
-                box.move(-w, table.top() + 8550 * sy);
+                box.move(-w, table.top + 8550 * sy);
                 box.labPhrase.move(260 * sx, 190 * sy);
                 break;
             case 1:
@@ -177,11 +179,11 @@ void InitSpeakBox(client::Client& c, std::int16_t seat) {
                 box.labPhrase.move(510 * sx, 665 * sy);
                 break;
             case 2:
-                box.move(table.left() + 6150 * sx, -h);
+                box.move(table.left + 6150 * sx, -h);
                 box.labPhrase.move(450 * sx, 620 * sy);
                 break;
             case 3:
-                box.move(table.left() + (11175 - 400) * sx, SideSeatTop(c));
+                box.move(table.left + (11175 - 400) * sx, SideSeatTop(c));
                 box.labPhrase.move(430 * sx, 705 * sy);
                 break;
             default:

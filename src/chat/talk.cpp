@@ -5,11 +5,14 @@
 #include "client/client.h"
 #include "client/main_form.h"
 #include "connection/dialog_look.h"
+#include "connection/table_window_layout.h"
 #include "connection/text_helpers.h"
 
 namespace chat {
 
 namespace {
+
+using connection::PlaceOverTable;
 
 // The history wraps its lines at this many display columns.
 constexpr int HistoryColumns = 44;
@@ -29,6 +32,14 @@ void ShowTopmost(Talk& talk) {
     talk.setTopmost(true);
 }
 
+// Where the window first loads and where Alt then C opens it: counted from the screen's corner
+// as though the table lay there.
+void PlaceFromTheScreensCorner(client::Client& c, Talk& talk) {
+    const PlaceOverTable table = connection::TablePlaceForWindowsAtCorner(c);
+    talk.setTop(table.top + 0.66f * table.height);
+    talk.setLeft(table.left + 0.3f * table.width);
+}
+
 }  // namespace
 
 Talk::Talk(forms::Forms& forms, client::Client& client) : Form(forms), c(client) {
@@ -40,9 +51,7 @@ Talk::Talk(forms::Forms& forms, client::Client& client) : Form(forms), c(client)
 
 void Talk::Form_Load() {
     connection::MakeDialogLayered(*this);
-    const auto& table = *c.MainForm;
-    setTop(0.66f * table.height());
-    setLeft(0.3f * table.width());
+    PlaceFromTheScreensCorner(c, *this);
 }
 
 void Talk::Label1_Click() {
@@ -93,22 +102,21 @@ void ToggleChatHistory(client::Client& c) {
         return;
     }
     ShowTopmost(talk);
-    const auto& table = *c.MainForm;
     if (c.s.g_fScaleY < 1.0f) {
-        talk.setTop(0.6f * table.height());
-        talk.setLeft(0.27f * table.width());
+        const PlaceOverTable table = connection::TablePlaceForWindowsAtCorner(c);
+        talk.setTop(table.top + 0.6f * table.height);
+        talk.setLeft(table.left + 0.27f * table.width);
     } else {
-        talk.setTop(table.top() + 0.66f * table.height());
-        talk.setLeft(table.left() + 0.3f * table.width());
+        const PlaceOverTable table = connection::TablePlaceForWindows(c);
+        talk.setTop(table.top + 0.66f * table.height);
+        talk.setLeft(table.left + 0.3f * table.width);
     }
 }
 
 void ShowChatHistoryByKeys(client::Client& c) {
     auto& talk = *c.Talk;
     ShowTopmost(talk);
-    const auto& table = *c.MainForm;
-    talk.setTop(0.66f * table.height());
-    talk.setLeft(0.3f * table.width());
+    PlaceFromTheScreensCorner(c, talk);
 }
 
 }  // namespace chat

@@ -1,6 +1,5 @@
 // Start-up and shutdown of the table window.
 #include <QWidget>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -16,11 +15,11 @@
 #include "connection/reconnection.h"
 #include "connection/send_queue.h"
 #include "connection/socks5.h"
+#include "connection/table_window_layout.h"
 #include "connection/video_switch.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/dir_lookup.h"
 #include "platform/runtime/message_box.h"
-#include "platform/runtime/primary_monitor_area.h"
 #include "props/props.h"
 #include "settlement/hero_window.h"
 #include "settlement/information_window.h"
@@ -55,98 +54,11 @@ using platform::RuntimeFailure;
 using state::Channel;
 
 constexpr float kTwipsPerPixel = 15.0f;
-// A screen larger than the design table gets a framed window of 1040 x 796 pixels.
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
-constexpr float kFramedHeight = 11940;
-constexpr float kFramedWidth = 15600;
 constexpr float kSmallScaleX = 800.0f / 1024.0f;
 constexpr float kSmallScaleY = 600.0f / 768.0f;
 constexpr std::int32_t kTableMusicVolume = 3000;
-
-// Where the table is laid out, in pixels from the primary monitor's corner, and whether it
-// fills that monitor over the desktop's panels.
-struct TablePlace {
-    QRect area;
-    bool coversPanels = false;
-};
-
-bool SmallerThanTheDesign(QSize pixels) {
-    return pixels.width() < kDesignWidth || pixels.height() < kDesignHeight;
-}
-
-// A table that fills the monitor covers the desktop's panels, as a borderless window of the
-// screen's size does on the original platform (its view takes the full-screen state): a monitor
-// up to the design's size, and a larger one whose panels leave too little of it for the full
-// table (1366 x 768 with any panel). Any other is laid out within what the panels leave, so that
-// none of it lies beneath one or off the monitor.
-TablePlace TableArea(const platform::Environment& env) {
-    const QSize monitor = env.screenSize;
-    const QRect whole(QPoint(), monitor);
-    if (monitor.width() <= kDesignWidth && monitor.height() <= kDesignHeight) return {whole, true};
-    const QRect area = env.availableArea();
-    if (!SmallerThanTheDesign(monitor) && SmallerThanTheDesign(area.size())) return {whole, true};
-    return {area, false};
-}
-
-// A monitor larger than the full table, filled over its panels: the frame goes around the
-// whole monitor and the table lies in the middle of what it leaves, the rest dark.
-void FillMonitor(MainForm& form, const QRect& area) {
-    constexpr float kCaption = 300;
-    constexpr float kEdge = 120;
-    constexpr float kTableWidth = kDesignWidth * kTwipsPerPixel;
-    constexpr float kTableHeight = kDesignHeight * kTwipsPerPixel;
-    const float width = float(area.width()) * kTwipsPerPixel;
-    const float height = float(area.height()) * kTwipsPerPixel;
-    form.move(float(area.left()) * kTwipsPerPixel, float(area.top()) * kTwipsPerPixel, width,
-              height);
-    form.setBackColor(0);
-    form.cls();
-    form.DrawSkinFrame();
-    // Whole pixels, so that the table picture is drawn unscaled.
-    const auto pixels = [](float twips) { return std::floor(twips / 2 / kTwipsPerPixel); };
-    const float below = height >= kFramedHeight ? kCaption : 0;
-    const float left = pixels(width - kTableWidth) * kTwipsPerPixel;
-    const float top =
-        below + pixels(height - below - kEdge * (below > 0) - kTableHeight) * kTwipsPerPixel;
-    form.Pic1.move(left, top, kTableWidth, kTableHeight);
-}
-
-// The frame goes around the table only where the framed window fits the area: between the
-// design's size and the frame's, the window takes the area's size as a smaller one does, so
-// its edge stays on the screen.
-void SizeTableWindow(MainForm& form, const TablePlace& place) {
-    const QRect& area = place.area;
-    if (place.coversPanels && !SmallerThanTheDesign(area.size()) &&
-        area.size() != QSize(kDesignWidth, kDesignHeight)) {
-        FillMonitor(form, area);
-        return;
-    }
-    const float areaHeight = float(area.height()) * kTwipsPerPixel;
-    const float areaWidth = float(area.width()) * kTwipsPerPixel;
-    const float top = float(area.top()) * kTwipsPerPixel;
-    const float left = float(area.left()) * kTwipsPerPixel;
-    if (areaHeight >= kFramedHeight) {
-        form.move(form.left(), top, form.width(), kFramedHeight);
-        form.DrawSkinFrame();
-        form.Pic1.setHeight(form.height() - 420);
-        form.Pic1.setTop(300);
-    } else {
-        form.move(form.left(), top, form.width(), areaHeight);
-        form.Pic1.setHeight(form.height());
-        form.Pic1.setTop(0);
-    }
-    if (areaWidth >= kFramedWidth) {
-        form.move(left, form.top(), kFramedWidth);
-        form.DrawSkinFrame();
-        form.Pic1.setWidth(form.width() - 240);
-        form.Pic1.setLeft(120);
-    } else {
-        form.move(left, form.top(), areaWidth);
-        form.Pic1.setWidth(form.width());
-        form.Pic1.setLeft(0);
-    }
-}
 
 // The scale goes by the monitor, whatever its panels leave: the reduced table only on a monitor
 // smaller than the design.
@@ -165,15 +77,6 @@ void FixScreenScale(Client& c, MainForm& form, QSize screenPixels) {
         c.s.g_fScaleY = 1.0f;
         c.s.g_fScaleX = 1.0f;
     }
-}
-
-// A laptop docked or undocked, a panel added or moved: the table is laid out anew for the
-// primary monitor as it is now, at the scale chosen at the start.
-void FollowScreenChanges(Client& c, MainForm& form) {
-    c.screenChanges = std::make_unique<platform::ScreenChanges>([&c, &form] {
-        c.sys.env.readPrimaryMonitor();
-        SizeTableWindow(form, TableArea(c.sys.env));
-    });
 }
 
 void StartSound(Client& c, MainForm& form) {
@@ -227,7 +130,7 @@ void LoadTable(Client& c, MainForm& form) {
     form.WebBrowser2.setVisible(false);
     form.m_bCaptionButtonsNormal = true;
 
-    SizeTableWindow(form, TableArea(c.sys.env));
+    const TableLayout laidOut = LayOutTableWindow(form, c.sys.env);
     FixScreenScale(c, form, c.sys.env.screenSize);
 
     form.P2PSocket1->Visible = false;
@@ -312,7 +215,7 @@ void LoadTable(Client& c, MainForm& form) {
     s.g_bReconnecting = false;
 
     HookWindowProcedure(c, form);
-    FollowScreenChanges(c, form);
+    FollowScreenChanges(c, form, laidOut);
 }
 
 }  // namespace

@@ -62,6 +62,20 @@ void DressSkinFrame(client::MainForm& form) {
     form.LbMove.onMouseMove.bind(&form, &MainForm::LbMove_MouseMove);
 }
 
+void ShowCaptionAboveTable(client::MainForm& form, bool roomAboveTable) {
+    for (forms::Control* piece :
+         std::initializer_list<forms::Control*>{&form.ImgIcon, &form.lcaption, &form.LbMove,
+                                                &form.ImgClose[kShown], &form.ImgMin[kShown]}) {
+        piece->setVisible(roomAboveTable);
+    }
+    if (roomAboveTable) return;
+    const float W = form.width();
+    const float H = form.height();
+    const forms::Picture& frame = form.Skin.picture();
+    form.paintPicture(frame, 0, 0, 120, H, 0, 300, 120, 2880);
+    form.paintPicture(frame, W - 120, 0, 120, H, 570, 300, 120, 2880);
+}
+
 }  // namespace table
 
 namespace client {

@@ -16,4 +16,9 @@ void DressTableWindow(client::MainForm& form);
 void DressSkinFrame(client::MainForm& form);
 void DressWebPanes(client::MainForm& form);
 
+// The frame's caption (its band, icon, text, buttons and drag bar) where the table picture leaves
+// room for it above itself, or, where the table reaches the window's top, only the frame's side
+// edges, along the whole height beside the table: nothing of the caption shows beside it.
+void ShowCaptionAboveTable(client::MainForm& form, bool roomAboveTable);
+
 }  // namespace table

@@ -5,6 +5,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "connection/table_window_layout.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/windows_path.h"
 #include "platform/runtime/message_box.h"
@@ -50,8 +51,8 @@ void ToggleZoomWindow(client::Client& c, int pane) {
     ZoomWindow& window = ref.get();
     window.show();
     window.setTopmost(true);
-    const client::MainForm& table = *c.MainForm;
-    const TableRect rect{table.left(), table.top(), table.width(), table.height()};
+    const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
+    const TableRect rect{over.left, over.top, over.width, over.height};
     const QPointF place = ZoomOpenPlace(pane, rect, window.width(), window.height());
     window.setTop(float(place.y()));
     window.setLeft(float(place.x()));

@@ -7,6 +7,7 @@
 #include "client/main_form.h"
 #include "connection/dialog_look.h"
 #include "connection/resource_pictures.h"
+#include "connection/table_window_layout.h"
 #include "platform/forms/units.h"
 #include "resources/design_names.h"
 #include "resources/resource_store.h"
@@ -130,8 +131,8 @@ void ZoomWindow::ChangeToStep(ZoomStep step) {
     setHeight(size.height * sy);
     m_nSizeStep = step;
 
-    const client::MainForm& table = *c.MainForm;
-    const TableRect rect{table.left(), table.top(), table.width(), table.height()};
+    const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
+    const TableRect rect{over.left, over.top, over.width, over.height};
     const QPointF place = ZoomResizePlace(m_nPane, step, rect, width(), height());
     if (step == ZoomStep::Large) {
         setLeft(float(place.x()));

@@ -42,12 +42,16 @@ TEST_F(HistoryWindow, TheToggleOpensOverTheTableAndClosesAgain) {
     EXPECT_FALSE(talk().visible());
 }
 
+// The reduced table is its window: across, the window stands from the screen's corner where
+// the small layout's rule puts it on the framed table, at the reduced scale.
 TEST_F(HistoryWindow, TheSmallLayoutOpensFromTheScreensCornerWhereverTheTableIs) {
-    placeTable();
-    s.g_fScaleX = s.g_fScaleY = 0.78125f;
+    const float k = 0.78125f;
+    table().move(1500, 900, 12000, 9000);
+    table().Pic1.move(0, 0, 12000, 9000);
+    s.g_fScaleX = s.g_fScaleY = k;
     chat::ToggleChatHistory(c);
-    EXPECT_FLOAT_EQ(talk().top(), 0.6f * 11940);
-    EXPECT_FLOAT_EQ(talk().left(), 0.27f * 15600);
+    EXPECT_FLOAT_EQ(talk().top(), 0.6f * 9000);
+    EXPECT_FLOAT_EQ(talk().left(), (0.27f * 15600 - 120) * k);
 }
 
 TEST_F(HistoryWindow, TheLabelHidesTheQuickPhrasesTheToolbarButtonDoesNot) {

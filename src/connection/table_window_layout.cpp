@@ -1,0 +1,182 @@
+#include "connection/table_window_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "client/client.h"
+#include "client/main_form.h"
+#include "platform/runtime/environment.h"
+#include "platform/runtime/primary_monitor_area.h"
+#include "table/table_design.h"
+
+namespace connection {
+
+namespace {
+
+using client::MainForm;
+
+constexpr float kTwipsPerPixel = 15.0f;
+// A screen larger than the design table gets a framed window of 1040 x 796 pixels: a frame of 8
+// pixels at the sides and the bottom and a caption band of 20 at the top.
+constexpr int kDesignWidth = 1024;
+constexpr int kDesignHeight = 768;
+constexpr float kFramedHeight = 11940;
+constexpr float kFramedWidth = 15600;
+constexpr float kFrameSide = 120;
+constexpr float kCaptionBand = 300;
+constexpr float kFrameBottom = 120;
+
+// Where the table is laid out, in pixels from the primary monitor's corner, and whether it
+// fills that monitor over the desktop's panels.
+struct TablePlace {
+    QRect area;
+    bool coversPanels = false;
+};
+
+bool SmallerThanTheDesign(QSize pixels) {
+    return pixels.width() < kDesignWidth || pixels.height() < kDesignHeight;
+}
+
+// A table that fills the monitor covers the desktop's panels, as a borderless window of the
+// screen's size does on the original platform (its view takes the full-screen state): a monitor
+// up to the design's size, and a larger one whose panels leave too little of it for the full
+// table (1366 x 768 with any panel). Any other is laid out within what the panels leave, so that
+// none of it lies beneath one or off the monitor.
+TablePlace TableArea(const platform::Environment& env) {
+    const QSize monitor = env.screenSize;
+    const QRect whole(QPoint(), monitor);
+    if (monitor.width() <= kDesignWidth && monitor.height() <= kDesignHeight) return {whole, true};
+    const QRect area = env.availableArea();
+    if (!SmallerThanTheDesign(monitor) && SmallerThanTheDesign(area.size())) return {whole, true};
+    return {area, false};
+}
+
+bool FillsTheMonitor(const TablePlace& place) {
+    return place.coversPanels && !SmallerThanTheDesign(place.area.size()) &&
+           place.area.size() != QSize(kDesignWidth, kDesignHeight);
+}
+
+// A monitor larger than the full table, filled over its panels: the frame goes around the
+// whole monitor and the table lies in the middle of what it leaves, the rest dark.
+void FillMonitor(MainForm& form, const QRect& area) {
+    constexpr float kTableWidth = kDesignWidth * kTwipsPerPixel;
+    constexpr float kTableHeight = kDesignHeight * kTwipsPerPixel;
+    const float width = float(area.width()) * kTwipsPerPixel;
+    const float height = float(area.height()) * kTwipsPerPixel;
+    form.move(float(area.left()) * kTwipsPerPixel, float(area.top()) * kTwipsPerPixel, width,
+              height);
+    form.setBackColor(0);
+    form.cls();
+    form.DrawSkinFrame();
+    table::ShowCaptionAboveTable(form, true);
+    // Whole pixels, so that the table picture is drawn unscaled.
+    const auto pixels = [](float twips) { return std::floor(twips / 2 / kTwipsPerPixel); };
+    const float below = height >= kFramedHeight ? kCaptionBand : 0;
+    const float left = pixels(width - kTableWidth) * kTwipsPerPixel;
+    const float top =
+        below + pixels(height - below - kFrameBottom * (below > 0) - kTableHeight) * kTwipsPerPixel;
+    form.Pic1.move(left, top, kTableWidth, kTableHeight);
+}
+
+// Where a window of `size` (twips) goes from `wanted`: only as far as it must to lie whole on
+// the monitor, at its corner where it is larger.
+QPointF WithinTheMonitor(QPointF wanted, QSizeF size, QSize monitor) {
+    const auto within = [](double at, double length, double room) {
+        return std::max(0.0, std::min(at, room - length));
+    };
+    return {within(wanted.x(), size.width(), double(monitor.width()) * kTwipsPerPixel),
+            within(wanted.y(), size.height(), double(monitor.height()) * kTwipsPerPixel)};
+}
+
+// The frame goes around the table only where the framed window fits the area: between the
+// design's size and the frame's, the window takes the area's size as a smaller one does, so
+// its edge stays on the screen.
+void SizeTableWindow(MainForm& form, const TablePlace& place, QSize monitor,
+                     std::optional<QPointF> kept) {
+    const QRect& area = place.area;
+    if (FillsTheMonitor(place)) {
+        FillMonitor(form, area);
+        return;
+    }
+    const float areaHeight = float(area.height()) * kTwipsPerPixel;
+    const float areaWidth = float(area.width()) * kTwipsPerPixel;
+    const bool framedHeight = areaHeight >= kFramedHeight;
+    const bool framedWidth = areaWidth >= kFramedWidth;
+    const QSizeF size(framedWidth ? kFramedWidth : areaWidth,
+                      framedHeight ? kFramedHeight : areaHeight);
+    const QPointF corner =
+        kept ? WithinTheMonitor(*kept, size, monitor)
+             : QPointF(float(area.left()) * kTwipsPerPixel, float(area.top()) * kTwipsPerPixel);
+    const auto left = float(corner.x());
+    const auto top = float(corner.y());
+    if (framedHeight) {
+        form.move(left, top, form.width(), kFramedHeight);
+        form.DrawSkinFrame();
+        form.Pic1.setHeight(form.height() - (kCaptionBand + kFrameBottom));
+        form.Pic1.setTop(kCaptionBand);
+    } else {
+        form.move(left, top, form.width(), areaHeight);
+        form.Pic1.setHeight(form.height());
+        form.Pic1.setTop(0);
+    }
+    if (framedWidth) {
+        form.move(left, top, kFramedWidth);
+        form.DrawSkinFrame();
+        form.Pic1.setWidth(form.width() - 2 * kFrameSide);
+        form.Pic1.setLeft(kFrameSide);
+    } else {
+        form.move(left, top, areaWidth);
+        form.Pic1.setWidth(form.width());
+        form.Pic1.setLeft(0);
+    }
+    table::ShowCaptionAboveTable(form, framedHeight);
+}
+
+QPoint InPixels(float left, float top) {
+    return {int(std::lround(left / kTwipsPerPixel)), int(std::lround(top / kTwipsPerPixel))};
+}
+
+}  // namespace
+
+TableLayout LayOutTableWindow(MainForm& form, const platform::Environment& env,
+                              std::optional<QPointF> kept) {
+    SizeTableWindow(form, TableArea(env), env.screenSize, kept);
+    return {env.screenSize, env.monitorCorner, env.availableArea(),
+            InPixels(form.left(), form.top())};
+}
+
+void FollowPrimaryMonitor(MainForm& form, const platform::Environment& env, TableLayout& last) {
+    const TableLayout now{env.screenSize, env.monitorCorner, env.availableArea(), {}};
+    if (now.wentBySame(last)) return;
+    const bool movedByThePlayer = InPixels(form.left(), form.top()) != last.window;
+    last = LayOutTableWindow(
+        form, env,
+        movedByThePlayer ? std::optional(QPointF(form.left(), form.top())) : std::nullopt);
+}
+
+// A laptop docked or undocked, a panel added or moved: the table is laid out anew for the
+// primary monitor as it is now, at the scale chosen at the start.
+void FollowScreenChanges(client::Client& c, MainForm& form, const TableLayout& laidOut) {
+    c.screenChanges = std::make_unique<platform::ScreenChanges>(
+        c.sys.scheduler, [&c, &form, last = laidOut]() mutable {
+            c.sys.env.readPrimaryMonitor();
+            FollowPrimaryMonitor(form, c.sys.env, last);
+        });
+}
+
+PlaceOverTable TablePlaceForWindows(client::Client& c) {
+    const MainForm& table = *c.MainForm;
+    const float frame = kFrameSide * c.s.g_fScaleX;
+    return {table.left() + table.Pic1.left() - frame, table.top(), table.Pic1.width() + 2 * frame,
+            table.height()};
+}
+
+PlaceOverTable TablePlaceForWindowsAtCorner(client::Client& c) {
+    PlaceOverTable place = TablePlaceForWindows(c);
+    place.left -= c.MainForm->left();
+    place.top -= c.MainForm->top();
+    return place;
+}
+
+}  // namespace connection
