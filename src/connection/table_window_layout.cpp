@@ -141,15 +141,15 @@ QPoint InPixels(float left, float top) {
 
 TableLayout LayOutTableWindow(MainForm& form, const platform::Environment& env,
                               std::optional<QPointF> kept) {
-    SizeTableWindow(form, TableArea(env), env.screenSize, kept);
-    return {env.screenSize, env.monitorCorner, env.availableArea(),
-            InPixels(form.left(), form.top())};
+    const TablePlace place = TableArea(env);
+    SizeTableWindow(form, place, env.screenSize, kept);
+    return {env.screenSize, env.monitorCorner, env.availableArea(), place.area.topLeft()};
 }
 
 void FollowPrimaryMonitor(MainForm& form, const platform::Environment& env, TableLayout& last) {
     const TableLayout now{env.screenSize, env.monitorCorner, env.availableArea(), {}};
     if (now.wentBySame(last)) return;
-    const bool movedByThePlayer = InPixels(form.left(), form.top()) != last.window;
+    const bool movedByThePlayer = InPixels(form.left(), form.top()) != last.unmoved;
     last = LayOutTableWindow(
         form, env,
         movedByThePlayer ? std::optional(QPointF(form.left(), form.top())) : std::nullopt);

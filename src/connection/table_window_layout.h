@@ -19,13 +19,13 @@ struct Environment;
 namespace connection {
 
 // What a layout of the table window went by (the primary monitor, its corner on the X screen and
-// what its panels leave of it, in pixels), and where it put the window's corner (pixels from the
-// monitor's corner).
+// what its panels leave of it, in pixels), and where it puts a table the player has not moved
+// (pixels from the monitor's corner): a table anywhere else is one he moved.
 struct TableLayout {
     QSize monitor;
     QPoint monitorCorner;
     QRect available;
-    QPoint window;
+    QPoint unmoved;
 
     bool wentBySame(const TableLayout& other) const {
         return monitor == other.monitor && monitorCorner == other.monitorCorner &&

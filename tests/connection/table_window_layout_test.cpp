@@ -73,6 +73,25 @@ TEST_P(TableFollowingTheMonitor, LaysTheTableOutAnewOnlyAsFarAsTheChangeAsks) {
 
 const Monitor k1920x1080{{1920, 1080}, {}};
 
+// A table kept where the player left it through one change is still his through the next: a
+// panel goes, then the monitor shrinks beneath the table.
+TEST(TableFollowingTheMonitor, AMovedTableStaysMovedThroughOneChangeAfterAnother) {
+    ClientHarness harness;
+    harness.env.screenSize = {1920, 1080};
+    harness.env.workArea = QRect(0, 0, 1920, 1050);
+    ASSERT_TRUE(loadTable(harness));
+    client::MainForm& table = *harness.client->MainForm;
+    connection::TableLayout last = connection::LayOutTableWindow(table, harness.env);
+    table.movedByUser(QPointF(400, 150));
+    harness.env.workArea.reset();
+    connection::FollowPrimaryMonitor(table, harness.env, last);
+    EXPECT_EQ(QPointF(table.left(), table.top()), QPointF(400, 150) * kTwips);
+    harness.env.screenSize = {1366, 768};
+    connection::FollowPrimaryMonitor(table, harness.env, last);
+    EXPECT_EQ(QRectF(table.left(), table.top(), table.width(), table.height()),
+              QRectF(QPointF(1366 - 1040, 0) * kTwips, QSizeF(1040, 768) * kTwips));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, TableFollowingTheMonitor,
     ::testing::Values(
