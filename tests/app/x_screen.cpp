@@ -317,6 +317,29 @@ void XScreen::hover(QPoint at) {
     XSync(display_, False);
 }
 
+void XScreen::drag(QPoint from, QPoint to) {
+    if (!ready()) return;
+    XTestFakeMotionEvent(display_, -1, from.x(), from.y(), CurrentTime);
+    XSync(display_, False);
+    settlePointer();
+    XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+    XSync(display_, False);
+    // The program hands a press on its drag area to the window manager, which moves the window
+    // from where the pointer is then.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    constexpr int kSteps = 20;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+        XSync(display_, False);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    XSync(display_, False);
+    settlePointer();
+}
+
 void XScreen::moveWindow(unsigned long window, QPoint to) {
     if (!display_ || window == 0) return;
     XMoveWindow(display_, window, to.x(), to.y());

@@ -60,6 +60,9 @@ class XScreen {
     void park();
     // Moves the pointer to a screen point and leaves it there, without a click.
     void hover(QPoint at);
+    // A person's drag with the left button: pressed at `from`, moved in small steps to `to`,
+    // released there.
+    void drag(QPoint from, QPoint to);
     // Moves a top-level window (a window manager, where one runs, is asked by the request).
     void moveWindow(unsigned long window, QPoint to);
     // Posts a window message to a program's window as the hall does.

@@ -1,0 +1,261 @@
+// Where the table and the windows over it stand on the desktop as a player lives a game: the
+// table the player moved by its caption stays there while windows come and go on the desktop
+// (the score sheet, a bubble, another program's window, the taskbar's list changing with them)
+// and while a panel goes, and comes whole onto the primary monitor where that monitor changes
+// under it; and each seat's bubble stands by its seat on the table picture, whatever layout the
+// monitor and its panels give the table.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop_panel.h"
+#include "four_seat_table.h"
+#include "support/server_frames.h"
+#include "table_desktop.h"
+#include "x_screen.h"
+
+namespace app_test {
+namespace {
+
+using Edge = DesktopPanel::Edge;
+
+std::string Describe(const QRect& place) {
+    return std::to_string(place.x()) + "," + std::to_string(place.y()) + " " +
+           std::to_string(place.width()) + "x" + std::to_string(place.height());
+}
+
+// The client's layout follows a change once it has settled (300 ms); a sanitizer build on a
+// busy machine takes its time over it.
+void LetTheDesktopSettle() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+// A panel of the desktop along one edge, so many pixels thick.
+struct Panel {
+    Edge edge;
+    int thickness;
+};
+
+// The table on a screen with a panel: tint2 beside openbox, as LXDE has it.
+class TableBesideAPanel : public TableDesktop {
+  protected:
+    void startPanel(Panel at) {
+        if (!DesktopPanel::findExecutable(DesktopPanel::Program::Tint2)) {
+            GTEST_SKIP() << "tint2 is not installed (package tint2)";
+        }
+        panel = std::make_unique<DesktopPanel>(xvfb->display(), DesktopPanel::Program::Tint2,
+                                               at.edge, at.thickness);
+        ASSERT_TRUE(panel->running()) << panel->problem();
+    }
+
+    void TearDown() override {
+        panel.reset();
+        TableDesktop::TearDown();
+    }
+
+    std::unique_ptr<DesktopPanel> panel;
+};
+
+class MovedTable : public TableBesideAPanel {
+  protected:
+    support::ScreenSize screenSize() const override { return {1920, 1080}; }
+
+    QRect tablePlace() const { return screen->placeOf(table()).value_or(QRect()); }
+
+    // The table is where it was after `what`, once the desktop had time to settle.
+    void expectStays(const QRect& place, const std::string& what) {
+        LetTheDesktopSettle();
+        EXPECT_EQ(tablePlace(), place)
+            << "after " << what << " the table lies at " << Describe(tablePlace())
+            << ", not where the player left it";
+    }
+
+    // Another program's window comes up on the desktop (and into the taskbar's list).
+    void startOtherProgram() {
+        const QString xmessage = QStandardPaths::findExecutable(QStringLiteral("xmessage"));
+        if (xmessage.isEmpty()) GTEST_SKIP() << "xmessage is not installed (package x11-utils)";
+        other.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
+        other.start(xmessage, {QStringLiteral("-geometry"), QStringLiteral("+1500+900"),
+                               QStringLiteral("another program")});
+        ASSERT_TRUE(waitUntil([&] { return window(QStringLiteral("xmessage")) != 0; }))
+            << "xmessage showed no window";
+    }
+
+    void TearDown() override {
+        if (other.state() != QProcess::NotRunning) {
+            other.kill();
+            other.waitForFinished(5000);
+        }
+        TableBesideAPanel::TearDown();
+    }
+
+    QProcess other;
+};
+
+TEST_F(MovedTable, StaysWhereThePlayerLeftItTillTheMonitorNoLongerHoldsIt) {
+    ASSERT_NO_FATAL_FAILURE(startPanel({Edge::Bottom, 30}));
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QRect laidOut = tablePlace();
+    ASSERT_EQ(laidOut, QRect(0, 0, 1040, 796));
+    // The caption bar, between the caption and the minimise button.
+    screen->drag(laidOut.topLeft() + QPoint(400, 8), laidOut.topLeft() + QPoint(800, 158));
+    ASSERT_TRUE(waitUntil([&] { return tablePlace().topLeft() != laidOut.topLeft(); }))
+        << "the drag by the caption left the table at its corner";
+    LetTheDesktopSettle();
+    const QRect moved = tablePlace();
+    ASSERT_TRUE(moved.x() > 200 && moved.y() > 50 && moved.size() == laidOut.size())
+        << "the drag by the caption took the table to " << Describe(moved);
+    screen->park();
+
+    screenClick(kToolbarScores);
+    ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
+    expectStays(moved, "the score sheet came up");
+    robotSpeaks();
+    ASSERT_TRUE(waitUntil([&] { return window(kBubbleCaption) != 0; })) << "no bubble";
+    expectStays(moved, "a bubble came up");
+    ASSERT_NO_FATAL_FAILURE(startOtherProgram());
+    expectStays(moved, "another program's window came up");
+    other.kill();
+    other.waitForFinished(5000);
+    ASSERT_TRUE(waitUntil([&] { return window(QStringLiteral("xmessage")) == 0; }));
+    expectStays(moved, "the other program's window went from the taskbar");
+    saveScreen("moved-table-openbox_1920x1080.png");
+
+    // The panel goes: the work area grows, and the moved table still lies whole on the monitor.
+    panel.reset();
+    ASSERT_TRUE(waitUntil([&] { return screen->workArea() == QRect(0, 0, 1920, 1080); }))
+        << "the window manager kept the ended panel's strip out of the work area";
+    expectStays(moved, "the panel went");
+
+    // The primary monitor becomes a 1366 x 768 one at the screen's corner: the table, now the
+    // frame's width and the monitor's height, comes only as far as it must to lie whole on it.
+    const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+    if (xrandr.isEmpty()) GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
+    QProcess run;
+    run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
+    run.start(xrandr, {"--setmonitor", "*SMALL", "1366/361x768/203+0+0", "screen"});
+    ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
+        << run.readAllStandardError().toStdString();
+    const QRect onTheSmallerMonitor(std::min(moved.x(), 1366 - 1040), 0, 1040, 768);
+    EXPECT_TRUE(waitUntil([&] { return tablePlace() == onTheSmallerMonitor; }))
+        << "on the smaller monitor the table lies at " << Describe(tablePlace());
+    saveScreen("moved-table-onto-the-smaller-monitor.png");
+}
+
+// ---- Each seat's bubble by its seat, in each layout ---------------------------------------
+
+struct LayoutCase {
+    const char* name;
+    support::ScreenSize size;
+    std::optional<Panel> panel;
+};
+
+void PrintTo(const LayoutCase& layout, std::ostream* out) {
+    *out << layout.name;
+}
+
+class BubblesByTheirSeats : public TableBesideAPanel,
+                            public ::testing::WithParamInterface<LayoutCase> {
+  protected:
+    support::ScreenSize screenSize() const override { return GetParam().size; }
+
+    bool fullScale() const {
+        return GetParam().size.width >= 1024 && GetParam().size.height >= 768;
+    }
+    double scale() const { return fullScale() ? 1.0 : 800.0 / 1024.0; }
+
+    // The table picture on the screen, from the table window's place: in the middle of a window
+    // that fills a monitor larger than the table (below a caption band where it fits), 8 pixels
+    // in where the window has the frame's width and 20 down where it has the frame's height.
+    QRect tablePicture() const {
+        const QRect place = screen->placeOf(table()).value_or(QRect());
+        const QSize monitor(GetParam().size.width, GetParam().size.height);
+        QPoint pane(place.width() >= 1040 ? 8 : 0, place.height() >= 796 ? 20 : 0);
+        if (fullScale() && place.size() == monitor && monitor != QSize(1024, 768)) {
+            pane = QPoint((place.width() - 1024) / 2, place.height() >= 796
+                                                          ? 20 + (place.height() - 796) / 2
+                                                          : (place.height() - 768) / 2);
+        }
+        return QRect(place.topLeft() + pane, QSize(int(1024 * scale()), int(768 * scale())));
+    }
+
+    // The shown bubbles' places.
+    std::vector<QRect> bubbles() const {
+        std::vector<QRect> shown;
+        for (const auto& w : screen->windowsOf(hall.clientPid)) {
+            if (w.caption == kBubbleCaption && w.shown && w.place.right() > 0 &&
+                w.place.bottom() > 0) {
+                shown.push_back(w.place);
+            }
+        }
+        return shown;
+    }
+
+    // The seat's player says a quick phrase: the new bubble's place.
+    std::optional<QRect> speak(int seat) {
+        const std::vector<QRect> before = bubbles();
+        send(support::BuildChat(
+            {.seat = kSeats[std::size_t(seat)], .phraseList = 1, .phraseNo = 1, .text = "hi"}));
+        std::optional<QRect> found;
+        waitUntil([&] {
+            for (const QRect& place : bubbles()) {
+                if (std::find(before.begin(), before.end(), place) == before.end()) found = place;
+            }
+            return found.has_value();
+        });
+        return found;
+    }
+};
+
+// Across, each bubble stands from the picture's left edge where it stands on the framed table;
+// down, the player's own and the opposite seat's count from the window's top, the side seats'
+// from the picture's.
+TEST_P(BubblesByTheirSeats, StandByTheirSeatsOnTheTablePicture) {
+    if (GetParam().panel) ASSERT_NO_FATAL_FAILURE(startPanel(*GetParam().panel));
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QRect window = screen->placeOf(table()).value_or(QRect());
+    const QRect picture = tablePicture();
+    const double k = scale();
+    // On the framed table, in pixels from the picture's left edge and from the window's top
+    // (the side seats: from the picture's top).
+    const double across[4] = {92, 35.33, 402, 710.33};
+    const double down[4] = {570 * k, 0.11 * 768 * k + 80 / 15.0 * k, 70 * k,
+                            0.11 * 768 * k + 80 / 15.0 * k};
+    for (int seat = 0; seat < 4; ++seat) {
+        const auto bubble = speak(seat);
+        ASSERT_TRUE(bubble) << "no bubble for seat " << seat;
+        const double fromPicture = bubble->x() - picture.x();
+        EXPECT_NEAR(fromPicture, across[seat] * k, 1.5)
+            << "seat " << seat << "'s bubble stands " << fromPicture - across[seat] * k
+            << " pixels across from its seat (the window at " << Describe(window)
+            << ", the picture at " << Describe(picture) << ")";
+        const int top = seat == 1 || seat == 3 ? picture.y() : window.y();
+        EXPECT_NEAR(bubble->y() - top, down[seat], 1.5) << "seat " << seat;
+    }
+    screen->park();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    saveScreen(std::string("bubbles-") + GetParam().name + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BubblesByTheirSeats,
+    ::testing::Values(LayoutCase{"Framed1920x1080", {1920, 1080}, std::nullopt},
+                      LayoutCase{"FillsThe1366x768Monitor", {1366, 768}, Panel{Edge::Bottom, 30}},
+                      LayoutCase{"FillsThe1280x800Monitor", {1280, 800}, Panel{Edge::Bottom, 44}},
+                      LayoutCase{"Below1280x800TopPanel", {1280, 800}, Panel{Edge::Top, 28}},
+                      LayoutCase{"TheTablesOwnSize1024x768", {1024, 768}, std::nullopt},
+                      LayoutCase{"Reduced800x600", {800, 600}, std::nullopt}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace app_test
