@@ -149,6 +149,7 @@ TEST_F(MovedTable, StaysWhereThePlayerLeftItTillTheMonitorNoLongerHoldsIt) {
     const QRect onTheSmallerMonitor(std::min(moved.x(), 1366 - 1040), 0, 1040, 768);
     EXPECT_TRUE(waitUntil([&] { return tablePlace() == onTheSmallerMonitor; }))
         << "on the smaller monitor the table lies at " << Describe(tablePlace());
+    LetTheDesktopSettle();
     saveScreen("moved-table-onto-the-smaller-monitor.png");
 }
 
