@@ -30,8 +30,13 @@ struct Rect {
     float left, top, width, height;
 };
 
-Rect TableRect(client::MainForm& table) {
-    return {table.left(), table.top(), table.width(), table.height()};
+// The table the windows stand around: across, the framed window around the table picture (the
+// framed window itself; around the reduced table, which is its window, a frame at its scale);
+// down, the table window.
+Rect TableRect(client::MainForm& table, float sx) {
+    const float frame = 120 * sx;
+    return {table.left() + table.Pic1.left() - frame, table.top(), table.Pic1.width() + 2 * frame,
+            table.height()};
 }
 
 // Where the zoom button puts pane p's window: around the table's centre by these fractions.
@@ -72,7 +77,7 @@ TEST_P(ZoomButton, OpensTopmostAtTheMiddleStepPlacedAroundTheTableAndClosesByTur
     EXPECT_EQ(w->m_nPane, pane);
     EXPECT_FLOAT_EQ(w->width(), 4140 * z.sx());
     EXPECT_FLOAT_EQ(w->height(), 3225 * z.sy());
-    const QPointF place = OpenPlace(pane, TableRect(z.form()), w->width(), w->height());
+    const QPointF place = OpenPlace(pane, TableRect(z.form(), z.sx()), w->width(), w->height());
     EXPECT_FLOAT_EQ(w->left(), float(place.x()));
     EXPECT_FLOAT_EQ(w->top(), float(place.y()));
     EXPECT_EQ(z.table.s().g_nZoomPane, pane);
@@ -89,7 +94,7 @@ TEST_P(ZoomButton, OpensTopmostAtTheMiddleStepPlacedAroundTheTableAndClosesByTur
     z.zoomButton(pane);
     w = z.window(pane);
     ASSERT_NE(w, nullptr);
-    const QPointF moved = OpenPlace(pane, TableRect(z.form()), w->width(), w->height());
+    const QPointF moved = OpenPlace(pane, TableRect(z.form(), z.sx()), w->width(), w->height());
     EXPECT_FLOAT_EQ(w->left(), float(moved.x()));
     EXPECT_FLOAT_EQ(w->top(), float(moved.y()));
 }
@@ -262,7 +267,7 @@ TEST_P(ZoomPlacement, EachStepPlacesTheWindowAgainstTheTablesCurrentPlace) {
     ZoomWindow& w = *z.window(k.pane);
     // The table has been dragged since the window opened.
     z.form().move(z.form().left() + 2250, z.form().top() + 1200);
-    const Rect t = TableRect(z.form());
+    const Rect t = TableRect(z.form(), z.sx());
 
     w.ImgCmd_Click(2);  // small
     EXPECT_FLOAT_EQ(w.left(), t.left + (t.width - w.width()) / 2 + k.across * t.width);
@@ -352,7 +357,7 @@ TEST_P(ZoomReopen, AWindowHiddenByItsPanesCloseButtonReopensAtItsStepPlacedAnew)
     EXPECT_TRUE(w.visible());
     EXPECT_FLOAT_EQ(w.width(), 6510 * z.sx());
     EXPECT_EQ(w.SizeStep(), ZoomStep::Large);
-    const QPointF place = OpenPlace(2, TableRect(z.form()), w.width(), w.height());
+    const QPointF place = OpenPlace(2, TableRect(z.form(), z.sx()), w.width(), w.height());
     EXPECT_FLOAT_EQ(w.left(), float(place.x()));
     EXPECT_FLOAT_EQ(w.top(), float(place.y()));
     w.ImgCmd_Click(2);
