@@ -183,7 +183,7 @@ TEST(AWindowThatNeverTakesTheKeys, LeavesThemWithTheChatLineOpenedAndClicked) {
     table.cardImage0.onMouseDown = [&](int, int, int, float, float) { sheet.show(); };
     drive::click(table.cardImage0[0]);
     ASSERT_TRUE(sheet.visible());
-    drive::click(sheet.Hands);
+    drive::click(sheet, {5, 5});  // the list's first line
     sheet.activateByUser();
 
     EXPECT_EQ(sheet.Hands.listIndex(), 0);
