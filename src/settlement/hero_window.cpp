@@ -41,6 +41,8 @@ void Follow(forms::ListBox& list, const forms::ListBox& leader) {
 Hero::Hero(forms::Forms& forms, client::Client& client) : Form(forms), c(client) {
     setCaption(QStringLiteral("英雄榜"));
     connection::DressDialog(*this, design::kHeroBoard);
+    // Read and clicked (its lists pick a hand) while the player goes on typing at the table.
+    setNeverTakesKeys(true);
     setWidth(ClientWidth);
     setHeight(ClientHeight);
     Num.move(120, ListsTop, 1815, ListsHeight);

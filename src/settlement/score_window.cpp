@@ -20,6 +20,8 @@ constexpr int LeftButton = 1;
 Score::Score(forms::Forms& forms, client::Client& client) : Form(forms), c(client) {
     setCaption(QStringLiteral("战绩板"));
     connection::DressDialog(*this, design::kScoreBoard);
+    // Read and clicked (dragged, closed) while the player goes on typing at the table.
+    setNeverTakesKeys(true);
     setWidth(ClientWidth);
     setHeight(ClientHeight);
     for (int i = 0; i < 4; ++i) {

@@ -40,11 +40,18 @@ using Kind = support::DesktopWindowManager::Kind;
 const QPoint kDialogCancel(187, 115);
 const QPoint kChatClose(311, 11);
 const QPoint kSheetClose(604, 20);
+// The chat history's text, the toolbar's 历史 and the middle of the table picture.
+const QPoint kChatHistoryBody(150, 120);
+const QPoint kToolbarHistory(747, 745);
+const QPoint kTableMiddle(512, 384);
 
 struct Desktop {
     const char* name;
     Kind manager;
     support::ScreenSize size;
+    // The desktop's panel and dock lie beneath the full-screen table along the screen's top and
+    // bottom: those rows stay the table's own while a window is up over it.
+    bool panelsBeneath = false;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -62,6 +69,9 @@ struct Arrival {
     std::function<unsigned long(WindowAboveTable&)> find;
     bool typedThrough;
     std::function<void(WindowAboveTable&, unsigned long shown)> answer = {};
+    // Once it went, the next hand ends and its sheet comes up over the table, which is still
+    // where it was.
+    bool thenNextHand = false;
 };
 
 struct Case {
@@ -82,7 +92,67 @@ class WindowAboveTable : public TableDesktop, public ::testing::WithParamInterfa
         return firstSentLine();
     }
 
+    // Whether the window manager keeps the table in its full-screen state.
+    bool tableFullScreen() const {
+        const auto states = screen->statesOf(table());
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") > 0;
+    }
+
+    // The table is where it was, in the state it was (full-screen or not), as the window
+    // manager settles it.
+    void expectTableKept(const QRect& place, bool fullScreen, const std::string& when) {
+        EXPECT_TRUE(waitUntil([&] {
+            return screen->placeOf(table()).value_or(QRect()) == place &&
+                   tableFullScreen() == fullScreen;
+        })) << "the table did not stay where it was "
+            << when << ": at " << screen->placeOf(table()).value_or(QRect()).y()
+            << (tableFullScreen() ? ", full-screen" : ", not full-screen");
+    }
+
+    // The rows along the screen's top and bottom where the desktop's panel and dock lie beneath
+    // the full-screen table, less where `shown` covers them.
+    std::vector<QRect> panelRowsBeside(const QRect& shown) const {
+        const QSize whole = screen->size();
+        std::vector<QRect> rows;
+        for (const QRect row : {QRect(0, 0, whole.width(), kPanelRows),
+                                QRect(0, whole.height() - kDockRows, whole.width(), kDockRows)}) {
+            if (!row.intersects(shown)) {
+                rows.push_back(row);
+                continue;
+            }
+            if (shown.left() > 0) rows.emplace_back(0, row.top(), shown.left(), row.height());
+            if (shown.right() < whole.width() - 1) {
+                rows.emplace_back(shown.right() + 1, row.top(), whole.width() - shown.right() - 1,
+                                  row.height());
+            }
+        }
+        return rows;
+    }
+
+    // Those rows show what they showed `before` (the table), not the panel nor the dock.
+    void expectPanelRowsTheTables(const QImage& before, const QRect& shown,
+                                  const std::string& what) {
+        double changed = 0;
+        // The manager restacks the table, and the dock slides in, a moment after the window came.
+        waitUntil(
+            [&] {
+                changed = 0;
+                for (const QRect& row : panelRowsBeside(shown)) {
+                    changed = std::max(changed, shareChanged(before, row));
+                }
+                return changed > kPanelShows;
+            },
+            std::chrono::seconds(2));
+        EXPECT_LT(changed, kPanelShows)
+            << "the desktop's panel or dock shows over the table while " << what << " is up";
+    }
+
   protected:
+    // Xfce's default top panel and its dock.
+    static constexpr int kPanelRows = 26;
+    static constexpr int kDockRows = 48;
+    static constexpr double kPanelShows = 0.05;
+
     WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
     // Each case ends its client, which leaves the desktop as it found it.
     bool sharesDesktop() const override { return true; }
@@ -103,6 +173,7 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
     screen->park();
     const QImage before = screen->settledGrab();
     const QRect tablePlace = screen->placeOf(table()).value_or(QRect());
+    const bool fullScreen = tableFullScreen();
     arrival.bringUp(*this);
     unsigned long shown = 0;
     ASSERT_TRUE(waitUntil([&] { return (shown = arrival.find(*this)) != 0; }))
@@ -123,6 +194,14 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
     EXPECT_TRUE(leftUnmarked(shown)) << arrival.name << " demands attention";
     EXPECT_EQ(screen->placeOf(table()).value_or(QRect()), tablePlace)
         << "the table moved as " << arrival.name << " came up";
+    // One entry in a taskbar for the game: the table's.
+    const std::vector<unsigned long> tableAlone{table()};
+    EXPECT_TRUE(waitUntil([&] { return screen->taskbarEntriesOf(hall.clientPid) == tableAlone; }))
+        << "a taskbar lists " << screen->taskbarEntriesOf(hall.clientPid).size()
+        << " windows of the game while " << arrival.name << " is up";
+    if (GetParam().desktop.panelsBeneath) {
+        expectPanelRowsTheTables(before, sight.place, arrival.name);
+    }
     if (arrival.typedThrough) {
         screen->typeText("stay");
         screen->pressKeys({XK_Return});
@@ -132,8 +211,15 @@ TEST_P(WindowAboveTable, ComesUpOverTheTable) {
         arrival.answer(*this, shown);
         EXPECT_TRUE(waitUntil([&] { return arrival.find(*this) == 0; }))
             << "the click did not reach " << arrival.name;
-        EXPECT_EQ(screen->placeOf(table()).value_or(QRect()), tablePlace)
-            << "the table did not stay where it was after " << arrival.name << " went";
+        expectTableKept(tablePlace, fullScreen, "after " + std::string(arrival.name) + " went");
+    }
+    if (arrival.thenNextHand) {
+        endHand();
+        EXPECT_TRUE(waitUntil([&] {
+            const unsigned long sheet = window(kScoreCaption);
+            return sheet != 0 && lookAt(before, sheet).showsAbove();
+        })) << "no score sheet came up over the table at the next hand";
+        expectTableKept(tablePlace, fullScreen, "at the next hand");
     }
 }
 
@@ -152,11 +238,11 @@ const Arrival kRobotsBubble{"RobotsBubble", [](WindowAboveTable& t) { t.robotSpe
 const Arrival kInformationCard{"InformationCard",
                                [](WindowAboveTable& t) { t.screenHover(kLeftAvatar); },
                                [](WindowAboveTable& t) { return t.windowSized(kCardSize); }, true};
-// The person clicks the score sheet at a hand's end, which takes the keys, then points at an
-// avatar: the card comes up beneath the sheet, which stays above everything, and above the
-// table.
-const Arrival kInformationCardWhileTheSheetHasTheKeys{
-    "InformationCardWhileTheSheetHasTheKeys",
+// The person clicks the score sheet at a hand's end, which leaves the keys with the table (the
+// sheet is never typed into), then points at an avatar: the card comes up beneath the sheet,
+// which stays above everything, and above the table.
+const Arrival kInformationCardAfterAClickOnTheSheet{
+    "InformationCardAfterAClickOnTheSheet",
     [](WindowAboveTable& t) {
         t.endHand();
         unsigned long sheet = 0;
@@ -165,10 +251,12 @@ const Arrival kInformationCardWhileTheSheetHasTheKeys{
             return sheet != 0 && t.aboveTheTable(sheet);
         });
         t.clickIntoTheSheet();
-        if (!t.waitUntil([&] { return sheet != 0 && t.keysWith(sheet); })) {
-            ADD_FAILURE() << "the click did not give the score sheet the keys";
-        }
         t.screenHover(kLeftAvatar);
+        // The card came after the click: the manager and the client were done with the click.
+        t.waitUntil([&] { return t.windowSized(kCardSize) != 0; });
+        if (sheet != 0 && t.keysWith(sheet)) {
+            ADD_FAILURE() << "the click gave the score sheet the keys";
+        }
     },
     [](WindowAboveTable& t) { return t.windowSized(kCardSize); }, false};
 // The person opens the exit dialog, then clicks the table while it waits for its answer.
@@ -211,6 +299,46 @@ const Arrival kChatHistoryWithALineSaid{
         EXPECT_EQ(t.sayLine("seen"), "player1说道： seen");
         t.clickIn(shown, kChatClose);
     }};
+// The person opens the history with 历史 and closes it with 历史 again.
+const Arrival kHistoryOfTheToolbar{
+    "HistoryOfTheToolbar", [](WindowAboveTable& t) { t.screenClick(kToolbarHistory); },
+    [](WindowAboveTable& t) { return t.window(kHeroListCaption); }, false,
+    [](WindowAboveTable& t, unsigned long) { t.screenClickAgain(kToolbarHistory); }};
+// The score sheet at a hand's end closed with its close mark, then the next hand.
+const Arrival kScoreSheetClosedThenNextHand{"ScoreSheetClosedThenNextHand",
+                                            kScoreSheet.bringUp,
+                                            kScoreSheet.find,
+                                            true,
+                                            ClickAt(kSheetClose),
+                                            true};
+// The score sheet comes at a hand's end under the pointer, which rests over the middle of the
+// table while the person types (where the keys follow the pointer, i3's way).
+const Arrival kScoreSheetUnderThePointer{"ScoreSheetUnderThePointer",
+                                         [](WindowAboveTable& t) {
+                                             t.screenHover(kTableMiddle);
+                                             t.endHand();
+                                         },
+                                         kScoreSheet.find, true};
+// The person opens the chat history with 聊天, clicks into the table's chat line, then into the
+// chat history, which takes the keys, says a line at the table, back with the keys, and closes
+// the chat history with its 关闭; then the next hand.
+const Arrival kChatHistoryClicked{"ChatHistoryClicked",
+                                  [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
+                                  [](WindowAboveTable& t) { return t.window(kChatHistoryCaption); },
+                                  false,
+                                  [](WindowAboveTable& t, unsigned long shown) {
+                                      t.screenClick(kChatLine);
+                                      t.waitUntil([&] { return t.tableActive(); });
+                                      t.clickIn(shown, kChatHistoryBody);
+                                      if (!t.waitUntil([&] { return t.keysWith(shown); })) {
+                                          ADD_FAILURE()
+                                              << "the click did not give the chat history the keys";
+                                      }
+                                      t.screenClick(kChatLine);
+                                      EXPECT_EQ(t.sayLine("back"), "player1说道： back");
+                                      t.clickIn(shown, kChatClose);
+                                  },
+                                  true};
 // The server closes the table: the history comes with the closing dialog.
 const Arrival kHistoryAtClosing{
     "HistoryAtTableClosing",
@@ -237,39 +365,46 @@ constexpr Desktop kMate800{"mate_800x600", Kind::Mate, {800, 600}};
 constexpr Desktop kXfceBottom1024{"xfce_1024x768_BottomPanel", Kind::XfceBottomPanel, {1024, 768}};
 constexpr Desktop kXfceTop1024{"xfce_1024x768_TopPanel", Kind::XfceTopPanel, {1024, 768}};
 constexpr Desktop kTint2_1024{"openbox_tint2_1024x768", Kind::OpenboxTint2, {1024, 768}};
+// Xfce as Debian ships it: the panel along the top and the dock, hiding itself, along the bottom.
+constexpr Desktop kXfceShipped1024{"xfce_shipped_1024x768", Kind::XfceAsShipped, {1024, 768}, true};
+constexpr Desktop kXfceShipped1366{"xfce_shipped_1366x768", Kind::XfceAsShipped, {1366, 768}, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, WindowAboveTable,
-    ::testing::Values(Case{kOpenbox1024, kScoreSheet}, Case{kOpenbox1024, kRobotsBubble},
-                      Case{kOpenbox1024, kInformationCard},
-                      Case{kOpenbox1024, kExitDialogAfterTableClick},
-                      Case{kOpenbox1024, kHistoryAtClosing}, Case{kOpenbox800, kScoreSheet},
-                      Case{kOpenbox800, kRobotsBubble}, Case{kOpenbox800, kInformationCard},
-                      Case{kOpenbox800, kExitDialogAfterTableClick}, Case{kMutter1280, kScoreSheet},
-                      Case{kMutter1280, kRobotsBubble}, Case{kMutter1280, kInformationCard},
-                      Case{kMutter1280, kHistoryAtClosing},
-                      Case{kMutter1280, kInformationCardWhileTheSheetHasTheKeys},
-                      Case{kXfwm1024, kScoreSheet}, Case{kXfwm1024, kInformationCard},
-                      Case{kKWin1280, kScoreSheet}, Case{kKWin1280, kRobotsBubble},
-                      Case{kKWin1280, kInformationCard}, Case{kKWin1280, kHistoryAtClosing},
-                      Case{kKWin1280, kInformationCardWhileTheSheetHasTheKeys},
-                      Case{kI3_1024, kScoreSheet}, Case{kI3_1024, kRobotsBubble},
-                      Case{kI3_1024, kInformationCard}, Case{kI3_1024, kExitDialogAfterTableClick},
-                      Case{kI3_1024, kHistoryAtClosing}, Case{kI3Bar1024, kScoreSheetOfTheToolbar},
-                      Case{kI3Bar1024, kChatHistory}, Case{kI3Bar1024, kExitDialog},
-                      Case{kI3Bar1366, kScoreSheet}, Case{kI3Bar1366, kRobotsBubble},
-                      Case{kI3Bar1366, kInformationCard}, Case{kI3Bar1366, kHistoryAtClosing},
-                      Case{kI3Bar1280, kScoreSheetClosed}, Case{kI3Bar1280, kRobotsBubble},
-                      Case{kI3Bar1280, kInformationCard}, Case{kI3Bar1280, kHistoryAtClosing},
-                      Case{kI3Bar1920, kScoreSheetClosed}, Case{kI3Bar1920, kHistoryAtClosing},
-                      Case{kGnomeShell1280, kScoreSheet}, Case{kGnomeShell1280, kExitDialog},
-                      Case{kMate1024, kScoreSheet}, Case{kMate1024, kRobotsBubble},
-                      Case{kMate1024, kExitDialog}, Case{kMate1024, kChatHistoryWithALineSaid},
-                      Case{kMate800, kScoreSheet}, Case{kMate800, kRobotsBubble},
-                      Case{kMate800, kExitDialog}, Case{kMate800, kChatHistoryWithALineSaid},
-                      Case{kXfceBottom1024, kScoreSheet}, Case{kXfceBottom1024, kExitDialog},
-                      Case{kXfceBottom1024, kChatHistoryWithALineSaid},
-                      Case{kTint2_1024, kScoreSheet}, Case{kTint2_1024, kExitDialog}),
+    ::testing::Values(
+        Case{kOpenbox1024, kScoreSheet}, Case{kOpenbox1024, kRobotsBubble},
+        Case{kOpenbox1024, kInformationCard}, Case{kOpenbox1024, kExitDialogAfterTableClick},
+        Case{kOpenbox1024, kHistoryAtClosing}, Case{kOpenbox800, kScoreSheet},
+        Case{kOpenbox800, kRobotsBubble}, Case{kOpenbox800, kInformationCard},
+        Case{kOpenbox800, kExitDialogAfterTableClick}, Case{kMutter1280, kScoreSheet},
+        Case{kMutter1280, kRobotsBubble}, Case{kMutter1280, kInformationCard},
+        Case{kMutter1280, kHistoryAtClosing},
+        Case{kMutter1280, kInformationCardAfterAClickOnTheSheet}, Case{kXfwm1024, kScoreSheet},
+        Case{kXfwm1024, kInformationCard}, Case{kKWin1280, kScoreSheet},
+        Case{kKWin1280, kRobotsBubble}, Case{kKWin1280, kInformationCard},
+        Case{kKWin1280, kHistoryAtClosing}, Case{kKWin1280, kInformationCardAfterAClickOnTheSheet},
+        Case{kI3_1024, kScoreSheet}, Case{kI3_1024, kRobotsBubble},
+        Case{kI3_1024, kInformationCard}, Case{kI3_1024, kExitDialogAfterTableClick},
+        Case{kI3_1024, kHistoryAtClosing}, Case{kI3Bar1024, kScoreSheetOfTheToolbar},
+        Case{kI3Bar1024, kChatHistory}, Case{kI3Bar1024, kExitDialog},
+        Case{kI3Bar1366, kScoreSheet}, Case{kI3Bar1366, kRobotsBubble},
+        Case{kI3Bar1366, kInformationCard}, Case{kI3Bar1366, kHistoryAtClosing},
+        Case{kI3Bar1280, kScoreSheetClosed}, Case{kI3Bar1280, kRobotsBubble},
+        Case{kI3Bar1280, kInformationCard}, Case{kI3Bar1280, kHistoryAtClosing},
+        Case{kI3Bar1920, kScoreSheetClosed}, Case{kI3Bar1920, kHistoryAtClosing},
+        Case{kGnomeShell1280, kScoreSheet}, Case{kGnomeShell1280, kExitDialog},
+        Case{kMate1024, kScoreSheet}, Case{kMate1024, kRobotsBubble}, Case{kMate1024, kExitDialog},
+        Case{kMate1024, kChatHistoryWithALineSaid}, Case{kMate800, kScoreSheet},
+        Case{kMate800, kRobotsBubble}, Case{kMate800, kExitDialog},
+        Case{kMate800, kChatHistoryWithALineSaid}, Case{kXfceBottom1024, kScoreSheet},
+        Case{kXfceBottom1024, kExitDialog}, Case{kXfceBottom1024, kChatHistoryWithALineSaid},
+        Case{kTint2_1024, kScoreSheet}, Case{kTint2_1024, kExitDialog},
+        Case{kI3Bar1024, kScoreSheetClosedThenNextHand}, Case{kI3Bar1024, kChatHistoryClicked},
+        Case{kI3Bar1024, kScoreSheetUnderThePointer}, Case{kI3Bar1280, kScoreSheetUnderThePointer},
+        Case{kXfceShipped1024, kScoreSheet}, Case{kXfceShipped1024, kScoreSheetOfTheToolbar},
+        Case{kXfceShipped1024, kChatHistoryWithALineSaid},
+        Case{kXfceShipped1024, kHistoryOfTheToolbar}, Case{kXfceShipped1024, kExitDialog},
+        Case{kXfceShipped1366, kChatHistoryWithALineSaid}, Case{kXfceShipped1366, kExitDialog}),
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.window.name;
     });

@@ -427,6 +427,20 @@ std::vector<XScreen::ProgramWindow> XScreen::windowsOf(std::int64_t pid) const {
     return windows;
 }
 
+std::vector<unsigned long> XScreen::taskbarEntriesOf(std::int64_t pid) const {
+    std::vector<unsigned long> entries;
+    if (!display_) return entries;
+    for (const Window window :
+         WindowList(display_, DefaultRootWindow(display_), "_NET_CLIENT_LIST")) {
+        if (Cardinal(display_, window, "_NET_WM_PID") != pid) continue;
+        const auto states = statesOf(window);
+        if (std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR") == states.end()) {
+            entries.push_back(window);
+        }
+    }
+    return entries;
+}
+
 bool XScreen::stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const {
     const auto windows = windowsOf(pid);
     const auto listed = [&](unsigned long id) {

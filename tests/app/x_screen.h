@@ -84,6 +84,10 @@ class XScreen {
     // The windows of the program with this process id (_NET_WM_PID), bottom to top: those the
     // window manager keeps (_NET_CLIENT_LIST_STACKING), then unmanaged ones (popups) above.
     std::vector<ProgramWindow> windowsOf(std::int64_t pid) const;
+    // The windows of the program with this process id that a taskbar lists: those the window
+    // manager keeps (_NET_CLIENT_LIST) that do not ask to be left out of it
+    // (_NET_WM_STATE_SKIP_TASKBAR).
+    std::vector<unsigned long> taskbarEntriesOf(std::int64_t pid) const;
     // Whether `upper` lies above `lower` among the windows of the program with this process id,
     // as the X server stacks the windows that hold them (false when either is not among them).
     bool stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const;

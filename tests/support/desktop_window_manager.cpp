@@ -35,6 +35,9 @@ constexpr std::chrono::seconds kStartLimit{15};
 constexpr const char* kMateMouseSettings =
     "/usr/share/glib-2.0/schemas/org.mate.peripherals-mouse.gschema.xml";
 
+// The panel layout Debian's Xfce starts from (package xfce4-panel).
+constexpr const char* kXfceDefaultPanel = "/etc/xdg/xfce4/panel/default.xml";
+
 // The root window's 32-bit property of that type, as Xlib hands its items: longs (empty where
 // it is missing or of another type).
 std::vector<long> RootProperty(Display* display, const char* name, Atom type, long length) {
@@ -83,6 +86,7 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
                                                                : "mate-settings-daemon-common";
         case Kind::XfceBottomPanel:
         case Kind::XfceTopPanel:
+        case Kind::XfceAsShipped:
             return "xfce4-panel";
         case Kind::OpenboxTint2:
             return "tint2";
@@ -104,13 +108,14 @@ bool NeedsSessionBus(DesktopWindowManager::Kind kind) {
 bool Composites(DesktopWindowManager::Kind kind) {
     using enum DesktopWindowManager::Kind;
     return kind == Mutter || kind == KWin || kind == GnomeShell || kind == Mate ||
-           kind == XfceBottomPanel || kind == XfceTopPanel;
+           kind == XfceBottomPanel || kind == XfceTopPanel || kind == XfceAsShipped;
 }
 
 // The desktops that bring a panel of their own, started beside the manager.
 bool WithPanel(DesktopWindowManager::Kind kind) {
     using enum DesktopWindowManager::Kind;
-    return kind == Mate || kind == XfceBottomPanel || kind == XfceTopPanel || kind == OpenboxTint2;
+    return kind == Mate || kind == XfceBottomPanel || kind == XfceTopPanel ||
+           kind == XfceAsShipped || kind == OpenboxTint2;
 }
 
 // The whole desktops, each in a home of its own.
@@ -145,6 +150,7 @@ const char* ProgramOf(DesktopWindowManager::Kind kind) {
             return "marco";
         case DesktopWindowManager::Kind::XfceBottomPanel:
         case DesktopWindowManager::Kind::XfceTopPanel:
+        case DesktopWindowManager::Kind::XfceAsShipped:
             return "xfwm4";
         case DesktopWindowManager::Kind::OpenboxTint2:
             return "openbox";
@@ -286,6 +292,7 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
                     program};
         case DesktopWindowManager::Kind::XfceBottomPanel:
         case DesktopWindowManager::Kind::XfceTopPanel:
+        case DesktopWindowManager::Kind::XfceAsShipped:
             return {*FindOnPath("dbus-run-session"),
                     "--",
                     *FindOnPath("sh"),
@@ -469,6 +476,18 @@ std::vector<std::string> DesktopWindowManager::prepareSession(const std::string&
         }
         std::ofstream(channels / "xfce4-panel.xml")
             << XfcePanelSettings(kind_ == Kind::XfceTopPanel, 30);
+    }
+    if (kind_ == Kind::XfceAsShipped) {
+        // What the panel's first start asks the person, answered "Use default config": the
+        // system's layout becomes the person's settings.
+        const fs::path channels = home / ".config/xfce4/xfconf/xfce-perchannel-xml";
+        fs::create_directories(channels, failed);
+        fs::copy_file(kXfceDefaultPanel, channels / "xfce4-panel.xml", failed);
+        if (failed) {
+            problem_ = std::string("cannot copy Xfce's default panel layout ") + kXfceDefaultPanel +
+                       ": " + failed.message();
+            return {};
+        }
     }
     if (kind_ != Kind::GnomeShell) return variables;
     // GNOME Shell on X11, as a session started by a display manager: with a system bus (which

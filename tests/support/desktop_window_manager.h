@@ -46,6 +46,10 @@ class DesktopWindowManager {
         // Xfce: xfwm4 compositing, with one xfce4-panel along the bottom or the top edge.
         XfceBottomPanel,
         XfceTopPanel,
+        // Xfce as Debian ships it: xfce4-panel with its default layout (the system's, as the
+        // panel's first start takes it), the panel along the top and the dock along the bottom,
+        // which hides itself where a window would cover it.
+        XfceAsShipped,
         // openbox with tint2's default bottom panel.
         OpenboxTint2,
     };

@@ -46,7 +46,7 @@ void Form::show() {
 }
 
 bool Form::takesKeysWhenShown() const {
-    if (tooltipLike_) return false;
+    if (neverTakesKeys()) return false;
     const Form* active = forms_->active_;
     return !active || active == this || forms_->scheduler().answersPlayersAction();
 }
@@ -73,7 +73,7 @@ bool Form::holdsKeys() const {
 }
 
 void Form::activate() {
-    if (!loaded_ || tooltipLike_ || forms_->active_ == this) return;
+    if (!loaded_ || neverTakesKeys() || forms_->active_ == this) return;
     Form* previous = forms_->active_;
     // The previous window's handlers run first (its focused control's Change, Form_Deactivate):
     // they may activate a window themselves, or unload this one, which then never becomes the
@@ -183,6 +183,11 @@ void Form::setTopmost(bool value) {
 
 void Form::setTooltipLike(bool value) {
     tooltipLike_ = value;
+    changed();
+}
+
+void Form::setNeverTakesKeys(bool value) {
+    neverTakesKeys_ = value;
     changed();
 }
 

@@ -109,6 +109,11 @@ class Form : public Container {
     // own in a taskbar or window list.
     bool tooltipLike() const { return tooltipLike_; }
     void setTooltipLike(bool value);
+    // A window the player reads and clicks but never types into (a sheet of results, a list to
+    // pick from): it never becomes the active one, so the keys stay where they are, while a click
+    // still reaches its controls. A tooltip-like window is one too.
+    bool neverTakesKeys() const { return neverTakesKeys_ || tooltipLike_; }
+    void setNeverTakesKeys(bool value);
     // Whether showing the window now makes it the active one, which takes the keys: a window the
     // player opens with a press or a key does, and so does one shown while none of the
     // program's windows is active (the first); one that comes up by itself (from a server
@@ -286,6 +291,7 @@ class Form : public Container {
     bool borderless_ = false;
     bool topmost_ = false;
     bool tooltipLike_ = false;
+    bool neverTakesKeys_ = false;
     std::optional<int> alpha_;
     std::optional<QRegion> region_;
     bool keyPreview_ = false;

@@ -127,6 +127,12 @@ FormView::FormView(Form& form, bool followVisibility)
     }
     addTree(form_);
     formChanged();
+    if (nativeStacking_) {
+        connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state != Qt::ApplicationActive) keepFullScreenOverPanels(false);
+                });
+    }
 }
 
 FormView::~FormView() = default;
@@ -216,7 +222,7 @@ void FormView::formChanged() {
             const quintptr owner = nativeOwner(takesKeys);
             // Shown while the window it belongs to is minimised, it comes up with that window.
             managed_.map({.takesKeys = takesKeys,
-                          .tooltipLike = form_.tooltipLike(),
+                          .ownTaskbarEntry = !mainView(),
                           .owner = owner,
                           .minimised = owner != 0 && mainWindowMinimised()},
                          owner != 0 && !form_.topmost() && !form_.tooltipLike() && !takesKeys);
@@ -245,16 +251,30 @@ void FormView::applyWindowState() {
     if (appliedState_ == WindowState::Maximized) state |= Qt::WindowMaximized;
     if (windowState() != state) setWindowState(state);
     fullScreenAskedInactive_ = fullScreen && !isActiveWindow();
+    if (!fullScreen) managed_.stayAboveWhileActive(false);
 }
 
-void FormView::liftFullScreenOverPanels() {
-    if (!fullScreenAskedInactive_ || !appliedFullScreen_) return;
-    fullScreenAskedInactive_ = false;
+void FormView::keepFullScreenOverPanels(bool programActive) {
+    if (retired_ || !nativeStacking_ || form_.forms().mainForm() != &form_) return;
+    managed_.stayAboveWhileActive(programActive && appliedFullScreen_ &&
+                                  window_manager::fullScreenCoversPanelsOnlyWithTheKeys(*this));
+}
+
+void FormView::askFullScreenAgain() {
+    const bool askedInactive = std::exchange(fullScreenAskedInactive_, false);
+    if (!appliedFullScreen_ || !nativeStacking_) return;
+    // i3 ends a full-screen window's state when it activates another window (a window of ours
+    // over it clicked, which the toolkit asks i3 to activate); the table takes the state again
+    // as it has the keys back, which i3 leaves it then.
+    const bool endedByManager = !(windowState() & Qt::WindowFullScreen);
     // xfwm4 lifts a full-screen window over the panels only when it takes the state with the
-    // keys; one that gets the keys later stays beneath them. The state is asked again, now.
+    // keys; one that gets the keys later stays beneath them.
+    const bool beneathPanels =
+        askedInactive && window_manager::fullScreenCoversPanelsOnlyWithTheKeys(*this);
+    if (!endedByManager && !beneathPanels) return;
     const bool wasSyncing = syncing_;
     syncing_ = true;
-    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    if (!endedByManager) setWindowState(windowState() & ~Qt::WindowFullScreen);
     setWindowState(windowState() | Qt::WindowFullScreen);
     syncing_ = wasSyncing;
 }
@@ -263,7 +283,10 @@ void FormView::applyFlags() {
     Qt::WindowFlags flags = Qt::Window;
     if (form_.borderless()) flags |= Qt::FramelessWindowHint;
     if (form_.topmost() && !nativeStacking_) flags |= Qt::WindowStaysOnTopHint;
-    if (form_.tooltipLike()) flags |= Qt::WindowDoesNotAcceptFocus;
+    // Never given the keys by any window manager (ICCCM's input hint off): a click on such a
+    // window, or the pointer entering it where the keys follow the pointer (i3), leaves them
+    // where they are, and the toolkit asks no activation of it.
+    if (form_.neverTakesKeys()) flags |= Qt::WindowDoesNotAcceptFocus;
     if (flags == appliedFlags_) return;
     appliedFlags_ = flags;
     QWindow* window = windowHandle();
@@ -405,9 +428,9 @@ void FormView::updateCursor(QPointF at) {
 void FormView::mousePressEvent(QMouseEvent* event) {
     handedMoveOver_ = false;
     // A click makes its window the active one, which takes the keys: the window manager's
-    // click to focus, done here where no window manager runs. A tooltip-like window never
-    // becomes active, so it asks for nothing.
-    if (followVisibility_ && !isActiveWindow() && !form_.tooltipLike()) activateWindow();
+    // click to focus, done here where no window manager runs. A window that never takes the
+    // keys never becomes active, so it asks for nothing.
+    if (followVisibility_ && !isActiveWindow() && !form_.neverTakesKeys()) activateWindow();
     form_.mouseDown(event->position(), toolkitButton(event->button()),
                     toolkitShift(event->modifiers()));
 }
@@ -626,7 +649,8 @@ bool FormView::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::WindowActivate && !syncing_) {
-        liftFullScreenOverPanels();
+        askFullScreenAgain();
+        keepFullScreenOverPanels(true);
         form_.activateByUser();
         if (!retired_ && nativeStacking_ && form_.forms().mainForm() == &form_) {
             releaseArrivals();

@@ -124,8 +124,15 @@ class FormView final : public QWidget, public FormObserver {
     bool menuHasKeys() const;
     // Takes the pop-up menu off the screen; Qt deletes it once the event under way is over.
     void closeMenu();
-    // Asks the full-screen state again for a window that took it without the keys.
-    void liftFullScreenOverPanels();
+    // Asks the full-screen state again as the window becomes active, where the window manager
+    // ended it while another window was active, or took it without the keys beneath the panels.
+    void askFullScreenAgain();
+    // A full-screen main window stays above the other windows while the program has the keys,
+    // where the window manager would otherwise put it beneath the desktop's panels as soon as
+    // a window it owns has them (xfwm4): asked as it has the keys itself, the only time xfwm4
+    // reads the state so, and let go once the keys went to another program, whose windows then
+    // come over it as they would.
+    void keepFullScreenOverPanels(bool programActive);
 
     Form& form_;  // not to be touched once retired
     bool retired_ = false;

@@ -27,9 +27,9 @@ void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
 
 void ManagedWindow::stayAbove(bool above, bool beforeMap, quintptr ownerWhileAbove) {
     if (beforeMap) {
-        setNativeStaysOnTop(window_, above);
         stackedAbove_ = above;
-        toldAbove_ = above;
+        toldAbove_ = aboveAsked();
+        setNativeStaysOnTop(window_, *toldAbove_);
         return;
     }
     if (stackedAbove_ == above) return;
@@ -53,11 +53,24 @@ void ManagedWindow::stackingForgotten() {
     toldAbove_.reset();
 }
 
+void ManagedWindow::stayAboveWhileActive(bool above) {
+    if (std::exchange(aboveWhileActive_, above) == above) return;
+    if (const std::optional<bool> asked = aboveAsked(); asked && toldAbove_ != asked) {
+        setNativeStaysOnTop(window_, *asked);
+        toldAbove_ = asked;
+    }
+}
+
+std::optional<bool> ManagedWindow::aboveAsked() const {
+    if (aboveWhileActive_) return true;
+    return stackedAbove_;
+}
+
 void ManagedWindow::tellStacking() {
     stackingTellPending_ = false;
-    if (stackedAbove_.has_value() && toldAbove_ != stackedAbove_) {
-        setNativeStaysOnTop(window_, *stackedAbove_);
-        toldAbove_ = stackedAbove_;
+    if (const std::optional<bool> asked = aboveAsked(); asked && toldAbove_ != asked) {
+        setNativeStaysOnTop(window_, *asked);
+        toldAbove_ = asked;
     }
     if (toldOwner_ != owner_) {
         setNativeOwner(window_, owner_);

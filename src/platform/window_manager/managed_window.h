@@ -47,6 +47,10 @@ class ManagedWindow {
     // The toolkit told the window manager the window's stacking anew (its flags changed, or it
     // was mapped): said again at the next stayAbove.
     void stackingForgotten();
+    // Above the other windows while the program has the keys, whatever the program asks of
+    // stayAbove: told at once, as the window manager reads the state differently with the keys
+    // (see keepFullScreenOverPanels).
+    void stayAboveWhileActive(bool above);
 
     // The native window that owns this one on the screen (0: none), as the program last decided.
     quintptr owner() const { return owner_; }
@@ -70,6 +74,8 @@ class ManagedWindow {
 
   private:
     void tellStacking();
+    // Above or not, as the program asked and as the window stays above while active.
+    std::optional<bool> aboveAsked() const;
     // Withdraws the minimised window and maps it anew, not minimised and without the keys: the
     // restore of a manager that keeps a minimised window mapped.
     void mapAnew();
@@ -82,6 +88,7 @@ class ManagedWindow {
     // (none: not known since the toolkit told the manager its own).
     std::optional<bool> stackedAbove_;
     std::optional<bool> toldAbove_;
+    bool aboveWhileActive_ = false;
     bool stackingTellPending_ = false;
     // Expires with this object: a tell still queued on the scheduler then does nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -71,7 +71,7 @@ void setMinimisedForMap(QWidget& window, bool minimised) {
 void mapWindow(QWidget& window, MapRequest request) {
     setFocusOnMap(window, request.takesKeys);
     markArrivalWithoutKeys(window, !request.takesKeys);
-    if (request.tooltipLike) skipTaskbar(window);
+    if (!request.ownTaskbarEntry) skipTaskbar(window);
     // Qt clears a window's owner as it maps the window, and maps a window whose minimised state
     // it clears before its hints are told: a window manager that read the hints before the
     // owner was told again, or before the map told the rest, would decide the window's
@@ -85,7 +85,7 @@ void mapWindow(QWidget& window, MapRequest request) {
     window.show();
     if (request.owner != 0) setNativeOwner(window, request.owner);
     hold.reset();
-    if (request.tooltipLike) skipTaskbar(window);
+    if (!request.ownTaskbarEntry) skipTaskbar(window);
 }
 
 bool keptMappedWhileMinimised(const QWidget& window) {

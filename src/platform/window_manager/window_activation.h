@@ -13,9 +13,10 @@ struct MapRequest {
     // Whether the window manager may give it the keys as it maps it. A window that comes up by
     // itself leaves them with the window that has them.
     bool takesKeys = true;
-    // A window that passes like a tooltip: no entry of its own in a taskbar or pager (a
-    // window's role, the same at every map).
-    bool tooltipLike = false;
+    // An entry of its own in a taskbar or pager: the program's main window has one; the windows
+    // over it have none, as windows a main window owns have none on Windows (a window's role,
+    // the same at every map).
+    bool ownTaskbarEntry = true;
     // The native window it belongs to on the screen (0: none), which the window manager keeps
     // it above.
     quintptr owner = 0;

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QWindow>
 #include <string>
 
 #include "platform/window_manager/manager_name.h"
@@ -29,9 +30,21 @@ bool ownedWindowsAreDialogs(xcb_connection_t* connection, xcb_window_t window) {
            runningWindowManagerName(connection, root).find("Marco") != std::string::npos;
 }
 
-void setKind(xcb_connection_t* connection, xcb_window_t window, const char* kind) {
-    const xcb_atom_t value = atomNamed(connection, kind);
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+// The kinds as the toolkit's X11 plugin numbers them in the window's property it reads the kind
+// from whenever it tells the window manager the window's flags: a flags change on a shown window
+// would name it a normal window again.
+constexpr int kToolkitNormalKind = 0x1;
+constexpr int kToolkitDialogKind = 0x80;
+
+void setKind(QWidget& window, xcb_connection_t* connection, bool dialog) {
+    if (QWindow* native = window.windowHandle()) {
+        native->setProperty("_q_xcb_wm_window_type",
+                            dialog ? kToolkitDialogKind : kToolkitNormalKind);
+    }
+    const xcb_atom_t value =
+        atomNamed(connection, dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()),
                         atomNamed(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &value);
 }
 
@@ -39,6 +52,13 @@ void setKind(xcb_connection_t* connection, xcb_window_t window, const char* kind
 
 bool nativeStackingAvailable() {
     return toolkitXConnection() != nullptr;
+}
+
+bool fullScreenCoversPanelsOnlyWithTheKeys(const QWidget& window) {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection) return false;
+    const xcb_window_t root = rootOf(connection, static_cast<xcb_window_t>(window.winId()));
+    return root != XCB_WINDOW_NONE && runningWindowManagerName(connection, root) == "Xfwm4";
 }
 
 void setNativeStaysOnTop(QWidget& window, bool above) {
@@ -59,10 +79,7 @@ void setNativeOwner(QWidget& window, quintptr owner) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
                             XCB_ATOM_WINDOW, 32, 1, &ownerId);
     }
-    if (ownedWindowsAreDialogs(connection, id)) {
-        setKind(connection, id,
-                owner == 0 ? "_NET_WM_WINDOW_TYPE_NORMAL" : "_NET_WM_WINDOW_TYPE_DIALOG");
-    }
+    if (ownedWindowsAreDialogs(connection, id)) setKind(window, connection, owner != 0);
     xcb_flush(connection);
 }
 

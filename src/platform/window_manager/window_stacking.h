@@ -31,4 +31,12 @@ void setNativeOwner(QWidget& window, quintptr owner);
 // Whether the running platform lets setNativeStaysOnTop do its work (X11).
 bool nativeStackingAvailable();
 
+// Whether the window manager keeps a full-screen window over the desktop's panels only while the
+// window has the keys (xfwm4): it lifts one there only as it takes the state with the keys (one
+// that took it without them stays beneath the panels until it asks again with them), and puts
+// it back beneath them as soon as another window has the keys, also a window it owns, unless
+// it asked to stay above the others while it had them. Elsewhere such requests would only
+// restack the window for nothing.
+bool fullScreenCoversPanelsOnlyWithTheKeys(const QWidget& window);
+
 }  // namespace window_manager

@@ -151,6 +151,47 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A sheet the player reads and clicks but never types into (the score sheet, the history).
+class Sheet : public forms::Form {
+  public:
+    explicit Sheet(forms::Forms& forms) : Form(forms) {
+        move(7000, 0, 2000, 2000);
+        setNeverTakesKeys(true);
+        Hands.move(0, 0, 1500, 1500);
+        Hands.addItem(QStringLiteral("1"));
+    }
+
+    forms::ListBox Hands{*this, "Hands"};
+
+  protected:
+    void Form_Activate() override { activated = true; }
+
+  public:
+    bool activated = false;
+};
+
+// Opened by a press on the table, then clicked itself (as a window manager would activate it
+// too), such a sheet leaves the keys with the chat line, and the click still picks its line.
+TEST(AWindowThatNeverTakesTheKeys, LeavesThemWithTheChatLineOpenedAndClicked) {
+    platform::Scheduler scheduler{platform::Scheduler::Mode::Virtual};
+    forms::Forms forms{scheduler};
+    EventLog log;
+    TableWindow& table = forms.create<TableWindow>(log);
+    Sheet& sheet = forms.create<Sheet>();
+    table.show();
+    table.Chat.setFocus();
+    table.cardImage0.onMouseDown = [&](int, int, int, float, float) { sheet.show(); };
+    drive::click(table.cardImage0[0]);
+    ASSERT_TRUE(sheet.visible());
+    drive::click(sheet, {5, 5});  // the list's first line
+    sheet.activateByUser();
+
+    EXPECT_EQ(sheet.Hands.listIndex(), 0);
+    EXPECT_FALSE(sheet.activated);
+    EXPECT_EQ(forms.activeForm(), &table);
+    EXPECT_TRUE(table.Chat.hasFocus());
+}
+
 // The window that had the keys runs its handlers as they leave it (its chat line's Change, as
 // the composition it shows goes into it; its Form_Deactivate): a window they unload never
 // becomes the active one, and nothing of it is touched once it is destroyed.
