@@ -33,9 +33,9 @@ constexpr auto kProbeEvery = std::chrono::seconds(3);
 constexpr auto kAfterAction = std::chrono::milliseconds(400);
 constexpr auto kAfterLast = std::chrono::milliseconds(3000);
 // The table moves on within the monkey's minute: short turns, and robots that often say a
-// quick phrase (their bubbles come up by their seats).
+// quick phrase at every play (their bubbles come up by their seats).
 constexpr int kTurnSeconds = 6;
-constexpr int kRobotsSpeak = 50;
+constexpr int kRobotsSpeak = 100;
 // The hall's window goes right of the full table, out of the way of its clicks.
 const QPoint kHallPlace(1045, 0);
 // The screen keeps the rules after an action once it has for a moment, within a limit that a

@@ -300,20 +300,22 @@ class MonkeyOnDesktop : public MonkeyPlayer, public ::testing::WithParamInterfac
     std::string place() const override { return GetParam().name + ": "; }
 };
 
-// One seed a desktop and size, each a minute's play: the seed found the faults a player met
-// there, and plays on where they are mended.
+// One seed a desktop and size, each a minute's play, each seed chosen for what it tries there:
+// the table dragged then a window opened (framed, 1920 x 1080), the score sheet with the panel
+// (Xfce), a hand played with the robots' bubbles (1366 x 768), the windows over the
+// full-screen table clicked (i3).
 TEST_P(MonkeyOnDesktop, APlayerSeesTheGameRightAfterEveryAction) {
     const int seed = GetParam().seed;
     playSeeds(std::span(&seed, 1));
 }
 
 const Desktop kShortRun[] = {
-    {"openbox_tint2_1920x1080", Kind::OpenboxTint2, {1920, 1080}, 1},
+    {"openbox_tint2_1920x1080", Kind::OpenboxTint2, {1920, 1080}, 668},
     {"xfce_1024x768", Kind::XfceBottomPanel, {1024, 768}, 1},
-    {"mate_1366x768", Kind::Mate, {1366, 768}, 1},
+    {"mate_1366x768", Kind::Mate, {1366, 768}, 19662},
     {"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}, 1},
-    {"gnome_shell_1366x768", Kind::GnomeShell, {1366, 768}, 1},
-    {"kwin_1920x1080", Kind::KWin, {1920, 1080}, 1},
+    {"gnome_shell_1366x768", Kind::GnomeShell, {1366, 768}, 5803},
+    {"kwin_1920x1080", Kind::KWin, {1920, 1080}, 668},
 };
 
 const auto kDesktopName = [](const ::testing::TestParamInfo<Desktop>& info) {
