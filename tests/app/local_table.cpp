@@ -63,6 +63,10 @@ bool LocalTable::startServer(const ServerOptions& options, std::string& problem)
         if (options.turnSeconds) {
             arguments << QStringLiteral("--turn-seconds") << QString::number(*options.turnSeconds);
         }
+        if (options.phrasePercent) {
+            arguments << QStringLiteral("--phrase-percent")
+                      << QString::number(*options.phrasePercent);
+        }
         server.start(QStringLiteral(KORVASH_SERVER_EXE), arguments);
         if (!server.waitForStarted(5000)) {
             problem = ProgramProblem(server);

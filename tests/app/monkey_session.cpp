@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -30,8 +32,30 @@ constexpr auto kProbeEvery = std::chrono::seconds(3);
 // has time to fail (the crash the monkey was built for comes within two seconds).
 constexpr auto kAfterAction = std::chrono::milliseconds(400);
 constexpr auto kAfterLast = std::chrono::milliseconds(3000);
+// The table moves on within the monkey's minute: short turns, and robots that often say a
+// quick phrase at every play (their bubbles come up by their seats).
+constexpr int kTurnSeconds = 6;
+constexpr int kRobotsSpeak = 100;
 // The hall's window goes right of the full table, out of the way of its clicks.
 const QPoint kHallPlace(1045, 0);
+// The screen keeps the rules after an action once it has for a moment, within a limit that a
+// loaded machine's client and window manager meet: a window that comes and goes again, or a table
+// that a window manager moves twice, is seen in the moment's looks.
+constexpr auto kSettleLimit = std::chrono::seconds(8);
+constexpr auto kSteady = std::chrono::milliseconds(600);
+constexpr auto kLookEvery = std::chrono::milliseconds(100);
+// A said line reaches the server within this; the chat line drops a line sent within 800 ms of
+// the one before.
+constexpr auto kSayLimit = std::chrono::seconds(15);
+constexpr auto kBetweenLines = std::chrono::milliseconds(1000);
+// The table picture's chat line, in its pixels at the full scale.
+const QPoint kChatLine(437, 748);
+// The windows of the game that leave the chat line to the player's keys and clicks (the
+// dialogs hold them till they are answered); the information card is known by its size.
+constexpr std::string_view kWindowsBesideTheChatLine[] = {"speakbox", "战绩板", "英雄榜", "聊天",
+                                                          "快捷短语"};
+const QSize kCardSize(220, 331);
+constexpr const char* kFullScreenState = "_NET_WM_STATE_FULLSCREEN";
 
 std::vector<std::string> Split(const std::string& text, char by) {
     std::vector<std::string> parts;
@@ -72,9 +96,16 @@ bool MonkeySession::start(std::string& problem) {
     askedToLeave_ = false;
     programFolder_ = folder_ / ("start-" + std::to_string(starts_));
     PrepareProgramFolder(programFolder_);
+    // The player's quick phrases, which say a line and bring up the player's own bubble.
+    std::ofstream(ProgramIn(programFolder_).parent_path() / "chat.txt")
+        << "[chat]\r\nnum=3\r\n1=hi\r\n2=gg\r\n3=ok\r\n";
     const auto suppressions = programFolder_ / "lsan.supp";
     std::ofstream(suppressions) << __lsan_default_suppressions();
-    if (!table_.startServer({.seed = tableSeed_}, problem)) return false;
+    if (!table_.startServer(
+            {.seed = tableSeed_, .turnSeconds = kTurnSeconds, .phrasePercent = kRobotsSpeak},
+            problem)) {
+        return false;
+    }
 
     // A report of the sanitizers ends the client with a code of its own, into a file of its own.
     QProcessEnvironment environment = ProgramEnvironment(display_, programFolder_);
@@ -101,7 +132,142 @@ bool MonkeySession::start(std::string& problem) {
     for (const auto& window : screen_.windowsOf(table_.hall.process.processId())) {
         screen_.moveTo(window.id, kHallPlace);
     }
+    expectFromStart();
     return true;
+}
+
+std::optional<QRect> MonkeySession::restingTablePlace() {
+    std::optional<QRect> last;
+    auto since = std::chrono::steady_clock::now();
+    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!deadline.hasExpired()) {
+        const auto table = target(std::string(monkey::kTableWindow), true);
+        const std::optional<QRect> now = table ? std::optional(table->place) : std::nullopt;
+        if (now != last) {
+            last = now;
+            since = std::chrono::steady_clock::now();
+        } else if (now && std::chrono::steady_clock::now() - since >= kSteady) {
+            break;
+        }
+        std::this_thread::sleep_for(kLookEvery);
+    }
+    return last;
+}
+
+void MonkeySession::expectFromStart() {
+    expected_ = {};
+    if (const auto place = restingTablePlace()) {
+        expected_.tablePlace = place->topLeft();
+        const auto states = screen_.statesOf(tableWindow());
+        expected_.fullScreen =
+            std::find(states.begin(), states.end(), kFullScreenState) != states.end();
+    }
+}
+
+monkey::Look MonkeySession::look() {
+    monkey::Look seen;
+    seen.monitor = QRect(QPoint(0, 0), screen_.size());
+    const qint64 client = table_.hall.clientPid;
+    const unsigned long tableId = tableWindow();
+    const unsigned long keys = screen_.keysHolder();
+    for (const auto& shown : screen_.shownStack()) {
+        monkey::SeenWindow window;
+        window.id = shown.id;
+        window.place = shown.place;
+        const bool ours = client > 0 && shown.pid == client;
+        window.owner = !ours                 ? monkey::SeenWindow::Owner::Other
+                       : shown.id == tableId ? monkey::SeenWindow::Owner::Table
+                                             : monkey::SeenWindow::Owner::Game;
+        window.name = (ours ? shown.caption : shown.program).toStdString();
+        if (window.name.empty()) window.name = "a window without a name";
+        if (!ours && shown.id == keys) seen.keysWith = window.name;
+        seen.stack.push_back(std::move(window));
+    }
+    const auto states = screen_.statesOf(tableId);
+    seen.tableFullScreen =
+        std::find(states.begin(), states.end(), kFullScreenState) != states.end();
+    return seen;
+}
+
+bool MonkeySession::settle(std::size_t index, MonkeyOutcome& outcome) {
+    std::vector<monkey::Breach> breaches;
+    if (actionBreach_) {
+        breaches.push_back(*std::exchange(actionBreach_, std::nullopt));
+    } else {
+        std::optional<std::chrono::steady_clock::time_point> keptSince;
+        const QDeadlineTimer deadline(kSettleLimit);
+        for (;;) {
+            const monkey::Look seen = look();
+            auto now = monkey::Breaches(seen, expected_);
+            if (now.empty()) {
+                if (!keptSince) keptSince = std::chrono::steady_clock::now();
+                if (std::chrono::steady_clock::now() - *keptSince >= kSteady) {
+                    monkey::Follow(expected_, seen);
+                    expected_.tableRestored = false;
+                    return true;
+                }
+            } else {
+                keptSince.reset();
+                breaches = std::move(now);
+            }
+            if (deadline.hasExpired()) break;
+            std::this_thread::sleep_for(kLookEvery);
+        }
+        // A client that ended meanwhile took its windows: that is for the next look at it.
+        if (clientEnded()) return true;
+    }
+    const std::string shot = breachShot_ ? *breachShot_ : saveScreen();
+    breachShot_.reset();
+    outcome.failedAfter = index;
+    outcome.signature = "the player sees it broken: " + std::string(breaches.front().invariant);
+    outcome.what = breaches.front().what;
+    std::ostringstream report;
+    for (const auto& breach : breaches)
+        report << "  " << breach.invariant << ": " << breach.what << "\n";
+    report << "  the screen then: " << shot << "\n";
+    outcome.report = report.str();
+    return false;
+}
+
+std::string MonkeySession::saveScreen() {
+    const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "monkey";
+    std::filesystem::create_directories(shots);
+    const auto shot = shots / ("seen-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(++screenshots_) + ".png");
+    screen_.grabScreen().save(QString::fromStdString(shot.string()));
+    return shot.string();
+}
+
+void MonkeySession::lookWhileWaiting(std::chrono::milliseconds wait) {
+    const QDeadlineTimer deadline(wait);
+    std::map<std::string_view, std::chrono::steady_clock::time_point> brokenSince;
+    while (!deadline.hasExpired() && !actionBreach_) {
+        const monkey::Look seen = look();
+        const auto breaches = monkey::Breaches(seen, expected_);
+        const auto now = std::chrono::steady_clock::now();
+        std::erase_if(brokenSince, [&](const auto& broken) {
+            return std::none_of(breaches.begin(), breaches.end(), [&](const monkey::Breach& b) {
+                return b.invariant == broken.first;
+            });
+        });
+        for (const auto& breach : breaches) {
+            const auto since = brokenSince.try_emplace(breach.invariant, now).first->second;
+            if (now - since < kSteady || actionBreach_) continue;
+            actionBreach_ = breach;
+            breachShot_ = saveScreen();
+        }
+        monkey::Follow(expected_, seen);
+        std::this_thread::sleep_for(kLookEvery);
+    }
+}
+
+bool MonkeySession::clientEnded() const {
+    const qint64 pid = table_.hall.clientPid;
+    if (pid <= 0) return true;
+    // Left to be reaped by checkClient, which reads how it ended.
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid_t(pid);
 }
 
 void MonkeySession::stop() {
@@ -205,7 +371,10 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
         QPoint at(size.width() / 2, size.height() / 2);
         std::string aim = "middle";
         const auto atSpot = [&](const monkey::KnownSpot& spot) {
-            at = QPoint(spot.x < 0 ? size.width() + spot.x : spot.x, spot.y);
+            at = spot.onTablePicture
+                     ? monkey::TablePicture(window->place) - window->place.topLeft() +
+                           QPoint(spot.x, spot.y) * monkey::TableScale(window->place)
+                     : QPoint(spot.x < 0 ? size.width() + spot.x : spot.x, spot.y);
             aim = spot.name;
         };
         if (const auto* named = std::get_if<monkey::NamedSpot>(&click->spot)) {
@@ -236,6 +405,8 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
                std::to_string(onScreen.y());
     }
     if (const auto* key = std::get_if<monkey::Key>(&action)) {
+        if (key->keys.find("Return") != std::string::npos)
+            lastEnter_ = std::chrono::steady_clock::now();
         screen_.pressKeys(Split(key->keys, '+'));
         return "pressed";
     }
@@ -254,24 +425,112 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
                 screen_.minimise(window->id);
                 break;
             case monkey::Manage::Activate:
+                expected_.tableRestored = hitWindow == monkey::kTableWindow && !window->shown;
                 screen_.activate(window->id);
                 break;
             case monkey::Manage::Move:
-                screen_.moveTo(window->id, QPoint(manage->x, manage->y));
-                break;
+                return place(action, *window, QPoint(manage->x, manage->y));
             case monkey::Manage::Close:
                 screen_.close(window->id);
                 break;
         }
         return hitWindow;
     }
+    if (const auto* drag = std::get_if<monkey::Drag>(&action)) {
+        const auto window = target(drag->window, true);
+        if (!window) return "skipped: no window " + drag->window;
+        hitWindow = window->caption.toStdString();
+        return place(action, *window, QPoint(drag->x, drag->y));
+    }
+    if (const auto* said = std::get_if<monkey::Say>(&action)) {
+        if (std::string kept = say(said->text); !kept.empty()) return kept;
+        return "said";
+    }
     if (const auto* hall = std::get_if<monkey::Hall>(&action)) {
         screen_.postMessage(tableWindow(), monkey::HallMessageNumber(hall->message));
         return "posted";
     }
-    const auto& wait = std::get<monkey::Wait>(action);
-    std::this_thread::sleep_for(std::chrono::milliseconds(wait.ms));
+    lookWhileWaiting(std::chrono::milliseconds(std::get<monkey::Wait>(action).ms));
     return "waited";
+}
+
+std::string MonkeySession::place(const monkey::Action& action, const XScreen::ProgramWindow& window,
+                                 QPoint to) {
+    // A player keeps the window whole on the screen, clear of the panels (the work area).
+    const QRect area = screen_.workArea().value_or(QRect(QPoint(0, 0), screen_.size()));
+    const QSize room = area.size() - window.place.size();
+    to = QPoint(std::clamp(to.x(), area.left(), area.left() + std::max(0, room.width())),
+                std::clamp(to.y(), area.top(), area.top() + std::max(0, room.height())));
+    const std::string caption = window.caption.toStdString();
+    if (std::holds_alternative<monkey::Drag>(action)) {
+        // By the caption: the skinned frame's top strip, in the middle of its width.
+        const QPoint grip(window.place.width() / 2, 10);
+        screen_.drag(window.place.topLeft() + grip, to + grip);
+    } else {
+        screen_.moveTo(window.id, to);
+    }
+    const std::string resolved =
+        caption + " to " + std::to_string(to.x()) + "," + std::to_string(to.y());
+    if (caption != monkey::kTableWindow) {
+        expected_.placedElsewhere.insert(window.id);
+        return resolved;
+    }
+    // Where the table came to rest is where the player put it (a window manager keeps a
+    // full-screen table in its place), and the game's windows up now stand where the game put
+    // them beside the table's old place.
+    const auto rest = restingTablePlace();
+    if (!rest) return resolved;
+    expected_.tablePlace = rest->topLeft();
+    for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {
+        if (shown.shown && shown.id != window.id) expected_.placedElsewhere.insert(shown.id);
+    }
+    return resolved + ", came to " + std::to_string(rest->x()) + "," + std::to_string(rest->y());
+}
+
+std::string MonkeySession::say(const std::string& text) {
+    const auto table = target(std::string(monkey::kTableWindow), true);
+    if (!table) return "skipped: the table does not show";
+    const QPoint chatLine =
+        monkey::TablePicture(table->place) + kChatLine * monkey::TableScale(table->place);
+    for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {
+        if (!shown.shown || shown.id == table->id) continue;
+        const std::string caption = shown.caption.toStdString();
+        const bool beside =
+            std::find(std::begin(kWindowsBesideTheChatLine), std::end(kWindowsBesideTheChatLine),
+                      caption) != std::end(kWindowsBesideTheChatLine) ||
+            shown.place.size() == kCardSize;
+        if (!beside) return "skipped: " + caption + " holds the player";
+        if (shown.place.contains(chatLine))
+            return "skipped: " + caption + " lies over the chat line";
+    }
+    screen_.click(chatLine);
+    const auto breach = [&](const std::string& what) {
+        actionBreach_ = monkey::Breach{"a line said at the table goes out", what};
+        return what;
+    };
+    if (!table_.waitUntil([&] { return screen_.keysHolder() == table->id; },
+                          std::chrono::seconds(5))) {
+        return breach("a click into the chat line did not give the table the keys");
+    }
+    // What the chat line held goes: the line is the player's words alone.
+    screen_.pressKeys(std::vector<std::string>{"End"});
+    screen_.pressKeys(std::vector<std::string>{"Shift_L", "Home"});
+    screen_.pressKeys(std::vector<std::string>{"BackSpace"});
+    screen_.typeText(text);
+    std::this_thread::sleep_until(lastEnter_ + kBetweenLines);
+    screen_.pressKeys(std::vector<std::string>{"Return"});
+    lastEnter_ = std::chrono::steady_clock::now();
+    const auto wentOut = [&] {
+        const auto& lines = table_.log.lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("the person says: ") != std::string::npos &&
+                   line.find(text) != std::string::npos;
+        });
+    };
+    if (!table_.waitUntil(wentOut, kSayLimit)) {
+        return breach("the line \"" + text + "\" typed into the chat line did not go out");
+    }
+    return {};
 }
 
 MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
@@ -315,12 +574,16 @@ MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
         outcome.report = monkey::ReportExcerpt(table_.hall.output.toStdString(), 40);
         return false;
     };
+    // A client that ended and was started anew meanwhile has its own start to be looked at.
+    const auto settled = [&](std::size_t index) {
+        const int restarts = outcome.restarts;
+        if (!watch(index, kAfterAction)) return false;
+        return outcome.restarts != restarts || settle(index, outcome);
+    };
     for (std::size_t i = 0; i < actions.size(); ++i) {
         outcome.resolved.push_back(carryOut(actions[i]));
-        if (i + 1 < actions.size()) {
-            if (!watch(i, kAfterAction)) break;
-            continue;
-        }
+        if (!settled(i)) break;
+        if (i + 1 < actions.size()) continue;
         // After the last action the client has its time to fail counted from the moment it
         // had taken the action in (it answered a question asked after it), not from when the
         // action was carried out: a loaded machine's client takes it in seconds later. It then
@@ -339,14 +602,7 @@ MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
 void MonkeySession::awaitReportUnderWay(std::size_t index, MonkeyOutcome& outcome) {
     const qint64 pid = table_.hall.clientPid;
     if (pid <= 0 || !std::filesystem::exists(sanitizerLog())) return;
-    const bool ended = table_.waitUntil(
-        [&] {
-            // Left to be reaped by checkClient, which reads how it ended.
-            siginfo_t info{};
-            return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                   info.si_pid == pid_t(pid);
-        },
-        kStartLimit);
+    const bool ended = table_.waitUntil([&] { return clientEnded(); }, kStartLimit);
     if (!ended) {
         outcome.failedAfter = index;
         outcome.what = "the client began a sanitizer's report and did not end within " +

@@ -3,7 +3,8 @@
 // One session of the monkey: the local table server's program with its three robots, the
 // stand-in hall, and the sanitizer build of the client that the hall starts at the table, on a
 // test's private X server under its window manager. A list of actions is carried out on the
-// client's windows, with a liveness probe every few seconds.
+// client's windows, with a liveness probe every few seconds; after each, once the client has had
+// its moment to settle, the screen is held to what a player must see (monkey/screen_invariants.h).
 #include <QProcess>
 #include <QString>
 #include <chrono>
@@ -16,6 +17,7 @@
 
 #include "local_table.h"
 #include "monkey/monkey_actions.h"
+#include "monkey/screen_invariants.h"
 #include "x_screen.h"
 
 namespace app_test {
@@ -63,6 +65,26 @@ class MonkeySession {
     // Carries the action out; `hitWindow` is the caption of the window it aimed at, if any.
     std::string carryOut(const monkey::Action& action, std::string& hitWindow);
     std::optional<XScreen::ProgramWindow> target(const std::string& window, bool shownOnly) const;
+    // The player's line said at the table; empty, or what kept it from going out.
+    std::string say(const std::string& text);
+    // Moves or drags a window of the client whole onto the screen; what it hit.
+    std::string place(const monkey::Action& action, const XScreen::ProgramWindow& window,
+                      QPoint to);
+    // What the player sees now, and where the table rests once it holds still.
+    monkey::Look look();
+    std::optional<QRect> restingTablePlace();
+    // What the client's start leads the player to expect.
+    void expectFromStart();
+    // Waits for the screen to keep the rules for a moment; false (with the outcome's failure,
+    // after action `index`) where it did not within the limit.
+    bool settle(std::size_t index, MonkeyOutcome& outcome);
+    // The player watches the table while waiting: a rule broken for a moment meanwhile (a bubble
+    // shows for a second or two) is the wait's failure.
+    void lookWhileWaiting(std::chrono::milliseconds wait);
+    // The screen saved in <build>/monkey; its file.
+    std::string saveScreen();
+    // Whether the client has ended (not yet reaped: checkClient reads how).
+    bool clientEnded() const;
     bool answersProbe();
     // A sanitizer's report the client began is written to its end (symbolising it takes
     // seconds on a loaded machine) and the failure taken in: stopped half-way, the client's
@@ -82,6 +104,14 @@ class MonkeySession {
     std::filesystem::path programFolder_;
     LocalTable table_;
     unsigned long tableWindow_ = 0;
+    monkey::Expected expected_;
+    // Set by an action whose own rule broke (a line said that did not go out).
+    std::optional<monkey::Breach> actionBreach_;
+    // The screen as it was when that rule broke.
+    std::optional<std::string> breachShot_;
+    // When the player last pressed Enter: the chat line drops a line sent too soon after one.
+    std::chrono::steady_clock::time_point lastEnter_{};
+    int screenshots_ = 0;
 };
 
 }  // namespace app_test

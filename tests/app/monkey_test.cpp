@@ -1,13 +1,21 @@
 // A seeded monkey of the real program: the sanitizer build of the client at a table of the local
 // server with its robots, started by the stand-in hall, under Xvfb and the window manager of a
 // player's desktop, driven by random actions a player could do (clicks on every window, keys,
-// typing, the window manager's requests, the hall's messages), with a liveness probe every few
-// seconds. A failure (a sanitizer's report, a crash, an abnormal exit, a liveness probe unanswered)
-// is printed with its seed and its actions, and shrunk to the few actions that still fail.
+// typing and saying lines, the window manager's requests, drags of the table by its caption, the
+// hall's messages), with a liveness probe every few seconds, and after every action a look at
+// the screen as the player sees it (monkey/screen_invariants.h). A failure (a sanitizer's report,
+// a crash, an abnormal exit, a liveness probe unanswered, a rule of the screen broken) is printed
+// with its seed and its actions, and shrunk to the few actions that still fail so.
+// The seeds play under openbox alone, and on the real desktops (openbox with tint2, Xfce with its
+// panel, MATE, i3 with its bar, GNOME Shell, KWin) at the sizes where the table's layouts differ:
+// 1024 x 768 (full-screen), 1366 x 768 (a panel leaves the table less than its height: the table
+// fills the monitor, its picture in the middle), 1920 x 1080 (framed); each desktop started once
+// for all its seeds.
 //
 //   KORVASH_MONKEY_SEED=N        plays that one seed (KORVASH_MONKEY_ACTIONS actions, 60)
 //   KORVASH_MONKEY_RECIPE=file   plays the actions of a recipe (as a failure prints it)
-//   KORVASH_LONG_TESTS=1         adds the long run: new seeds for KORVASH_MONKEY_MINUTES (30)
+//   KORVASH_LONG_TESTS=1         adds the long runs: new seeds for KORVASH_MONKEY_MINUTES (30
+//                                under openbox, 10 on each desktop and size)
 //   KORVASH_MONKEY_SHRINK_REPLAYS=N  bounds the replays of a shrink (16; 30 in the long run)
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -22,6 +30,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +44,8 @@
 namespace app_test {
 namespace {
 
+using Kind = support::DesktopWindowManager::Kind;
+
 // Seeds 4 and 6 came upon the exit dialog's crash under the manager; seed 2 plays on.
 constexpr int kShortSeeds[] = {4, 6, 2};
 constexpr int kShortActions = 60;
@@ -43,6 +54,11 @@ constexpr int kLongActions = 150;
 int EnvironmentNumber(const char* name, int otherwise) {
     const char* value = std::getenv(name);
     return value && *value ? std::atoi(value) : otherwise;
+}
+
+bool LongRunAsked() {
+    const char* asked = std::getenv("KORVASH_LONG_TESTS");
+    return asked && std::string(asked) == "1";
 }
 
 std::string Numbered(const std::vector<monkey::Action>& actions,
@@ -66,7 +82,9 @@ struct Finding {
     int replays = 0;
 };
 
-class Monkey : public PersonAtScreenTest {
+// The monkey on a desktop: plays seeds or a recipe, says how each went, shrinks each kind of
+// failure once.
+class MonkeyPlayer : public PersonAtScreenTest {
   protected:
     void SetUp() override {
         PersonAtScreenTest::SetUp();
@@ -75,8 +93,6 @@ class Monkey : public PersonAtScreenTest {
         // learns how the client ended.
         ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
     }
-
-    void TearDown() override { PersonAtScreenTest::TearDown(); }
 
     // One session of the actions, in a fresh folder, on a table dealt by `tableSeed`.
     MonkeyOutcome play(const std::vector<monkey::Action>& actions, int tableSeed) {
@@ -104,7 +120,7 @@ class Monkey : public PersonAtScreenTest {
         return outcome.failed();
     }
 
-    // Shrinks the actions up to the failure of `outcome`.
+    // Shrinks the actions up to the failure of `outcome`: a replay fails when it fails so again.
     Finding shrink(const std::string& origin, const std::vector<monkey::Action>& actions,
                    const MonkeyOutcome& outcome, int tableSeed, int shrinkBudget) {
         Finding finding{origin, tableSeed, outcome, {}, {}, 0};
@@ -119,10 +135,14 @@ class Monkey : public PersonAtScreenTest {
             [&](const std::vector<std::size_t>& kept) {
                 const auto candidate = monkey::Pick(failing, kept);
                 const MonkeyOutcome replay = play(candidate, tableSeed);
+                const bool again = replay.failed() && replay.signature == outcome.signature;
                 std::cerr << "monkey:   " << candidate.size() << " actions "
-                          << (replay.failed() ? "fail" : "pass") << std::endl;
-                if (replay.failed()) finding.shrunkResolved = replay.resolved;
-                return replay.failed();
+                          << (again             ? "fail"
+                              : replay.failed() ? "fail otherwise"
+                                                : "pass")
+                          << std::endl;
+                if (again) finding.shrunkResolved = replay.resolved;
+                return again;
             },
             shrinkBudget);
         finding.shrunk = monkey::Pick(failing, shrunk.kept);
@@ -135,116 +155,214 @@ class Monkey : public PersonAtScreenTest {
     void saveRecipe(const Finding& finding) {
         const auto folder = std::filesystem::path(KORVASH_BUILD_DIR) / "monkey";
         std::filesystem::create_directories(folder);
-        std::string name = finding.origin;
+        std::string name = place() + finding.origin;
         for (char& ch : name)
-            if (ch == ' ' || ch == '/') ch = '-';
+            if (ch == ' ' || ch == '/' || ch == ':') ch = '-';
         std::ofstream(folder / (name + ".recipe"))
-            << "# " << finding.origin << ": " << finding.outcome.what << "\n# "
+            << "# " << place() << finding.origin << ": " << finding.outcome.what << "\n# "
             << finding.outcome.signature << "\n"
             << monkey::RecipeText({finding.tableSeed, finding.shrunk});
     }
 
-    static std::string Describe(const Finding& finding) {
+    std::string Describe(const Finding& finding) const {
         std::ostringstream text;
-        text << finding.origin << ": " << finding.outcome.what << "\n  "
+        text << place() << finding.origin << ": " << finding.outcome.what << "\n  "
              << finding.outcome.signature << "\n  shrunk in " << finding.replays
              << " replays to this recipe (KORVASH_MONKEY_RECIPE=<file> replays it):\n"
              << Numbered(finding.shrunk, finding.shrunkResolved) << finding.outcome.report;
         return text.str();
     }
 
+    // Where the monkey plays, in front of what it says ("xfce_1024x768: "); empty under
+    // openbox alone.
+    virtual std::string place() const { return {}; }
+
+    // The seeds (each with its own table) or the one seed or recipe the environment names: each
+    // played, and each kind of failure shrunk once.
+    void playSeeds(std::span<const int> seeds) {
+        const int budget = EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", 16);
+        const int count = EnvironmentNumber("KORVASH_MONKEY_ACTIONS", kShortActions);
+        struct Run {
+            std::string origin;
+            int tableSeed;
+            std::vector<monkey::Action> actions;
+        };
+        std::vector<Run> runs;
+        if (const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE"); recipe && *recipe) {
+            std::ifstream in(recipe);
+            ASSERT_TRUE(in) << "cannot read " << recipe;
+            const std::string text{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+            int badLine = 0;
+            const auto parsed = monkey::ParseRecipe(text, &badLine);
+            ASSERT_TRUE(parsed.has_value()) << recipe << ":" << badLine << ": not an action";
+            // A recipe replays at the table it was found at.
+            runs.push_back({std::string("recipe ") + recipe, parsed->tableSeed, parsed->actions});
+        } else if (std::getenv("KORVASH_MONKEY_SEED")) {
+            const int seed = EnvironmentNumber("KORVASH_MONKEY_SEED", 0);
+            runs.push_back({"seed " + std::to_string(seed), seed,
+                            monkey::GenerateActions(std::uint32_t(seed), count)});
+        } else {
+            // The table server deals by the seed too, so a seed replays its table as well.
+            for (const int seed : seeds) {
+                runs.push_back({"seed " + std::to_string(seed), seed,
+                                monkey::GenerateActions(std::uint32_t(seed), count)});
+            }
+        }
+        std::set<std::string> shrunk;
+        for (const auto& [origin, tableSeed, actions] : runs) {
+            std::cerr << "monkey: " << place() << origin << ", " << actions.size() << " actions"
+                      << std::endl;
+            const MonkeyOutcome outcome = play(actions, tableSeed);
+            if (!report(origin, outcome)) continue;
+            if (shrunk.insert(outcome.signature).second) {
+                ADD_FAILURE() << Describe(shrink(origin, actions, outcome, tableSeed, budget));
+            } else {
+                ADD_FAILURE() << place() << origin << ": " << outcome.what << " ("
+                              << outcome.signature << ", as above)";
+            }
+        }
+    }
+
+    // New seeds until the minutes are up; each kind of failure is shrunk once.
+    void playNewSeeds(std::chrono::minutes minutes) {
+        const int budget = EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", 30);
+        const auto started = std::chrono::steady_clock::now();
+        std::random_device device;
+        std::map<std::string, Finding> findings;
+        std::map<std::string, int> counts;
+        int seeds = 0;
+        int failures = 0;
+        while (std::chrono::steady_clock::now() - started < minutes) {
+            const auto seed = std::uint32_t(device() % 1000000000u);
+            ++seeds;
+            const auto actions = monkey::GenerateActions(seed, kLongActions);
+            const std::string origin = "seed " + std::to_string(seed);
+            const MonkeyOutcome outcome = play(actions, int(seed % 1000));
+            if (!report(origin, outcome)) continue;
+            ++failures;
+            const std::string signature = outcome.signature;
+            std::cerr << "monkey: " << origin << " failed: " << outcome.what << " (" << signature
+                      << ")" << std::endl;
+            if (++counts[signature] == 1) {
+                findings.emplace(signature,
+                                 shrink(origin, actions, outcome, int(seed % 1000), budget));
+            }
+        }
+        const auto elapsed = std::chrono::duration_cast<std::chrono::minutes>(
+            std::chrono::steady_clock::now() - started);
+        std::ostringstream summary;
+        summary << "monkey long run " << place() << seeds << " seeds, " << sessions
+                << " sessions (with the shrinks' replays), " << elapsed.count() << " minutes, "
+                << actionsPlayed << " actions, " << failures << " failed seeds, " << counts.size()
+                << " kinds\n";
+        for (const auto& [signature, count] : counts) {
+            summary << "  " << count << " x " << signature << "\n";
+            if (const auto found = findings.find(signature); found != findings.end())
+                summary << Describe(found->second);
+        }
+        std::cerr << summary.str();
+        EXPECT_EQ(failures, 0) << summary.str();
+    }
+
     int sessions = 0;
     std::size_t actionsPlayed = 0;
 };
 
-// A few seeds, or the one seed or recipe the environment names.
+// Under openbox alone, on its default screen (the framed table).
+class Monkey : public MonkeyPlayer {};
+
 TEST_F(Monkey, SeededPlayersEndNoSessionInACrash) {
-    const int budget = EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", 16);
-    const int count = EnvironmentNumber("KORVASH_MONKEY_ACTIONS", kShortActions);
-    std::vector<std::pair<std::string, std::vector<monkey::Action>>> runs;
-    int tableSeed = monkey::kDefaultTableSeed;
-    if (const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE"); recipe && *recipe) {
-        std::ifstream in(recipe);
-        ASSERT_TRUE(in) << "cannot read " << recipe;
-        const std::string text{std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>()};
-        int badLine = 0;
-        const auto parsed = monkey::ParseRecipe(text, &badLine);
-        ASSERT_TRUE(parsed.has_value()) << recipe << ":" << badLine << ": not an action";
-        // A recipe replays at the table it was found at.
-        tableSeed = parsed->tableSeed;
-        runs.emplace_back(std::string("recipe ") + recipe, parsed->actions);
-    } else if (std::getenv("KORVASH_MONKEY_SEED")) {
-        const int seed = EnvironmentNumber("KORVASH_MONKEY_SEED", 0);
-        tableSeed = seed;
-        runs.emplace_back("seed " + std::to_string(seed),
-                          monkey::GenerateActions(std::uint32_t(seed), count));
-    } else {
-        for (const int seed : kShortSeeds) {
-            runs.emplace_back("seed " + std::to_string(seed),
-                              monkey::GenerateActions(std::uint32_t(seed), count));
-        }
-    }
-    std::set<std::string> shrunk;
-    for (const auto& [origin, actions] : runs) {
-        // The table server deals by the seed too, so a seed replays its table as well.
-        if (origin.starts_with("seed ")) tableSeed = std::atoi(origin.c_str() + 5);
-        std::cerr << "monkey: " << origin << ", " << actions.size() << " actions" << std::endl;
-        const MonkeyOutcome outcome = play(actions, tableSeed);
-        if (!report(origin, outcome)) continue;
-        // Each kind of failure is shrunk once.
-        if (shrunk.insert(outcome.signature).second) {
-            ADD_FAILURE() << Describe(shrink(origin, actions, outcome, tableSeed, budget));
-        } else {
-            ADD_FAILURE() << origin << ": " << outcome.what << " (" << outcome.signature
-                          << ", as above)";
-        }
-    }
+    playSeeds(kShortSeeds);
 }
 
-// The long run: new seeds until the minutes are up; each kind of failure is shrunk once.
 TEST_F(Monkey, LongRunOfSeededPlayers) {
-    if (std::getenv("KORVASH_LONG_TESTS") == nullptr ||
-        std::string(std::getenv("KORVASH_LONG_TESTS")) != "1") {
-        GTEST_SKIP() << "the long run needs KORVASH_LONG_TESTS=1";
-    }
-    const auto minutes = std::chrono::minutes(EnvironmentNumber("KORVASH_MONKEY_MINUTES", 30));
-    const int budget = EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", 30);
-    const auto started = std::chrono::steady_clock::now();
-    std::random_device device;
-    std::map<std::string, Finding> findings;
-    std::map<std::string, int> counts;
-    int seeds = 0;
-    int failures = 0;
-    while (std::chrono::steady_clock::now() - started < minutes) {
-        const auto seed = std::uint32_t(device() % 1000000000u);
-        ++seeds;
-        const auto actions = monkey::GenerateActions(seed, kLongActions);
-        const std::string origin = "seed " + std::to_string(seed);
-        const MonkeyOutcome outcome = play(actions, int(seed % 1000));
-        if (!report(origin, outcome)) continue;
-        ++failures;
-        const std::string signature = outcome.signature;
-        std::cerr << "monkey: " << origin << " failed: " << outcome.what << " (" << signature << ")"
-                  << std::endl;
-        // Each kind of failure is shrunk once.
-        if (++counts[signature] == 1)
-            findings.emplace(signature, shrink(origin, actions, outcome, int(seed % 1000), budget));
-    }
-    const auto elapsed = std::chrono::duration_cast<std::chrono::minutes>(
-        std::chrono::steady_clock::now() - started);
-    std::ostringstream summary;
-    summary << "monkey long run: " << seeds << " seeds, " << sessions << " sessions (with the "
-            << "shrinks' replays), " << elapsed.count() << " minutes, " << actionsPlayed
-            << " actions, " << failures << " failed seeds, " << counts.size() << " kinds\n";
-    for (const auto& [signature, count] : counts) {
-        summary << "  " << count << " x " << signature << "\n";
-        if (const auto found = findings.find(signature); found != findings.end())
-            summary << Describe(found->second);
-    }
-    std::cerr << summary.str();
-    EXPECT_EQ(failures, 0) << summary.str();
+    if (!LongRunAsked()) GTEST_SKIP() << "the long run needs KORVASH_LONG_TESTS=1";
+    playNewSeeds(std::chrono::minutes(EnvironmentNumber("KORVASH_MONKEY_MINUTES", 30)));
 }
+
+// A player's desktop at a screen size, and the seed its short run plays.
+struct Desktop {
+    std::string name;
+    Kind kind;
+    support::ScreenSize size;
+    int seed = 1;
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* out) {
+    *out << desktop.name;
+}
+
+class MonkeyOnDesktop : public MonkeyPlayer, public ::testing::WithParamInterface<Desktop> {
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().kind; }
+    support::ScreenSize screenSize() const override { return GetParam().size; }
+    std::string place() const override { return GetParam().name + ": "; }
+};
+
+// One seed a desktop and size, each a minute's play, each seed chosen for what it tries there:
+// the table dragged then a window opened (framed, 1920 x 1080), the score sheet with the panel
+// (Xfce), a hand played with the robots' bubbles (1366 x 768), the windows over the
+// full-screen table clicked (i3).
+TEST_P(MonkeyOnDesktop, APlayerSeesTheGameRightAfterEveryAction) {
+    const int seed = GetParam().seed;
+    playSeeds(std::span(&seed, 1));
+}
+
+const Desktop kShortRun[] = {
+    {"openbox_tint2_1920x1080", Kind::OpenboxTint2, {1920, 1080}, 668},
+    {"xfce_1024x768", Kind::XfceBottomPanel, {1024, 768}, 1},
+    {"mate_1366x768", Kind::Mate, {1366, 768}, 19662},
+    {"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}, 1},
+    {"gnome_shell_1366x768", Kind::GnomeShell, {1366, 768}, 5803},
+    {"kwin_1920x1080", Kind::KWin, {1920, 1080}, 668},
+};
+
+const auto kDesktopName = [](const ::testing::TestParamInfo<Desktop>& info) {
+    return info.param.name;
+};
+
+INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyOnDesktop, ::testing::ValuesIn(kShortRun), kDesktopName);
+
+// The long run: every desktop at every size, new seeds for the minutes.
+class MonkeyLongRun : public MonkeyOnDesktop {
+  protected:
+    void SetUp() override {
+        // Before the desktop starts: a whole desktop takes seconds to come up.
+        if (!LongRunAsked()) GTEST_SKIP() << "the long run needs KORVASH_LONG_TESTS=1";
+        MonkeyOnDesktop::SetUp();
+    }
+};
+
+TEST_P(MonkeyLongRun, NewSeedsOnTheDesktop) {
+    playNewSeeds(std::chrono::minutes(EnvironmentNumber("KORVASH_MONKEY_MINUTES", 10)));
+}
+
+std::vector<Desktop> EveryDesktopAtEverySize() {
+    struct Named {
+        const char* name;
+        Kind kind;
+    };
+    constexpr Named kDesktops[] = {{"openbox_tint2", Kind::OpenboxTint2},
+                                   {"xfce", Kind::XfceBottomPanel},
+                                   {"mate", Kind::Mate},
+                                   {"i3bar", Kind::I3AsShipped},
+                                   {"gnome_shell", Kind::GnomeShell},
+                                   {"kwin", Kind::KWin}};
+    constexpr support::ScreenSize kSizes[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
+    std::vector<Desktop> every;
+    for (const Named& desktop : kDesktops) {
+        for (const support::ScreenSize size : kSizes) {
+            every.push_back({std::string(desktop.name) + "_" + std::to_string(size.width) + "x" +
+                                 std::to_string(size.height),
+                             desktop.kind, size});
+        }
+    }
+    return every;
+}
+
+INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyLongRun, ::testing::ValuesIn(EveryDesktopAtEverySize()),
+                         kDesktopName);
 
 }  // namespace
 }  // namespace app_test

@@ -71,6 +71,19 @@ std::vector<Window> WindowList(Display* display, Window window, const char* prop
     return {ids, ids + read.count};
 }
 
+// The children of the root, bottom to top, as the X server stacks them.
+std::vector<Window> RootChildren(Display* display) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        return {};
+    }
+    const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
+    return {children, children + count};
+}
+
 // The program's window in a child of the root: the child itself or the first window inside it,
 // depth first, that the window manager has marked with WM_STATE; 0 where there is none.
 Window MarkedWithin(Display* display, Window window, Atom wmState) {
@@ -450,15 +463,7 @@ bool XScreen::stackedAbove(std::int64_t pid, unsigned long upper, unsigned long 
     if (!listed(upper) || !listed(lower)) return false;
     // The server's order of the root's children, which the screen shows: a manager's list may
     // say otherwise where a program restacked its windows' frames itself.
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-        return false;
-    }
-    const std::unique_ptr<Window, int (*)(void*)> owned(children, XFree);
-    const std::vector<Window> stack(children, children + count);
+    const std::vector<Window> stack = RootChildren(display_);
     const auto placeOf = [&](unsigned long id) {
         return std::find(stack.begin(), stack.end(), HolderOf(display_, id));
     };
@@ -564,6 +569,77 @@ void XScreen::moveTo(unsigned long window, QPoint to) {
 void XScreen::close(unsigned long window) {
     constexpr long kFromPager = 2;
     sendToRoot(window, "_NET_CLOSE_WINDOW", {CurrentTime, kFromPager});
+}
+
+std::vector<XScreen::StackedWindow> XScreen::shownStack() const {
+    std::vector<StackedWindow> stack;
+    if (!display_) return stack;
+    const Atom wmState = XInternAtom(display_, "WM_STATE", False);
+    const QRect onScreen(QPoint(0, 0), size());
+    for (const Window child : RootChildren(display_)) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, child, &attributes) ||
+            attributes.map_state != IsViewable || attributes.c_class != InputOutput) {
+            continue;
+        }
+        const QRect frame(attributes.x, attributes.y, attributes.width, attributes.height);
+        if (!frame.intersects(onScreen)) continue;
+        const Window marked = MarkedWithin(display_, child, wmState);
+        const Window client = marked != 0 ? marked : child;
+        if (!ShownOnScreen(display_, client)) continue;
+        StackedWindow shown;
+        shown.id = client;
+        shown.pid = Cardinal(display_, client, "_NET_WM_PID").value_or(0);
+        shown.caption = Caption(display_, client);
+        XClassHint hint{};
+        if (XGetClassHint(display_, client, &hint)) {
+            shown.program = QString::fromLatin1(hint.res_class ? hint.res_class : "");
+            if (hint.res_name) XFree(hint.res_name);
+            if (hint.res_class) XFree(hint.res_class);
+        }
+        if (shown.program.isEmpty()) shown.program = shown.caption;
+        shown.place = client == child ? frame : placeOf(client).value_or(frame);
+        stack.push_back(shown);
+    }
+    return stack;
+}
+
+unsigned long XScreen::keysHolder() const {
+    const unsigned long focus = focusWindow();
+    if (focus == 0 || focus == DefaultRootWindow(display_)) return 0;
+    const Window holder = HolderOf(display_, focus);
+    if (holder == 0) return 0;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, holder, &attributes) ||
+        attributes.map_state != IsViewable) {
+        return 0;
+    }
+    const Window marked = MarkedWithin(display_, holder, XInternAtom(display_, "WM_STATE", False));
+    return marked != 0 ? marked : holder;
+}
+
+std::int64_t XScreen::pidOf(unsigned long window) const {
+    if (!display_ || window == 0) return 0;
+    return Cardinal(display_, window, "_NET_WM_PID").value_or(0);
+}
+
+void XScreen::drag(QPoint from, QPoint to) {
+    if (!ready()) return;
+    XTestFakeMotionEvent(display_, -1, from.x(), from.y(), CurrentTime);
+    XSync(display_, False);
+    settlePointer();
+    XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+    XSync(display_, False);
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = from + (to - from) * step / kSteps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
+        XSync(display_, False);
+    }
+    XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    XSync(display_, False);
+    settlePointer();
 }
 
 void MoveHallAside(XScreen& screen) {

@@ -107,6 +107,26 @@ class XScreen {
     // WithdrawnState) or listed it among its windows (_NET_CLIENT_LIST).
     bool takenInByWindowManager(unsigned long window) const;
 
+    // A window on the screen as the X server stacks it: a child of the root that shows, taken as
+    // the program's window inside it (a frame's client), with that program's id and name.
+    struct StackedWindow {
+        unsigned long id = 0;
+        std::int64_t pid = 0;  // 0 where the window names none
+        QString caption;
+        QString program;  // the class of WM_CLASS ("Tint2", "Xfce4-panel"), else the caption
+        QRect place;      // the program's window; for a frame of another program, the frame
+    };
+    // The shown windows (viewable, not minimised, drawn: no input-only window), bottom to top.
+    std::vector<StackedWindow> shownStack() const;
+    // The program's window (a child of the root, or a frame's client) whose part holds the keys,
+    // or 0 where none does (the root, a window manager's own unmapped window).
+    unsigned long keysHolder() const;
+    // The program id a window names (_NET_WM_PID), 0 where none.
+    std::int64_t pidOf(unsigned long window) const;
+    // A drag with the left button, as a person drags a window by its caption: pressed at `from`,
+    // moved in a few steps, released at `to`.
+    void drag(QPoint from, QPoint to);
+
     // Requests to the window manager, as a taskbar or pager makes them (EWMH, source 2).
     void minimise(unsigned long window);
     void activate(unsigned long window);

@@ -241,6 +241,8 @@ void Table::markReady(int seat, Millis now) {
 
 void Table::chat(const state::Frame& frame) {
     if (frame[16] == 0) return refuse(frame, "an empty chat line");
+    // In the log, so that a test sees which line the person's client sent.
+    say("the person says: " + wire::ReadSentChat(frame).text.toStdString());
     // The server speaks for the person: every line comes back, and the client shows it then.
     state::Frame echo = frame;
     echo[6] = personFlag();

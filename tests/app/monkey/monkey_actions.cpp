@@ -12,10 +12,9 @@ namespace monkey {
 
 namespace {
 
-// The full table (a 1280 x 1024 screen): the table picture lies 8 pixels in and 20 down in the
-// framed window, and its controls are placed in the table picture's pixels.
+// The table's controls are placed in the table picture's pixels.
 constexpr KnownSpot OnTable(std::string_view name, int x, int y) {
-    return {name, x + 8, y + 20};
+    return {name, x, y, true};
 }
 
 constexpr std::array kTableSpots{
@@ -183,14 +182,18 @@ class Generator {
 
     void next(std::vector<Action>& actions) {
         const int kind = below(100);
-        if (kind < 57) {
+        if (kind < 52) {
             actions.push_back(click());
-        } else if (kind < 72) {
+        } else if (kind < 66) {
             actions.push_back(Key{std::string(pick(kKeys))});
-        } else if (kind < 76) {
+        } else if (kind < 69) {
             // Typing goes where the player put the focus: into the chat line first.
             actions.push_back(Click{Button::Left, std::string(kTableWindow), NamedSpot{"聊天行"}});
             actions.push_back(Type{words()});
+        } else if (kind < 73) {
+            actions.push_back(Say{words()});
+        } else if (kind < 77) {
+            actions.push_back(Drag{std::string(kTableWindow), below(900), below(700)});
         } else if (kind < 89) {
             actions.push_back(manage());
         } else if (kind < 92) {
@@ -282,6 +285,10 @@ std::string ToText(const Action& action) {
         }
         std::string operator()(const Hall& a) const { return "hall " + a.message; }
         std::string operator()(const Wait& a) const { return "wait " + std::to_string(a.ms); }
+        std::string operator()(const Drag& a) const {
+            return "drag " + a.window + " " + std::to_string(a.x) + "," + std::to_string(a.y);
+        }
+        std::string operator()(const Say& a) const { return "say " + a.text; }
     };
     return std::visit(Printer{}, action);
 }
@@ -298,6 +305,12 @@ std::optional<Action> ParseAction(std::string_view line) {
     }
     if (verb == "key" && words.size() == 2) return Key{std::string(words[1])};
     if (verb == "type" && words.size() >= 2) return Type{std::string(RestAfter(line, verb))};
+    if (verb == "say" && words.size() >= 2) return Say{std::string(RestAfter(line, verb))};
+    if (verb == "drag" && words.size() == 3) {
+        const auto to = Pair(words[2]);
+        if (!to) return std::nullopt;
+        return Drag{std::string(words[1]), to->first, to->second};
+    }
     if (verb == "wm" && words.size() >= 3) {
         const auto request = ValueOf(kManageNames, words[1]);
         if (!request) return std::nullopt;

@@ -70,13 +70,27 @@ struct Hall {
     std::string message;  // "HallMsgRelink", "HallMsgClose", "HallMsgIdle", "HallMsgInGame"
     bool operator==(const Hall&) const = default;
 };
+// The player drags a window by its caption (the table's skinned one, along its top) so that its
+// corner comes to a screen place; kept whole on the screen, as a player keeps the table.
+struct Drag {
+    std::string window;
+    int x = 0;
+    int y = 0;
+    bool operator==(const Drag&) const = default;
+};
+// The player says a line at the table: a click into the chat line, what it held cleared,
+// letters, digits and spaces typed, then Enter; the line goes out.
+struct Say {
+    std::string text;
+    bool operator==(const Say&) const = default;
+};
 // The player waits (the table deals and plays meanwhile).
 struct Wait {
     int ms = 0;
     bool operator==(const Wait&) const = default;
 };
 
-using Action = std::variant<Click, Key, Type, WindowManager, Hall, Wait>;
+using Action = std::variant<Click, Key, Type, WindowManager, Hall, Wait, Drag, Say>;
 
 // The one-line text of an action, and the action of such a line (nullopt when it is none).
 std::string ToText(const Action& action);
@@ -112,12 +126,14 @@ std::string OwnEndReason(const std::vector<std::string>& serverLog, bool hallWin
 // `count` actions from `seed`: the same seed always gives the same list.
 std::vector<Action> GenerateActions(std::uint32_t seed, int count);
 
-// The known spots of a window with that caption, in the window's own pixels; a negative x
-// counts from the window's right edge.
+// The known spots of a window with that caption, in the window's own pixels (a negative x
+// counts from the window's right edge), or on the table picture, at the full scale, wherever
+// the table's layout puts the picture in its window.
 struct KnownSpot {
     std::string_view name;
     int x = 0;
     int y = 0;
+    bool onTablePicture = false;
 };
 std::span<const KnownSpot> KnownSpotsOf(std::string_view caption);
 // The captions of the client's windows that the monkey aims at by name.

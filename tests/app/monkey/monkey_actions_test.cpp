@@ -64,7 +64,9 @@ TEST(MonkeyActions, ARecipeReadsItsLinesAndSkipsCommentsAndBlankLines) {
         "key Alt_L+c\n"
         "type ni hao 88\n"
         "hall HallMsgRelink\n"
-        "wait 1500\n");
+        "wait 1500\n"
+        "drag Korvash 400,150\n"
+        "say gg 12\n");
     ASSERT_TRUE(recipe.has_value());
     EXPECT_EQ(recipe->tableSeed, 2);
     EXPECT_THAT(
@@ -74,7 +76,8 @@ TEST(MonkeyActions, ARecipeReadsItsLinesAndSkipsCommentsAndBlankLines) {
                     Action(Click{Button::Right, "战绩板", PointSpot{120, 980}}),
                     Action(WindowManager{Manage::Close, "退出", 0, 0}),
                     Action(WindowManager{Manage::Move, "Korvash", 10, 20}), Action(Key{"Alt_L+c"}),
-                    Action(Type{"ni hao 88"}), Action(Hall{"HallMsgRelink"}), Action(Wait{1500})));
+                    Action(Type{"ni hao 88"}), Action(Hall{"HallMsgRelink"}), Action(Wait{1500}),
+                    Action(Drag{"Korvash", 400, 150}), Action(Say{"gg 12"})));
 }
 
 struct BadLine {
@@ -112,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"CloseWithPlace", "wm close Korvash 1,2"},
                     BadLine{"UnknownRequest", "wm maximise Korvash"},
                     BadLine{"UnknownHallMessage", "hall HallMsgBusy"},
+                    BadLine{"DragWithoutPlace", "drag Korvash"}, BadLine{"SayNothing", "say"},
                     BadLine{"WaitNotANumber", "wait soon"}, BadLine{"NegativeWait", "wait -5"},
                     // After the first action, or without a number, a table line is none.
                     BadLine{"TableAfterAnAction", "table 4"}, BadLine{"TableWithoutSeed", "table"},

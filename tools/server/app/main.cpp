@@ -38,10 +38,11 @@ std::string ListenFailure(std::uint16_t port, int error) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: korvash-server [--port N] [--seed N] [--turn-seconds N]\n"
-                 "                      [--drop-at-frame N] [--drop-chance P]\n"
+                 "                      [--phrase-percent N] [--drop-at-frame N] [--drop-chance P]\n"
                  "  --port           loopback port below 32768 (default 7788)\n"
                  "  --seed           makes the table repeatable (default: the time)\n"
                  "  --turn-seconds   every player's turn clock (default 20)\n"
+                 "  --phrase-percent chance that a robot says a quick phrase after its play (8)\n"
                  "  --drop-at-frame  drop the connection before the n-th frame sent\n"
                  "  --drop-chance    drop the connection before any frame with this chance\n");
     return 2;
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
             table.seed = std::uint32_t(number);
         } else if (option == "--turn-seconds" && number >= 2 && number <= 255) {
             table.turnSeconds = std::uint8_t(number);
+        } else if (option == "--phrase-percent" && number <= 100) {
+            table.phrasePercent = int(number);
         } else if (option == "--drop-at-frame" && number >= 1) {
             server.drops.atFrame = std::uint64_t(number);
         } else if (option == "--drop-chance" && number <= 1) {
