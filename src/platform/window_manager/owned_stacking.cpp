@@ -140,33 +140,44 @@ void lift(xcb_connection_t* connection, Lifting& lifting, quintptr arrived) {
     const auto ownerPlace = placeOf(ownerHolder);
     if (ownerPlace == std::ssize(stack)) return;
 
-    // Those beneath the owner, in their order on the screen, the one that arrived last.
+    // Those beneath the owner, in their order on the screen; the one that arrived apart.
     std::vector<xcb_window_t> beneath;
     xcb_window_t arrivedHolder = XCB_WINDOW_NONE;
+    // The highest of the others that already lie above the owner.
+    xcb_window_t highestAbove = XCB_WINDOW_NONE;
     for (std::size_t i = 0; i < lifting.owned.size(); ++i) {
         const auto& chain = chains[i + 1];
-        if (!framed(chain) || placeOf(chain.back()) >= ownerPlace) continue;
+        if (!framed(chain)) continue;
+        const xcb_window_t holder = chain.back();
         if (lifting.owned[i] == arrived) {
-            arrivedHolder = chain.back();
-        } else {
-            beneath.push_back(chain.back());
+            arrivedHolder = holder;
+        } else if (placeOf(holder) < ownerPlace) {
+            beneath.push_back(holder);
+        } else if (highestAbove == XCB_WINDOW_NONE || placeOf(holder) > placeOf(highestAbove)) {
+            highestAbove = holder;
         }
     }
     std::sort(beneath.begin(), beneath.end(),
               [&](xcb_window_t a, xcb_window_t b) { return placeOf(a) < placeOf(b); });
-    if (arrivedHolder != XCB_WINDOW_NONE) beneath.push_back(arrivedHolder);
-    if (beneath.empty()) {
-        xcb_flush(connection);
-        return;
-    }
-
-    // Each just above the one before it, the first just above the owner.
-    xcb_window_t below = ownerHolder;
-    for (const xcb_window_t holder : beneath) {
+    const auto restack = [&](xcb_window_t holder, xcb_window_t below) {
         const std::uint32_t values[] = {below, XCB_STACK_MODE_ABOVE};
         xcb_configure_window(connection, holder,
                              XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    };
+    // Each just above the one before it, the first just above the owner.
+    xcb_window_t below = ownerHolder;
+    for (const xcb_window_t holder : beneath) {
+        restack(holder, below);
         below = holder;
+    }
+    // The one that arrived over all of them: over those that already lay above the owner too
+    // (the closing dialog over the history that came before it).
+    if (arrivedHolder != XCB_WINDOW_NONE) {
+        const xcb_window_t top = highestAbove != XCB_WINDOW_NONE ? highestAbove : below;
+        const bool beneathAnother =
+            placeOf(arrivedHolder) < ownerPlace ||
+            (highestAbove != XCB_WINDOW_NONE && placeOf(arrivedHolder) < placeOf(highestAbove));
+        if (beneathAnother) restack(arrivedHolder, top);
     }
     xcb_flush(connection);
 }
