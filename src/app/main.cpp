@@ -24,6 +24,7 @@
 #include "platform/sound/qt_sound_device.h"
 #include "platform/video/video_component.h"
 #include "platform/window_manager/sway_commands.h"
+#include "platform/window_manager/sway_placement.h"
 #include "resources/design_names.h"
 
 namespace {
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     // is told before any window comes; nothing waits for sway's answer.
     window_manager::SwayArrivalRule swayArrivalRule(scheduler,
                                                     window_manager::swaySocketForOurWindows());
+    // sway centres every X window it maps or is asked to move: the places the game gives its
+    // windows are told it there.
+    window_manager::SwayPlacement swayPlacement(scheduler,
+                                                window_manager::swaySocketForOurWindows());
     const std::unique_ptr<platform::Desktop> desktop = openDesktop(scheduler);
     platform::DialogMessageBoxes boxes(scheduler);
     platform::QtSoundDevice soundDevice;

@@ -3,12 +3,15 @@
 // sway's own word on its windows: its tree, read over its command socket with swaymsg. sway, not
 // X, knows what floats, what has the keys and what shows above what: XWayland's stacking follows
 // the keys alone there, and it shows no pixels of the screen to an X program.
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <string>
 
 namespace app_test {
@@ -68,5 +71,20 @@ class SwayTree {
 
     QJsonObject root_;
 };
+
+// The screen as sway shows it to the person, read by grim over the Wayland display that the
+// session's `variables` name (XWayland shows an X program none of it); null without an answer.
+inline QImage SwayScreen(const std::map<std::string, std::string>& variables) {
+    QProcess grim;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : variables) {
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    }
+    grim.setProcessEnvironment(environment);
+    grim.start(QStringLiteral("grim"), {QStringLiteral("-")});
+    grim.waitForFinished(10000);
+    return QImage::fromData(grim.readAllStandardOutput(), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace app_test

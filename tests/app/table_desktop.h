@@ -57,6 +57,25 @@ inline const QSize kCardSize(220, 331);
 // A sanitizer build of the client on a loaded machine is slow: every wait is generous.
 inline constexpr auto kStepLimit = std::chrono::seconds(40);
 
+// The share of `area` whose pixels differ between two looks at the screen.
+inline double ShareChanged(const QImage& before, const QImage& after, const QRect& area) {
+    const QRect clipped = area.intersected(before.rect()).intersected(after.rect());
+    if (clipped.isEmpty()) return 0;
+    int changed = 0;
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            const QRgb was = before.pixel(x, y);
+            const QRgb now = after.pixel(x, y);
+            changed +=
+                std::max({std::abs(qRed(was) - qRed(now)), std::abs(qGreen(was) - qGreen(now)),
+                          std::abs(qBlue(was) - qBlue(now))}) > 24
+                    ? 1
+                    : 0;
+        }
+    }
+    return double(changed) / (clipped.width() * clipped.height());
+}
+
 class TableDesktop : public PersonAtScreenTest {
   public:
     void send(const Frame& frame) { server.send(frame); }
@@ -186,19 +205,7 @@ class TableDesktop : public PersonAtScreenTest {
         const QRect area = place.intersected(before.rect());
         const QImage after = screen->grab(area);
         if (after.size() != area.size() || area.isEmpty()) return 0;
-        int changed = 0;
-        for (int y = 0; y < area.height(); ++y) {
-            for (int x = 0; x < area.width(); ++x) {
-                const QRgb was = before.pixel(area.left() + x, area.top() + y);
-                const QRgb now = after.pixel(x, y);
-                changed +=
-                    std::max({std::abs(qRed(was) - qRed(now)), std::abs(qGreen(was) - qGreen(now)),
-                              std::abs(qBlue(was) - qBlue(now))}) > 24
-                        ? 1
-                        : 0;
-            }
-        }
-        return double(changed) / (area.width() * area.height());
+        return ShareChanged(before.copy(area), after, after.rect());
     }
 
     void saveScreen(const std::string& name) {

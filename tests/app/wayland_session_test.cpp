@@ -32,6 +32,7 @@
 #include <string>
 
 #include "four_seat_table.h"
+#include "game_windows_over_table.h"
 #include "hall_run.h"
 #include "local_table.h"
 #include "program_folder.h"
@@ -354,6 +355,36 @@ TEST_F(SwayTable, WindowsComingUpByThemselvesFloatAndLeaveTheKeysWithTheChatLine
     screen->typeText("stay");
     screen->pressKeys({XK_Return});
     EXPECT_EQ(FirstSentChatLine(hall, server, std::chrono::seconds(40)), "player1说道： keys stay");
+}
+
+// sway centres every X window as it maps it, and again at every move the program asks of it
+// through X: each window the game brings up over the table stands where the game puts it all
+// the same, floats above the table within half a second of its map and five seconds on, and
+// shows on sway's screen where it lies.
+TEST_F(SwayTable, EachGameWindowStandsWhereTheGamePutsItAboveTheTable) {
+    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Sway));
+    if (IsSkipped()) return;
+    if (!support::FindOnPath("swaymsg")) GTEST_SKIP() << "no swaymsg (package sway)";
+    if (!support::FindOnPath("grim")) GTEST_SKIP() << "no grim (package grim) to read the screen";
+    writeFile(ProgramIn({}).parent_path() / "chat.txt", "[chat]\r\nnum=1\r\n1=hi\r\n");
+    ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
+                                            environment({}), std::chrono::seconds(40)));
+    const unsigned long table = screen->findWindow(kTableCaption);
+    screen->click(onTable({412, 748}));
+    ASSERT_TRUE(waitUntil([&] { return placementOf(table).focused; }))
+        << "the click into the chat line did not give the table the keys";
+    screen->park();
+    const SeatedTable seated{[this](const auto& frame) { server.send(frame); },
+                             [this](QPoint at) { return onTable(at); }, *screen, hall};
+    const DesktopLook look{[this](unsigned long shown) { return placementOf(shown).found; },
+                           [this, table](unsigned long shown) {
+                               return SwayTree(swaySocket()).floatsAbove(shown, table);
+                           },
+                           [this] { return SwayScreen(session->programVariables()); },
+                           [](const QImage& shot, const std::string& window) {
+                               KeepShot(shot, "in-place-sway-" + window);
+                           }};
+    ExpectEachInPlaceAboveTheTable(seated, look);
 }
 
 }  // namespace

@@ -479,6 +479,17 @@ unsigned long XScreen::windowSized(std::int64_t pid, QSize size) const {
     return 0;
 }
 
+std::optional<QPoint> XScreen::askedPlaceOf(unsigned long window) const {
+    if (!display_ || window == 0) return std::nullopt;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied) ||
+        !(hints.flags & (USPosition | PPosition))) {
+        return std::nullopt;
+    }
+    return QPoint(hints.x, hints.y);
+}
+
 std::vector<std::string> XScreen::statesOf(unsigned long window) const {
     std::vector<std::string> states;
     if (!display_ || window == 0) return states;

@@ -93,6 +93,9 @@ class XScreen {
     bool stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const;
     // The shown window of that program with this size, or 0.
     unsigned long windowSized(std::int64_t pid, QSize size) const;
+    // Where the program asks the window system to place its window: the position its size hints
+    // (WM_NORMAL_HINTS) give, as the toolkit sets them at every move; none where they give none.
+    std::optional<QPoint> askedPlaceOf(unsigned long window) const;
     // The states the window manager keeps for a window (_NET_WM_STATE), by their atoms' names.
     std::vector<std::string> statesOf(unsigned long window) const;
     // The X screen's size in pixels (empty without a display).

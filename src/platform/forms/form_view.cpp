@@ -197,7 +197,7 @@ void FormView::formChanged() {
     setWindowTitle(form_.caption());
     applyFlags();
     const QRect place = screenPlaceOf(form_);
-    move(place.topLeft());
+    if (!managed_.movedByManagerAlone()) move(place.topLeft());
     managed_.setSize(place.size());
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
@@ -226,11 +226,15 @@ void FormView::formChanged() {
                           .owner = owner,
                           .minimised = owner != 0 && mainWindowMinimised()},
                          owner != 0 && !form_.topmost() && !form_.tooltipLike() && !takesKeys);
+            // Among the windows the main window keeps above it from now on, also while the
+            // program sleeps before it hears of the map.
+            if (FormView* main = owner != 0 ? mainView() : nullptr) main->liftOwnedWindows(this);
         }
         if (!mapped && isVisible()) managed_.unmap();
         shownInModel_ = form_.visible();
         applyWindowState();
         if (isVisible()) applyStacking(false);
+        if (isVisible()) managed_.placedAt(place.topLeft());
     }
     update();
     if (onScreen_) onScreen_->placeChanged();
@@ -603,7 +607,7 @@ void FormView::changeEvent(QEvent* event) {
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (onScreen_) onScreen_->placeChanged();
-    if (!syncing_ && followVisibility_ && isVisible()) {
+    if (!syncing_ && followVisibility_ && isVisible() && !managed_.movedWhilePlaced(pos())) {
         if (onScreen_) onScreen_->movedByWindowSystem();
         form_.movedByUser(QPointF(pos() - primaryMonitorCorner()));
     }

@@ -110,9 +110,10 @@ class FormView final : public QWidget, public FormObserver {
     // The main window's view, where this is another window's.
     FormView* mainView() const;
     // The windows the main window (this) owns on the screen lie above it, `arrived` (one of
-    // them, just mapped by the window manager) over the others: after each arrives, and after
-    // the main window becomes the active one, as a manager that stacks by the keys alone (i3)
-    // moves them beneath it then.
+    // them, being mapped or just mapped by the window manager) over the others: as each is
+    // mapped and arrives, and after the main window becomes the active one, as a manager that
+    // stacks by the keys alone (i3) moves them beneath it then (and again whenever it restacks
+    // them, owned_stacking.h).
     void liftOwnedWindows(const FormView* arrived);
     // The main window was minimised or restored: the windows it owns on the screen go and come
     // back with it. Most managers do so themselves; xfwm4 leaves a window that stays above alone

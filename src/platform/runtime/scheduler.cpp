@@ -219,8 +219,17 @@ void Scheduler::sleepFor(Millis ms) {
     if (ms <= 0) return;
     if (mode_ == Mode::Virtual) {
         virtualNow_ += ms;
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return;
+    }
+    constexpr std::chrono::milliseconds kKeepingEvery{25};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (keepWhileAsleep_) keepWhileAsleep_();
+        const auto left = until - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return;
+        std::this_thread::sleep_for(
+            keepWhileAsleep_ ? std::min<std::chrono::steady_clock::duration>(left, kKeepingEvery)
+                             : left);
     }
 }
 

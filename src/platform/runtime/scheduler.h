@@ -69,8 +69,14 @@ class Scheduler {
     // Processes events until `done()` holds or `timeout` ms have passed; returns done().
     bool waitUntil(const std::function<bool()>& done, Millis timeout);
 
-    // Blocks without processing anything; in virtual mode time simply jumps.
+    // Blocks without processing anything; in virtual mode time simply jumps. A real sleep runs
+    // the keeping set below every few tens of milliseconds.
     void sleepFor(Millis ms);
+    // What keeps the desktop's picture of the program's windows while the one thread sleeps:
+    // no event of the program's, only requests of its own to the window system (a window
+    // manager may stack a window the program just showed beneath another meanwhile). One at a
+    // time; an empty one keeps nothing.
+    void setKeepingWhileAsleep(std::function<void()> keep) { keepWhileAsleep_ = std::move(keep); }
 
     // Virtual mode: the test moves time forward, running everything that falls due in order.
     void advance(Millis ms) { waitFor(ms); }
@@ -141,6 +147,7 @@ class Scheduler {
     void advanceVirtualTo(Millis deadline, const std::function<bool()>* done);
 
     Mode mode_;
+    std::function<void()> keepWhileAsleep_;
     std::chrono::steady_clock::time_point origin_;
     Millis virtualNow_ = 0;
     std::deque<std::function<void()>> posted_;

@@ -2,7 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/window_manager/manager_name.h"
+#include "platform/window_manager/owned_stacking.h"
+#include "platform/window_manager/sway_placement.h"
 #include "platform/window_manager/window_stacking.h"
+#include "platform/xcb/toolkit_connection.h"
 
 namespace window_manager {
 
@@ -10,7 +14,40 @@ ManagedWindow::ManagedWindow(QWidget& window, platform::Scheduler& scheduler)
     : window_(window), scheduler_(scheduler) {}
 
 void ManagedWindow::setSize(QSize size) {
+    if (window_.isVisible() && window_.size() != size) placeTold_.reset();
     window_.setFixedSize(size);
+}
+
+void ManagedWindow::placedAt(QPoint at) {
+    if (placeTold_ == at) return;
+    const bool justMapped = !placeTold_;
+    placeTold_ = at;
+    placeUnderSway(window_.winId(), at);
+    // i3 carries out a move of a window it shows exactly; only its first placing is off.
+    i3Placing_.reset();
+    if (justMapped && toolkitScreenManagedByI3()) i3Placing_ = I3Placing{at, 3};
+}
+
+bool ManagedWindow::movedByManagerAlone() const {
+    return window_.isVisible() && swayPlacesOurWindows();
+}
+
+bool ManagedWindow::movedWhilePlaced(QPoint at) {
+    if (placingUnderSway(platform::xcb::xWindowNow(window_), at)) return true;
+    if (!i3Placing_) return false;
+    if (at == i3Placing_->at) {
+        i3Placing_.reset();
+        return true;
+    }
+    if (i3Placing_->asksLeft-- == 0) {
+        i3Placing_.reset();
+        return false;
+    }
+    // Asked again once the report is handled, as a move of the shown window.
+    scheduler_.post([this, alive = std::weak_ptr(alive_), at = i3Placing_->at] {
+        if (!alive.expired() && window_.isVisible()) window_.move(at);
+    });
+    return true;
 }
 
 void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
@@ -21,6 +58,9 @@ void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
     arrivingWithoutKeys_ = !request.takesKeys;
     arriving_ = true;
     minimisedWithOwner_ = request.minimised;
+    placeTold_.reset();
+    // i3 frames and stacks the window as the program may sleep (the table's closing does).
+    if (request.owner != 0) scheduler_.setKeepingWhileAsleep(liftAboveOwnerAgain);
     mapWindow(window_, request);
     stackingForgotten();
 }
@@ -93,6 +133,7 @@ void ManagedWindow::minimiseWithOwner() {
 
 void ManagedWindow::unmap() {
     minimisedWithOwner_ = false;
+    placeTold_.reset();
     window_.hide();
 }
 

@@ -3,6 +3,7 @@
 // The window manager library's interface: each of the forms' views holds one for its window.
 
 #include <QByteArray>
+#include <QPoint>
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
@@ -68,6 +69,18 @@ class ManagedWindow {
     void minimiseWithOwner();
     void restoreWithOwner();
 
+    // The program put the shown window at `at` (the X screen's pixels), as it does at every
+    // change. A manager that places a window elsewhere as it maps it is told again: sway, which
+    // centres every window it maps or is asked to move through X, by its own command after the
+    // map and at every change; i3, which puts a borderless window where it would have put its
+    // title bar, by the window's move once it has placed it.
+    void placedAt(QPoint at);
+    // Whether a move of the shown window goes to the manager alone (sway), not through X.
+    bool movedByManagerAlone() const;
+    // Whether the window system's report of the window at `at` is the manager's own step as it
+    // is told the program's place (and then told again), not a move of the player's.
+    bool movedWhilePlaced(QPoint at);
+
     // The X server's notification of the window itself (Qt's native event): whether it tells
     // that the window manager has mapped the window.
     bool nativeEvent(const QByteArray& eventType, void* message);
@@ -104,6 +117,14 @@ class ManagedWindow {
     // be seen, not to call the player, and the manager's mark of its arrival is dropped.
     bool arrivingWithoutKeys_ = false;
     bool arriving_ = false;
+    // The place last told since the window was mapped or resized (sway centres it then).
+    std::optional<QPoint> placeTold_;
+    // Where i3 is to show the window it has just mapped, and how often it is asked again.
+    struct I3Placing {
+        QPoint at;
+        int asksLeft = 0;
+    };
+    std::optional<I3Placing> i3Placing_;
 };
 
 }  // namespace window_manager

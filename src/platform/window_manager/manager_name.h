@@ -15,4 +15,8 @@ namespace window_manager {
 // program runs.
 std::string runningWindowManagerName(xcb_connection_t* connection, xcb_window_t root);
 
+// Whether the manager of the toolkit's screen is i3 (by the name it announces), asked once per
+// connection: where i3 runs, nothing replaces it while the player's session lasts.
+bool toolkitScreenManagedByI3();
+
 }  // namespace window_manager

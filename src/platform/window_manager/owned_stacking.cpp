@@ -2,17 +2,28 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/window_manager/manager_name.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
 #include "platform/xcb/window_tree.h"
 
 namespace window_manager {
 
+using platform::xcb::ConnectionAnswers;
 using platform::xcb::holderChainsOf;
 using platform::xcb::replyTo;
 using platform::xcb::toolkitXConnection;
@@ -31,16 +42,95 @@ std::vector<xcb_window_t> screenStackOf(xcb_connection_t* connection, xcb_window
     return {children, children + xcb_query_tree_children_length(tree.get())};
 }
 
-}  // namespace
+// Hears i3 restack the frames it watches (the configure and circulate notifications the
+// toolkit's connection receives for them, which the toolkit, knowing no such window, lets be).
+class RestackWatch final : public QAbstractNativeEventFilter {
+  public:
+    explicit RestackWatch(std::function<void()> restacked) : restacked_(std::move(restacked)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
 
-void liftAboveOwner(quintptr owner, const std::vector<quintptr>& owned, quintptr arrived) {
+    bool watches(xcb_window_t frame) const { return frames_.count(frame) > 0; }
+    void watch(xcb_connection_t* connection, xcb_window_t frame) {
+        if (!frames_.insert(frame).second) return;
+        // The toolkit selects nothing on a window manager's frame: this selection is the
+        // connection's only one there.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, frame, XCB_CW_EVENT_MASK, &mask);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const std::uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto* configured = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (configured->event == configured->window && watches(configured->window)) {
+                restacked_();
+            }
+        } else if (type == XCB_CIRCULATE_NOTIFY) {
+            const auto* circulated = reinterpret_cast<const xcb_circulate_notify_event_t*>(event);
+            if (circulated->event == circulated->window && watches(circulated->window)) {
+                restacked_();
+            }
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            frames_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> restacked_;
+    std::set<xcb_window_t> frames_;
+};
+
+// The last lift, made again whenever i3 restacks a frame it concerns.
+struct Lifting {
+    quintptr owner = 0;
+    std::vector<quintptr> owned;
+    bool liftQueued = false;
+    std::unique_ptr<RestackWatch> watch;
+};
+
+Lifting& liftingOf(xcb_connection_t* connection) {
+    static ConnectionAnswers<Lifting> answers;
+    return answers.of(connection);
+}
+
+void lift(xcb_connection_t* connection, Lifting& lifting, quintptr arrived);
+
+// i3 restacked a frame of the last lift: lifted again once the event under way is handled.
+void liftAgainSoon() {
     xcb_connection_t* connection = toolkitXConnection();
-    if (!connection || owner == 0 || owned.empty()) return;
+    if (!connection) return;
+    Lifting& lifting = liftingOf(connection);
+    if (std::exchange(lifting.liftQueued, true)) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            xcb_connection_t* now = toolkitXConnection();
+            if (!now) return;
+            Lifting& again = liftingOf(now);
+            again.liftQueued = false;
+            lift(now, again, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+void lift(xcb_connection_t* connection, Lifting& lifting, quintptr arrived) {
+    if (lifting.owner == 0 || lifting.owned.empty()) return;
     // The owner first, then the owned windows, each by the root's child that holds it.
-    std::vector<xcb_window_t> windows{xcb_window_t(owner)};
-    for (const quintptr window : owned) windows.push_back(xcb_window_t(window));
+    std::vector<xcb_window_t> windows{xcb_window_t(lifting.owner)};
+    for (const quintptr window : lifting.owned) windows.push_back(xcb_window_t(window));
     const auto chains = holderChainsOf(connection, windows).chains;
-    if (chains.front().empty()) return;
+    // Each framed window's frame is watched: i3 restacks the frames as it brings its own order
+    // back. A window without a frame is not one i3 shows (withdrawn meanwhile).
+    if (!lifting.watch) lifting.watch = std::make_unique<RestackWatch>(liftAgainSoon);
+    const auto framed = [](const std::vector<xcb_window_t>& chain) { return chain.size() > 1; };
+    for (const auto& chain : chains) {
+        if (framed(chain)) lifting.watch->watch(connection, chain.back());
+    }
+    if (!framed(chains.front())) return;
     const xcb_window_t ownerHolder = chains.front().back();
     const std::vector<xcb_window_t> stack = screenStackOf(connection, ownerHolder);
     // A window's place on the screen, bottom up (past the top for one not found).
@@ -50,32 +140,63 @@ void liftAboveOwner(quintptr owner, const std::vector<quintptr>& owned, quintptr
     const auto ownerPlace = placeOf(ownerHolder);
     if (ownerPlace == std::ssize(stack)) return;
 
-    // Those beneath the owner, in their order on the screen, the one that arrived last.
+    // Those beneath the owner, in their order on the screen; the one that arrived apart.
     std::vector<xcb_window_t> beneath;
     xcb_window_t arrivedHolder = XCB_WINDOW_NONE;
-    for (std::size_t i = 0; i < owned.size(); ++i) {
+    // The highest of the others that already lie above the owner.
+    xcb_window_t highestAbove = XCB_WINDOW_NONE;
+    for (std::size_t i = 0; i < lifting.owned.size(); ++i) {
         const auto& chain = chains[i + 1];
-        if (chain.empty() || placeOf(chain.back()) >= ownerPlace) continue;
-        if (owned[i] == arrived) {
-            arrivedHolder = chain.back();
-        } else {
-            beneath.push_back(chain.back());
+        if (!framed(chain)) continue;
+        const xcb_window_t holder = chain.back();
+        if (lifting.owned[i] == arrived) {
+            arrivedHolder = holder;
+        } else if (placeOf(holder) < ownerPlace) {
+            beneath.push_back(holder);
+        } else if (highestAbove == XCB_WINDOW_NONE || placeOf(holder) > placeOf(highestAbove)) {
+            highestAbove = holder;
         }
     }
     std::sort(beneath.begin(), beneath.end(),
               [&](xcb_window_t a, xcb_window_t b) { return placeOf(a) < placeOf(b); });
-    if (arrivedHolder != XCB_WINDOW_NONE) beneath.push_back(arrivedHolder);
-    if (beneath.empty()) return;
-
-    // Each just above the one before it, the first just above the owner.
-    xcb_window_t below = ownerHolder;
-    for (const xcb_window_t holder : beneath) {
+    const auto restack = [&](xcb_window_t holder, xcb_window_t below) {
         const std::uint32_t values[] = {below, XCB_STACK_MODE_ABOVE};
         xcb_configure_window(connection, holder,
                              XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+    };
+    // Each just above the one before it, the first just above the owner.
+    xcb_window_t below = ownerHolder;
+    for (const xcb_window_t holder : beneath) {
+        restack(holder, below);
         below = holder;
     }
+    // The one that arrived over all of them: over those that already lay above the owner too
+    // (the closing dialog over the history that came before it).
+    if (arrivedHolder != XCB_WINDOW_NONE) {
+        const xcb_window_t top = highestAbove != XCB_WINDOW_NONE ? highestAbove : below;
+        const bool beneathAnother =
+            placeOf(arrivedHolder) < ownerPlace ||
+            (highestAbove != XCB_WINDOW_NONE && placeOf(arrivedHolder) < placeOf(highestAbove));
+        if (beneathAnother) restack(arrivedHolder, top);
+    }
     xcb_flush(connection);
+}
+
+}  // namespace
+
+void liftAboveOwner(quintptr owner, const std::vector<quintptr>& owned, quintptr arrived) {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection || owner == 0 || !toolkitScreenManagedByI3()) return;
+    Lifting& lifting = liftingOf(connection);
+    lifting.owner = owner;
+    lifting.owned = owned;
+    lift(connection, lifting, arrived);
+}
+
+void liftAboveOwnerAgain() {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection || !toolkitScreenManagedByI3()) return;
+    lift(connection, liftingOf(connection), 0);
 }
 
 }  // namespace window_manager

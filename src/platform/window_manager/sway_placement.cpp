@@ -1,0 +1,131 @@
+#include "platform/window_manager/sway_placement.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/window_manager/sway_commands.h"
+#include "platform/xcb/toolkit_connection.h"
+
+namespace window_manager {
+
+namespace {
+
+// The placement the program made as it started, while it is there.
+SwayPlacement* programsPlacement = nullptr;
+
+std::string moveCommand(quintptr window, QPoint at) {
+    return "[id=" + std::to_string(window) + "] move absolute position " + std::to_string(at.x()) +
+           " px " + std::to_string(at.y()) + " px";
+}
+
+}  // namespace
+
+SwayPlacement::SwayPlacement(platform::Scheduler& scheduler, std::string socketPath)
+    : scheduler_(scheduler), socketPath_(std::move(socketPath)) {
+    if (!programsPlacement) programsPlacement = this;
+}
+
+SwayPlacement::~SwayPlacement() {
+    if (programsPlacement == this) programsPlacement = nullptr;
+}
+
+void SwayPlacement::place(quintptr window, QPoint at) {
+    if (socketPath_.empty() || window == 0) return;
+    forgetExpired();
+    Placing& placing = placings_[window];
+    if (placing.wanted != at) placing.seenThere = false;
+    placing.wanted = at;
+    placing.until = scheduler_.now() + kPlacingLimit.count();
+    if (placing.command || (placing.retry && placing.retry->enabled())) {
+        placing.tellAgain = true;
+        return;
+    }
+    tell(window, placing);
+}
+
+bool SwayPlacement::placing(quintptr window, QPoint at) {
+    const auto found = placings_.find(window);
+    if (found == placings_.end()) return false;
+    Placing& placing = found->second;
+    if (scheduler_.now() > placing.until) {
+        placings_.erase(found);
+        return false;
+    }
+    if (at == placing.wanted) {
+        // Placed: a later move is the player's, or the program's next (once sway has answered
+        // the command on its way, which moves the window nowhere else).
+        placing.seenThere = true;
+        if (!placing.command) placings_.erase(found);
+        return true;
+    }
+    placing.seenThere = false;
+    // sway centred the window (it maps it, or heard a move or resize through X): told again.
+    if (placing.command || (placing.retry && placing.retry->enabled())) {
+        placing.tellAgain = true;
+    } else {
+        tell(window, placing);
+    }
+    return true;
+}
+
+void SwayPlacement::tell(quintptr window, Placing& placing) {
+    placing.tellAgain = false;
+    // Whatever the program asked of the window through X goes out first: sway centres the
+    // window at every such request it reads.
+    if (xcb_connection_t* connection = platform::xcb::toolkitXConnection()) xcb_flush(connection);
+    placing.command = std::make_unique<SwayCommand>(
+        scheduler_, socketPath_, moveCommand(window, placing.wanted), kAnswerLimit,
+        [this, window](bool succeeded) { answered(window, succeeded); });
+}
+
+void SwayPlacement::answered(quintptr window, bool succeeded) {
+    const auto found = placings_.find(window);
+    if (found == placings_.end()) return;
+    Placing& placing = found->second;
+    placing.command.reset();
+    if (scheduler_.now() > placing.until) {
+        placings_.erase(found);
+        return;
+    }
+    if (placing.tellAgain) {
+        tell(window, placing);
+        return;
+    }
+    if (succeeded) {
+        if (placing.seenThere) placings_.erase(found);
+        return;
+    }
+    // sway does not know the window yet (it has not mapped it): told again shortly.
+    if (!placing.retry) {
+        placing.retry = std::make_unique<platform::Timer>(scheduler_);
+        placing.retry->setInterval(kRetryAfterMs);
+        placing.retry->onTimer = [this, window] {
+            const auto again = placings_.find(window);
+            if (again == placings_.end()) return;
+            again->second.retry->setEnabled(false);
+            tell(window, again->second);
+        };
+    }
+    placing.retry->setEnabled(true);
+}
+
+void SwayPlacement::forgetExpired() {
+    const platform::Millis now = scheduler_.now();
+    std::erase_if(placings_, [&](const auto& entry) {
+        return now > entry.second.until && !entry.second.command;
+    });
+}
+
+void placeUnderSway(quintptr window, QPoint at) {
+    if (programsPlacement) programsPlacement->place(window, at);
+}
+
+bool swayPlacesOurWindows() {
+    return programsPlacement && programsPlacement->tells();
+}
+
+bool placingUnderSway(quintptr window, QPoint at) {
+    return programsPlacement && programsPlacement->placing(window, at);
+}
+
+}  // namespace window_manager

@@ -1,0 +1,184 @@
+#pragma once
+
+// The windows the game brings up over its table, one after the other, as a person at a seated
+// table lives them (the bubble at each seat, the player information card, the chat window, the
+// hand's score sheet, the history and the dialog of a table the server closes), and what is
+// checked of each on a desktop: it stands where the game puts it, above the table within half
+// a second of its map and still five seconds later, and the screen's pixels where it lies are
+// its own.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hall_run.h"
+#include "support/server_frames.h"
+#include "table_desktop.h"
+#include "x_screen.h"
+
+namespace app_test {
+
+// A window of the game over the table: how it comes (nothing for one that comes with the one
+// before it), how the test finds it (0 while it does not show), and how the person puts it away
+// again (nothing for one left up).
+struct GameWindow {
+    std::string name;
+    std::function<void()> bringUp;
+    std::function<unsigned long()> find;
+    std::function<void(unsigned long shown)> putAway = {};
+};
+
+// What the windows are brought up and found with: the fake server's frames, the pointer and
+// clicks on the table picture (a place given in its pixels at the full scale), and the screen.
+struct SeatedTable {
+    std::function<void(const support::FakeGameServer::Frame&)> send;
+    std::function<QPoint(QPoint)> onTable;
+    XScreen& screen;
+    HallRun& hall;
+};
+
+// How a desktop shows a window: whether its manager has mapped it, whether it shows it above
+// the table, and the screen's pixels as the person sees them.
+struct DesktopLook {
+    std::function<bool(unsigned long)> mapped;
+    std::function<bool(unsigned long)> aboveTheTable;
+    std::function<QImage()> screen;
+    // Keeps a look at the screen with the window up, for a person to see.
+    std::function<void(const QImage& shot, const std::string& window)> keepShot;
+};
+
+// Keeps a look at the screen among the build's screenshots, named `name`.png (spaces become
+// dashes).
+inline void KeepShot(const QImage& shot, std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '-');
+    const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    shot.save(QString::fromStdString((shots / (name + ".png")).string()));
+}
+
+inline std::vector<GameWindow> GameWindowsOverTheTable(const SeatedTable& table) {
+    const auto captioned = [&table](const QString& caption) {
+        return [&table, caption] { return table.screen.findWindow(caption); };
+    };
+    const auto click = [&table](QPoint at) {
+        return [&table, at] { table.screen.click(table.onTable(at)); };
+    };
+    const auto clickIn = [&table](QPoint at) {
+        return [&table, at](unsigned long shown) {
+            if (const auto origin = table.screen.origin(shown)) table.screen.click(*origin + at);
+        };
+    };
+    // Each seat has a bubble window of its own: the one not seen before, while it shows.
+    auto bubblesSeen = std::make_shared<std::set<unsigned long>>();
+    const auto bubble = [&table, bubblesSeen](unsigned long& found) {
+        for (const auto& shown : table.screen.windowsOf(table.hall.clientPid)) {
+            if (!shown.shown || shown.caption != kBubbleCaption) continue;
+            if (found == 0 && bubblesSeen->insert(shown.id).second) found = shown.id;
+            if (shown.id == found) return found;
+        }
+        return 0ul;
+    };
+    std::vector<GameWindow> windows;
+    const char* const seatNames[] = {"own", "left", "opposite", "right"};
+    for (std::size_t i = 0; i < kSeats.size(); ++i) {
+        // The bubble goes by itself a few seconds later.
+        windows.push_back(
+            {std::string("the bubble at the ") + seatNames[i] + " seat",
+             [&table, seat = kSeats[i]] {
+                 table.send(support::BuildChat(
+                     {.seat = seat, .phraseList = 1, .phraseNo = 1, .text = "hi"}));
+             },
+             [bubble, found = std::make_shared<unsigned long>(0)] { return bubble(*found); }});
+    }
+    windows.push_back(
+        {"the left player's card", [&table] { table.screen.hover(table.onTable(kLeftAvatar)); },
+         [&table] { return table.screen.windowSized(table.hall.clientPid, kCardSize); },
+         [&table](unsigned long) { table.screen.hover(table.onTable(kEmptyTable)); }});
+    windows.push_back({"the chat window", click(kToolbarChat), captioned(kChatHistoryCaption),
+                       clickIn(QPoint(311, 11))});
+    windows.push_back({"the score sheet",
+                       [&table] {
+                           table.send(support::PlainHandResult(kSeats[0], true, 300));
+                           table.send(support::PlainHandResult(kSeats[1], false, 200));
+                           table.send(support::PlainHandResult(kSeats[2], true, 100));
+                           table.send(support::PlainHandResult(kSeats[3], false, 200));
+                       },
+                       captioned(kScoreCaption), clickIn(QPoint(604, 20))});
+    // The server closes the table: the history comes with the closing dialog.
+    windows.push_back({"the history at the table's closing",
+                       [&table] { table.send(support::BuildTableClosed({.text = "closed"})); },
+                       captioned(kHeroListCaption)});
+    windows.push_back({"the dialog at the table's closing", {}, captioned(kExitCaption)});
+    return windows;
+}
+
+// Brings the window up and checks it; the screen `before` shows the table without it.
+inline void ExpectInPlaceAboveTheTable(const GameWindow& window, const SeatedTable& table,
+                                       const DesktopLook& look, const QImage& before) {
+    using namespace std::chrono_literals;
+    SCOPED_TRACE(window.name);
+    if (window.bringUp) window.bringUp();
+    unsigned long shown = 0;
+    ASSERT_TRUE(table.hall.waitUntil(
+        [&] { return (shown = window.find()) != 0 && look.mapped(shown); }, kStepLimit))
+        << "it never came up";
+    const auto mapped = std::chrono::steady_clock::now();
+    EXPECT_TRUE(table.hall.waitUntil([&] { return look.aboveTheTable(shown); }, 500ms))
+        << "it lies beneath the table half a second after its map";
+    // Where the program asked the window system to put it (the toolkit's size hints), which is
+    // where the game's model puts it.
+    const auto asked = table.screen.askedPlaceOf(shown);
+    ASSERT_TRUE(asked.has_value()) << "the client asked no place for it";
+    QRect place;
+    const bool placed = table.hall.waitUntil(
+        [&] {
+            place = table.screen.placeOf(shown).value_or(QRect());
+            return (place.topLeft() - *asked).manhattanLength() <= 2;
+        },
+        6s);
+    EXPECT_TRUE(placed) << "it stands at " << place.x() << "," << place.y()
+                        << ", the game put it at " << asked->x() << "," << asked->y();
+    double changed = 0;
+    QImage shot;
+    table.hall.waitUntil(
+        [&] {
+            shot = look.screen();
+            return (changed = ShareChanged(before, shot, place)) > 0.25;
+        },
+        5s);
+    look.keepShot(shot, window.name);
+    EXPECT_GT(changed, 0.25) << "the screen does not show it where it lies, at " << place.x() << ","
+                             << place.y() << " " << place.width() << "x" << place.height();
+    std::this_thread::sleep_until(mapped + 5s);
+    if (window.find() == shown) {
+        EXPECT_TRUE(look.aboveTheTable(shown)) << "it lies beneath the table five seconds on";
+    }
+    if (window.putAway) {
+        window.putAway(shown);
+        EXPECT_TRUE(table.hall.waitUntil([&] { return window.find() != shown; }, kStepLimit))
+            << "it was not put away";
+    }
+}
+
+// Each window in turn, brought up and checked.
+inline void ExpectEachInPlaceAboveTheTable(const SeatedTable& table, const DesktopLook& look) {
+    QImage before;
+    for (const GameWindow& window : GameWindowsOverTheTable(table)) {
+        if (window.bringUp) before = look.screen();
+        ASSERT_NO_FATAL_FAILURE(ExpectInPlaceAboveTheTable(window, table, look, before));
+    }
+}
+
+}  // namespace app_test

@@ -1,0 +1,93 @@
+// Under sway the program's windows stand where the game puts them by sway's own command, told
+// over its socket for the window by its X id: a command sway refuses (it has not mapped the
+// window yet) is told again shortly until sway takes it, and the moves the window system
+// reports while a window is being placed are sway's centring, not the player's, until the
+// window stands at its place.
+#include "platform/window_manager/sway_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/scheduler.h"
+#include "stand_in_sway.h"
+
+namespace forms_x11_test {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Scheduler;
+using window_manager::SwayPlacement;
+
+// The command as sway reads it: i3's header (the magic, the length, type 0), then the text.
+std::string MoveMessage(const std::string& command) {
+    std::string message = "i3-ipc";
+    const std::uint32_t fields[] = {std::uint32_t(command.size()), 0};
+    message.append(reinterpret_cast<const char*>(fields), sizeof(fields));
+    return message + command;
+}
+
+class SwayPlacementTold : public ::testing::Test {
+  protected:
+    // Runs until the stand-in has answered `messages` commands and the program has read the
+    // last answer, in real time; virtual time stands still.
+    void untilAnswered(std::size_t messages) {
+        ASSERT_TRUE(scheduler.pumpRealIo([&] { return compositor.answered(messages); }, 20s));
+        scheduler.pumpRealIo([] { return false; }, 200ms);
+    }
+
+    ShortFolder folder;
+    std::string path = (folder.path() / "sway.sock").string();
+    StandInCompositor compositor{path};
+    Scheduler scheduler{Scheduler::Mode::Virtual};
+};
+
+TEST_F(SwayPlacementTold, RefusedWhileSwayHasNotMappedTheWindowIsToldAgainUntilTaken) {
+    ASSERT_TRUE(compositor.bound());
+    compositor.answerInTurn({kFailed, kFailed, kSucceeded, kSucceeded});
+    SwayPlacement placement(scheduler, path);
+    placement.place(0x1234, QPoint(10, 20));
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(1));
+    scheduler.advance(SwayPlacement::kRetryAfterMs);
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(2));
+    scheduler.advance(SwayPlacement::kRetryAfterMs);
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(3));
+    scheduler.advance(1000);
+    scheduler.pumpRealIo([] { return false; }, 200ms);
+    const std::string told = MoveMessage("[id=4660] move absolute position 10 px 20 px");
+    EXPECT_EQ(compositor.received(), (std::vector<std::string>{told, told, told}))
+        << "told again once sway took it, or not until then";
+}
+
+TEST_F(SwayPlacementTold, SwaysCentringIsNoMoveOfThePlayersAndIsUndone) {
+    ASSERT_TRUE(compositor.bound());
+    compositor.answerInTurn({kSucceeded, kSucceeded, kSucceeded});
+    SwayPlacement placement(scheduler, path);
+    placement.place(7, QPoint(10, 20));
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(1));
+    // sway centred the window after it took the command (a move the program asked through X
+    // came later): told again.
+    EXPECT_TRUE(placement.placing(7, QPoint(500, 400))) << "sway's centring taken for a move";
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(2));
+    EXPECT_TRUE(placement.placing(7, QPoint(10, 20)));
+    // Placed: what comes next is the player's, as is any move of a window never placed.
+    EXPECT_FALSE(placement.placing(7, QPoint(30, 40))) << "the player's move taken for sway's";
+    EXPECT_FALSE(placement.placing(8, QPoint(1, 1)));
+    const std::string told = MoveMessage("[id=7] move absolute position 10 px 20 px");
+    EXPECT_EQ(compositor.received(), (std::vector<std::string>{told, told}));
+}
+
+TEST(SwayPlacementUntold, WithoutSwaysSocketTellsNothingAndTakesNoMoveForItsOwn) {
+    Scheduler scheduler(Scheduler::Mode::Virtual);
+    SwayPlacement placement(scheduler, "");
+    placement.place(7, QPoint(10, 20));
+    scheduler.processPendingEvents();
+    EXPECT_FALSE(placement.placing(7, QPoint(500, 400)));
+}
+
+}  // namespace
+}  // namespace forms_x11_test
