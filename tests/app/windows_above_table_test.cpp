@@ -571,7 +571,9 @@ class FullScreenTableUnderI3Bar : public TableDesktop {
         EXPECT_TRUE(waitUntil([&] { return screen->placeOf(table()) == QRect(0, 0, 1024, 768); }))
             << "the table left its place " << when;
         const auto states = screen->statesOf(table());
-        EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 1)
+        // i3 adds the state to the window's list again each time it takes the window to its
+        // full-screen state, whether the list held it already or not.
+        EXPECT_GE(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 1)
             << "the table is no longer full-screen " << when;
         EXPECT_LT(shareChanged(before, kBottomRows), 0.02)
             << "the bar lies over the table's bottom " << when;
