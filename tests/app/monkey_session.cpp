@@ -32,8 +32,8 @@ constexpr auto kProbeEvery = std::chrono::seconds(3);
 // has time to fail (the crash the monkey was built for comes within two seconds).
 constexpr auto kAfterAction = std::chrono::milliseconds(400);
 constexpr auto kAfterLast = std::chrono::milliseconds(3000);
-// The table moves on within the monkey's minute: short turns, and robots that often say a
-// quick phrase at every play (their bubbles come up by their seats).
+// The table moves on within the monkey's minute: short turns, and robots that say a quick
+// phrase at every play (their bubbles come up by their seats).
 constexpr int kTurnSeconds = 6;
 constexpr int kRobotsSpeak = 100;
 // The hall's window goes right of the full table, out of the way of its clicks.
@@ -56,6 +56,11 @@ constexpr std::string_view kWindowsBesideTheChatLine[] = {"speakbox", "战绩板
                                                           "快捷短语"};
 const QSize kCardSize(220, 331);
 constexpr const char* kFullScreenState = "_NET_WM_STATE_FULLSCREEN";
+
+bool FullScreen(const XScreen& screen, unsigned long window) {
+    const auto states = screen.statesOf(window);
+    return std::find(states.begin(), states.end(), kFullScreenState) != states.end();
+}
 
 std::vector<std::string> Split(const std::string& text, char by) {
     std::vector<std::string> parts;
@@ -158,9 +163,7 @@ void MonkeySession::expectFromStart() {
     expected_ = {};
     if (const auto place = restingTablePlace()) {
         expected_.tablePlace = place->topLeft();
-        const auto states = screen_.statesOf(tableWindow());
-        expected_.fullScreen =
-            std::find(states.begin(), states.end(), kFullScreenState) != states.end();
+        expected_.fullScreen = FullScreen(screen_, tableWindow());
     }
 }
 
@@ -183,9 +186,7 @@ monkey::Look MonkeySession::look() {
         if (!ours && shown.id == keys) seen.keysWith = window.name;
         seen.stack.push_back(std::move(window));
     }
-    const auto states = screen_.statesOf(tableId);
-    seen.tableFullScreen =
-        std::find(states.begin(), states.end(), kFullScreenState) != states.end();
+    seen.tableFullScreen = FullScreen(screen_, tableId);
     return seen;
 }
 

@@ -46,7 +46,8 @@ namespace {
 
 using Kind = support::DesktopWindowManager::Kind;
 
-// Seeds 4 and 6 came upon the exit dialog's crash under the manager; seed 2 plays on.
+// Three seeds under openbox alone (4 and 6 came upon the exit dialog's crash when the monkey
+// had fewer kinds of action).
 constexpr int kShortSeeds[] = {4, 6, 2};
 constexpr int kShortActions = 60;
 constexpr int kLongActions = 150;
