@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/runtime/monitor_work_area.h"
-#include "platform/runtime/toolkit_x11.h"
 #include "platform/xcb/reply.h"
+#include "platform/xcb/toolkit_x11.h"
 
 namespace platform {
 
