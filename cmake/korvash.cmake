@@ -239,3 +239,32 @@ function(korvash_warnings_as_errors)
     endforeach()
   endwhile()
 endfunction()
+
+# korvash_check_library_layers(): the libraries stand on each other in layers: none links one
+# that links it back, directly or through others (neither could then be built, linked or tested
+# without the other). Called once every library is added; a cycle fails the configuration and
+# is named.
+function(korvash_check_library_layers)
+  get_property(libraries GLOBAL PROPERTY KORVASH_LIBRARIES)
+  foreach(library IN LISTS libraries)
+    set(reached "")
+    set(frontier ${library})
+    while(frontier)
+      list(POP_FRONT frontier next)
+      get_target_property(links ${next} LINK_LIBRARIES)
+      if(NOT links)
+        continue()
+      endif()
+      foreach(linked IN LISTS links)
+        if(linked STREQUAL library)
+          message(FATAL_ERROR "the library ${library} links itself back through ${next}: "
+                              "let one of them stand on the other only")
+        endif()
+        if(linked IN_LIST libraries AND NOT linked IN_LIST reached)
+          list(APPEND reached ${linked})
+          list(APPEND frontier ${linked})
+        endif()
+      endforeach()
+    endwhile()
+  endforeach()
+endfunction()

@@ -17,7 +17,12 @@ namespace client {
 Client::Client(ClientPlatform platform)
     : state_(std::make_unique<state::SharedState>()),
       sys(std::move(platform)),
-      temporaryPictures(sys.lockFolder, "korvash-pictures"),
+      instanceLock(sys.lockFolder, "korvash"),
+      // An empty parent makes no folder.
+      temporaryPictures(instanceLock.outcome() == platform::SingleInstanceLock::Outcome::Unusable
+                            ? std::filesystem::path()
+                            : sys.lockFolder,
+                        "korvash-pictures"),
       random(sys.randomSeed),
       s(*state_),
       forms(sys.scheduler),

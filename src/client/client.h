@@ -93,9 +93,14 @@ class Client {
     Client& operator=(const Client&) = delete;
 
     ClientPlatform sys;
+    // Taken as the program starts (whether another copy runs is known from the start), before
+    // anything is made in its folder: the lock checks that the folder is the user's own, no
+    // link and closed to others. The start-up reports what it found.
+    const platform::SingleInstanceLock instanceLock;
     // The temporary picture files go here, not to the program folder: another copy of the
     // program started from the same folder (another desktop session, another account) shows
     // the same pictures at the same moments and would find its files half-written or deleted.
+    // None where the lock refused its folder.
     const platform::PrivateFolder temporaryPictures;
     platform::Random random;
     state::SharedState& s;
@@ -108,11 +113,10 @@ class Client {
     forms::Forms forms;
     forms::FormRef<::client::MainForm> MainForm;
 
-    // Start-up and shutdown: the sound engine, the single-instance lock kept for the client's
-    // life, and the props plug-in (null while not loaded) with its last work item.
+    // Start-up and shutdown: the sound engine and the props plug-in (null while not loaded)
+    // with its last work item.
     sound::SoundState soundState;
     sound::SoundContext sound;
-    std::unique_ptr<platform::SingleInstanceLock> instanceLock;
     // Lays the table out anew when the monitors or the desktop's panels change.
     std::unique_ptr<platform::ScreenChanges> screenChanges;
     std::unique_ptr<props::PropDll> g_oPropDll;

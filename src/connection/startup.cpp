@@ -105,11 +105,10 @@ void HookWindowProcedure(Client& c, MainForm& form) {
 void LoadTable(Client& c, MainForm& form) {
     state::SharedState& s = c.s;
 
-    c.instanceLock = std::make_unique<platform::SingleInstanceLock>(c.sys.lockFolder, "korvash");
-    if (!c.instanceLock->acquired()) {
-        if (c.instanceLock->outcome() == platform::SingleInstanceLock::Outcome::Unusable) {
+    if (!c.instanceLock.acquired()) {
+        if (c.instanceLock.outcome() == platform::SingleInstanceLock::Outcome::Unusable) {
             // No copy runs: the player is told what is wrong, and where.
-            const std::string& problem = c.instanceLock->problem();
+            const std::string& problem = c.instanceLock.problem();
             std::fprintf(stderr, "korvash: %s.\n", problem.c_str());
             c.sys.boxes.show(QStringLiteral("Korvash无法启动：") + QString::fromStdString(problem),
                              QStringLiteral("警告"));

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "client_windows.h"
 #include "hall_run.h"
 #include "private_screen_test.h"
 #include "program_folder.h"
@@ -37,11 +38,6 @@
 namespace app_test {
 
 using Frame = support::FakeGameServer::Frame;
-
-inline const QString kHistoryCaption = QStringLiteral("聊天");
-inline const QString kPhrasesCaption = QStringLiteral("快捷短语");
-inline const QString kBubbleCaption = QStringLiteral("speakbox");
-inline const QString kScoreCaption = QStringLiteral("战绩板");
 
 inline constexpr std::uint8_t kMsgLogin = 18;
 inline constexpr std::uint8_t kMsgChat = 19;
@@ -59,9 +55,6 @@ inline const QRect kChatHistoryLabel(594, 695, 25, 33);
 inline const QRect kPhrasesList1Button(640, 659, 57, 13);
 inline const QRect kPhrasesList2Button(640, 675, 57, 13);
 inline const QRect kChatLine(312, 732, 250, 33);
-inline const QPoint kLeftAvatar(42, 46);
-// The player information card's size on the screen.
-inline const QSize kCardSize(220, 331);
 // Both chat windows: a title strip with the close label, and below it the list, which fills the
 // rest within a small margin. Its text is looked at inside its one-pixel border.
 inline constexpr int kListTop = 21;
@@ -248,13 +241,12 @@ class ChatWindows : public PersonAtScreenTest {
         return origin.value_or(QPoint()) + kTableInWindow +
                QPoint(kChatLine.left() + x, kChatLine.center().y());
     }
-    // A click into the chat line, once the table has the keyboard (or the pointer's window
-    // gets it).
+    // A click into the chat line, once the table has the keyboard.
     void clickIntoChatLine() {
         screen->click(chatLinePoint(100));
         ASSERT_TRUE(waitUntil([&] {
-            const unsigned long focus = screen->focusWindow();
-            return focus == 0 || focus == screen->findWindow(kTableCaption);
+            const unsigned long table = screen->findWindow(kTableCaption);
+            return table != 0 && screen->keyboardWindow() == table;
         })) << "the click did not give the table the keyboard";
     }
     // A click on the table's felt, where no control lies.

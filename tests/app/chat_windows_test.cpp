@@ -25,8 +25,8 @@ TEST_F(ChatWindows, TheHistoryOpenedByItsLabelShowsEveryLineThatFits) {
     ASSERT_TRUE(server.waitUntilSent());
 
     Rows rows;
-    ASSERT_NO_FATAL_FAILURE(
-        openByClick(kChatHistoryLabel, kHistoryCaption, 3, "chat_history_three_lines.png", rows));
+    ASSERT_NO_FATAL_FAILURE(openByClick(kChatHistoryLabel, kChatHistoryCaption, 3,
+                                        "chat_history_three_lines.png", rows));
     // Line after line from the top, one row's height apart.
     const int pitch = rows[1].first - rows[0].first;
     EXPECT_LT(rows[0].first, pitch) << Describe(rows);
@@ -85,18 +85,18 @@ TEST_F(ChatWindows, AltThenCInTheOpenedHistoryClosesIt) {
     // The window is shown, then placed: it is clicked once it stays where it is.
     std::optional<QRect> history;
     ASSERT_TRUE(waitUntil([&] {
-        const auto before = windowPlace(kHistoryCaption);
+        const auto before = windowPlace(kChatHistoryCaption);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        history = windowPlace(kHistoryCaption);
+        history = windowPlace(kChatHistoryCaption);
         return history.has_value() && history == before;
     })) << "the label did not open the history";
     screen->click(history->topLeft() + QPoint(40, 8));  // its strip, away from its close label
     ASSERT_TRUE(waitUntil([&] {
-        const unsigned long focus = screen->focusWindow();
-        return focus == 0 || focus == screen->findWindow(kHistoryCaption);
+        const unsigned long history = screen->findWindow(kChatHistoryCaption);
+        return history != 0 && screen->keyboardWindow() == history;
     })) << "the click did not give the history the keyboard";
     screen->pressKeys({XK_Alt_L, XK_c});
-    EXPECT_TRUE(waitUntil([&] { return !windowPlace(kHistoryCaption).has_value(); },
+    EXPECT_TRUE(waitUntil([&] { return !windowPlace(kChatHistoryCaption).has_value(); },
                           std::chrono::seconds(10)))
         << "Alt then C left the history open";
 }

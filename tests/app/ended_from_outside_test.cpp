@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -48,15 +47,7 @@ class EndedFromOutside : public PrivateScreenTest {
     }
 
     void TearDown() override {
-        if (client.state() != QProcess::NotRunning) {
-            client.kill();
-            client.waitForFinished(5000);
-        }
-        local.stop();
-        if (HasFailure()) {
-            std::cerr << local.outputs() << "client output:\n"
-                      << client.readAll().toStdString() << '\n';
-        }
+        local.stopWithOwnClient(client, HasFailure());
         app.reset();
         PrivateScreenTest::TearDown();
     }

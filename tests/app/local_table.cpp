@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QStringList>
 #include <algorithm>
+#include <iostream>
 
 #include "program_problem.h"
 #include "stand_in_hall.h"
@@ -51,6 +52,16 @@ void LocalTable::stop() {
         server.kill();
         server.waitForFinished(5000);
     }
+}
+
+void LocalTable::stopWithOwnClient(QProcess& client, bool failed) {
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished(5000);
+    }
+    stop();
+    if (failed)
+        std::cerr << outputs() << "client output:\n" << client.readAll().toStdString() << '\n';
 }
 
 bool LocalTable::startServer(const ServerOptions& options, std::string& problem) {

@@ -50,6 +50,9 @@ class LocalTable {
 
     // Ends the hall, the server and the client, whatever state they are in.
     void stop();
+    // The same beside a client the test started itself (to see how it ends), which goes first;
+    // after a failure, prints what the table and the client said.
+    void stopWithOwnClient(QProcess& client, bool failed);
 
     struct ServerOptions {
         int seed = 25;

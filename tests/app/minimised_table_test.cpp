@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -299,6 +300,93 @@ const Scene kExitDialogUnloadedByTheDeal{"ExitDialogUnloadedByTheDeal",
                                          kExitCaption,
                                          false};
 
+// The table left from outside while it is minimised: the notice 退出 waits with the table and
+// comes up with it. The person restores the table as a taskbar does and finds the notice over it
+// for as long as it takes to read it; its 确定 leaves the table for the hall, as on the original
+// platform.
+class TableLeftWhileMinimised;
+
+struct Leaving {
+    const char* name;
+    std::function<void(TableLeftWhileMinimised&)> leave;
+    // Generous: the reconnect attempts alone take more than a minute.
+    std::chrono::seconds limit;
+};
+
+struct LeavingCase {
+    Desktop desktop;
+    support::ScreenSize size;
+    Leaving leaving;
+};
+
+void PrintTo(const LeavingCase& tried, std::ostream* out) {
+    *out << tried.desktop.name << ' ' << tried.leaving.name;
+}
+
+class TableLeftWhileMinimised : public TableDesktop,
+                                public ::testing::WithParamInterface<LeavingCase> {
+  public:
+    // The server goes for good, its port closed.
+    void loseTheServer() {
+        server.stopListening();
+        server.dropConnection();
+    }
+
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().desktop.manager; }
+    support::ScreenSize screenSize() const override { return GetParam().size; }
+
+    bool shown(unsigned long id) const {
+        const auto windows = screen->windowsOf(hall.clientPid);
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const XScreen::ProgramWindow& w) { return w.id == id && w.shown; });
+    }
+};
+
+// 确定 on the notice, in its own pixels.
+const QPoint kNoticeOk(90, 115);
+
+TEST_P(TableLeftWhileMinimised, TheNoticeStaysOverTheRestoredTableAndAnswers) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const unsigned long tableWindow = table();
+    screen->minimise(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() == 0; })) << "the table was not minimised";
+    GetParam().leaving.leave(*this);
+    unsigned long notice = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const auto& kept : screen->windowsOf(hall.clientPid)) {
+                if (kept.caption == kExitCaption && screen->takenInByWindowManager(kept.id)) {
+                    notice = kept.id;
+                }
+            }
+            return notice != 0;
+        },
+        GetParam().leaving.limit))
+        << "no notice came";
+    EXPECT_FALSE(shown(notice)) << "the notice shows without the table";
+
+    screen->activate(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() != 0 && shown(notice); }))
+        << "the table did not come back with its notice";
+    // The person reads the notice: neither it nor the table goes down meanwhile.
+    const bool wentDown =
+        waitUntil([&] { return !shown(tableWindow) || !shown(notice); }, std::chrono::seconds(4));
+    screen->park();
+    saveScreen("table-left-while-minimised-" + std::string(GetParam().desktop.name) + "-" +
+               GetParam().leaving.name + ".png");
+    ASSERT_FALSE(wentDown) << "the table or its notice went down again: table "
+                           << (shown(tableWindow) ? "shown" : "down") << ", notice "
+                           << (shown(notice) ? "shown" : "down");
+    EXPECT_TRUE(aboveTheTable(notice)) << "the notice lies beneath the table";
+
+    clickIn(notice, kNoticeOk);
+    EXPECT_TRUE(waitUntil([&] { return !shown(notice) && table() == 0; }))
+        << "确定 did not take the notice and the table away";
+    EXPECT_TRUE(waitUntil([&] { return window(kHallCaption) != 0; }))
+        << "the hall did not come back";
+}
+
 constexpr Desktop kOpenbox{"openbox", Kind::Openbox, true};
 constexpr Desktop kXfwm{"xfwm4", Kind::Xfwm4, true};
 constexpr Desktop kMutter{"mutter", Kind::Mutter, true};
@@ -326,6 +414,35 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) {
         return std::string(info.param.desktop.name) + "_" + info.param.scene.name;
     });
+
+// The server goes for good: 21 attempts to reconnect, 3 s apart, then the client gives up.
+const Leaving kConnectionGivenUp{"ConnectionGivenUp",
+                                 [](TableLeftWhileMinimised& t) { t.loseTheServer(); },
+                                 std::chrono::seconds(180)};
+const Leaving kTableClosed{
+    "TableClosed",
+    [](TableLeftWhileMinimised& t) { t.send(support::BuildTableClosed({.text = "closed"})); },
+    std::chrono::seconds(40)};
+
+// On a small screen with a panel the table fills the screen over it.
+constexpr Desktop kOpenboxTint2{"openbox_tint2", Kind::OpenboxTint2, true};
+constexpr Desktop kXfce{"xfce", Kind::XfceBottomPanel, true};
+constexpr support::ScreenSize kLarge{1280, 1024};
+constexpr support::ScreenSize kSmall{1024, 768};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TableLeftWhileMinimised,
+                         ::testing::Values(LeavingCase{kOpenbox, kLarge, kConnectionGivenUp},
+                                           LeavingCase{kOpenbox, kLarge, kTableClosed},
+                                           LeavingCase{kOpenboxTint2, kSmall, kConnectionGivenUp},
+                                           LeavingCase{kOpenboxTint2, kSmall, kTableClosed},
+                                           LeavingCase{kXfwm, kLarge, kConnectionGivenUp},
+                                           LeavingCase{kXfwm, kLarge, kTableClosed},
+                                           LeavingCase{kXfce, kSmall, kConnectionGivenUp},
+                                           LeavingCase{kXfce, kSmall, kTableClosed}),
+                         [](const ::testing::TestParamInfo<LeavingCase>& info) {
+                             return std::string(info.param.desktop.name) + "_" +
+                                    info.param.leaving.name;
+                         });
 
 }  // namespace
 }  // namespace app_test

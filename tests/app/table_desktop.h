@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "client_windows.h"
 #include "four_seat_table.h"
 #include "hall_run.h"
 #include "private_screen_test.h"
@@ -34,25 +35,17 @@ namespace app_test {
 
 using Frame = support::FakeGameServer::Frame;
 
-inline const QString kScoreCaption = QStringLiteral("战绩板");
-inline const QString kBubbleCaption = QStringLiteral("speakbox");
-inline const QString kExitCaption = QStringLiteral("退出");
-inline const QString kChatHistoryCaption = QStringLiteral("聊天");
-inline const QString kHeroListCaption = QStringLiteral("英雄榜");
 inline constexpr const auto& kSeats = kFourSeats;
 
 // Places on the table picture at the full scale, in its pixels: the reduced table (below
 // 1024 x 768) shows the same at 800 / 1024; the framed window holds the picture 8 pixels in and
 // 20 down.
-inline const QPoint kLeftAvatar(42, 46);
 inline const QPoint kToolbarExit(887, 746);
 inline const QPoint kToolbarChat(677, 712);
 inline const QPoint kToolbarScores(677, 745);
 inline const QPoint kEmptyTable(492, 280);
 inline const QPoint kChatLine(412, 748);
 inline const QPoint kFramedInset(8, 20);
-// The player information card's size on the screen.
-inline const QSize kCardSize(220, 331);
 
 // A sanitizer build of the client on a loaded machine is slow: every wait is generous.
 inline constexpr auto kStepLimit = std::chrono::seconds(40);
@@ -186,8 +179,8 @@ class TableDesktop : public PersonAtScreenTest {
     void clickIntoChatLine() {
         screen->click(onTable(kChatLine));
         ASSERT_TRUE(waitUntil([&] {
-            const unsigned long focus = screen->focusWindow();
-            return focus == 0 || focus == table();
+            const unsigned long tableWindow = table();
+            return tableWindow != 0 && screen->keyboardWindow() == tableWindow;
         })) << "the click did not give the table the keyboard";
     }
 

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -328,15 +327,7 @@ class HallFramedByAStoppedManager : public PersonAtScreenTest,
     void TearDown() override {
         held.reset();
         if (windowManager) windowManager->release();
-        if (clientPid > 0) {
-            client.kill();
-            client.waitForFinished(5000);
-        }
-        local.stop();
-        if (HasFailure()) {
-            std::cerr << local.outputs() << "client output:\n"
-                      << client.readAll().toStdString() << '\n';
-        }
+        local.stopWithOwnClient(client, HasFailure());
         PersonAtScreenTest::TearDown();
     }
 

@@ -19,7 +19,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "four_seat_table.h"
@@ -437,6 +436,12 @@ class TableOverThePanel : public TableDesktop, public ::testing::WithParamInterf
         for (const QRect& strip : strips) least = std::min(least, shareChanged(before, strip));
         return least;
     }
+    // Whether the table keeps covering the strips while the person watches for a while: a
+    // panel the manager restacks over it a moment later shows at the next look.
+    bool keepsCovering(const QImage& before, const std::vector<QRect>& strips, double covered) {
+        return !waitUntil([&] { return stripsChanged(before, strips) <= covered; },
+                          std::chrono::seconds(2));
+    }
 };
 
 TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
@@ -452,8 +457,7 @@ TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
     // The next hand: the sheet comes and goes, the panel stays beneath.
     endHand();
     ASSERT_TRUE(waitUntil([&] { return window(kScoreCaption) != 0; })) << "no score sheet";
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_GT(stripsChanged(desktop, strips), kCovered)
+    EXPECT_TRUE(keepsCovering(desktop, strips, kCovered))
         << "the panel shows over the table at the hand's end";
     const unsigned long tableWindow = table();
     screen->minimise(tableWindow);
@@ -461,10 +465,9 @@ TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
     screen->activate(tableWindow);
     ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
     waitUntil([&] { return stripsChanged(desktop, strips) > kCovered; });
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    saveScreen("table-over-panel-" + std::string(GetParam().name) + "-restored.png");
-    EXPECT_GT(stripsChanged(desktop, strips), kCovered)
+    EXPECT_TRUE(keepsCovering(desktop, strips, kCovered))
         << "the panel shows over the table after its restore";
+    saveScreen("table-over-panel-" + std::string(GetParam().name) + "-restored.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, TableOverThePanel,

@@ -282,6 +282,25 @@ unsigned long XScreen::focusWindow() const {
     return focus == PointerRoot ? 0 : focus;
 }
 
+unsigned long XScreen::keyboardWindow() const {
+    if (!display_) return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus != PointerRoot) return focus;
+    Window root = 0;
+    Window beneath = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display_, DefaultRootWindow(display_), &root, &beneath, &rootX, &rootY, &x,
+                       &y, &buttons) ||
+        beneath == 0) {
+        return 0;
+    }
+    const Window marked = MarkedWithin(display_, beneath, XInternAtom(display_, "WM_STATE", False));
+    return marked != 0 ? marked : beneath;
+}
+
 unsigned long XScreen::activeWindow() const {
     if (!display_) return 0;
     const auto active = WindowList(display_, DefaultRootWindow(display_), "_NET_ACTIVE_WINDOW");

@@ -48,6 +48,10 @@ class XScreen {
     void doubleClick(QPoint at);
     // The window that has the keyboard (0 when none or the pointer's).
     unsigned long focusWindow() const;
+    // The window the keys go to: the one that has the keyboard or, where the keyboard follows
+    // the pointer (no window manager took it), the program's window beneath the pointer; 0 when
+    // they go nowhere.
+    unsigned long keyboardWindow() const;
     // The window the window manager names active (_NET_ACTIVE_WINDOW), or 0.
     unsigned long activeWindow() const;
     // Keys as a keyboard presses them: each key of `keysyms` pressed in order and held, then all

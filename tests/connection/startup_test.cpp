@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "client_loading.h"
 #include "platform/runtime/single_instance.h"
@@ -191,6 +194,54 @@ TEST(StartUp, ALockFileThatIsNotTheUsersOwnIsNamedAndNotTakenForASecondCopy) {
     EXPECT_TRUE(text.contains(QString::fromStdString((harness.folder / lockName).string())))
         << text.toStdString();
     EXPECT_TRUE(harness.desktop.systemCommands(harness.hall).empty());
+}
+
+// The lock folder is checked before anything is made in it: a link planted in its place (by
+// another account, at <tmp>/korvash-<uid>) or a folder others may write to is refused with its
+// reason, and neither the picture folder is made there nor what lies there removed (a folder
+// a killed client of the user's would have left, say).
+TEST(StartUp, ALockFolderNotTheUsersOwnIsRefusedBeforeAnythingIsMadeInIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool link;
+    };
+    for (const Case test :
+         {Case{"a link as the folder", true}, Case{"a folder open to all", false}}) {
+        SCOPED_TRACE(test.name);
+        ClientHarness harness;
+        const fs::path elsewhere = harness.folder / "elsewhere";
+        const fs::path left = elsewhere / "korvash-pictures-Ab12Cd";
+        fs::create_directories(left);
+        ::chmod(left.c_str(), 0700);
+        const fs::path lockFolder = test.link ? harness.folder / "runtime" : elsewhere;
+        if (test.link) {
+            ::chmod(elsewhere.c_str(), 0700);
+            fs::create_directory_symlink(elsewhere, lockFolder);
+        } else {
+            ::chmod(elsewhere.c_str(), 01777);
+        }
+        harness.client =
+            std::make_unique<client::Client>(client::ClientPlatform{harness.scheduler,
+                                                                    harness.boxes,
+                                                                    harness.desktop,
+                                                                    harness.env,
+                                                                    lockFolder,
+                                                                    1,
+                                                                    {},
+                                                                    harness.soundDevice});
+        EXPECT_FALSE(harness.client->temporaryPictures.path().has_value());
+        EXPECT_FALSE(loadTable(harness));
+        ASSERT_EQ(harness.boxes.shown().size(), 1u);
+        const QString text = harness.boxes.shown()[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Korvash无法启动："))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromStdString(lockFolder.string())))
+            << text.toStdString();
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(elsewhere)) found.push_back(entry.path());
+        EXPECT_EQ(found, std::vector<fs::path>{left});
+        harness.client.reset();
+    }
 }
 
 TEST(StartUp, TheClientKeepsItsInstanceLockForItsLife) {

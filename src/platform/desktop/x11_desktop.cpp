@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/desktop/x11_top_level_windows.h"
-#include "platform/runtime/toolkit_x11.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_x11.h"
 
 // Xlib's macros (None, Bool, Status, ...) clash with Qt's names: its headers come last.
 #include <X11/Xlib.h>

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/descriptor.h"
+
 namespace platform {
 
 class FdWatch;
@@ -21,8 +23,9 @@ class Scheduler;
 // one thread like any descriptor. (A signalfd would need the signals blocked in every thread,
 // including the toolkit's, before any of them starts; a pipe takes the signal on any thread.)
 // Modal dialogs' own event loops are left too, so that a dialog left open does not hold the
-// end. A signal the program was started ignoring stays ignored. One object at a time; its end
-// puts the signals' earlier handling back.
+// end. A second signal, while that end is on its way (or hangs), ends the program at once. A
+// signal the program was started ignoring stays ignored. One object at a time, for at most
+// eight signals; its end puts the signals' earlier handling back.
 class EndOnSignals {
   public:
     EndOnSignals(Scheduler& scheduler, std::initializer_list<int> signals);
@@ -31,8 +34,8 @@ class EndOnSignals {
     EndOnSignals& operator=(const EndOnSignals&) = delete;
 
   private:
-    int readEnd_ = -1;
-    int writeEnd_ = -1;
+    Descriptor readEnd_;
+    Descriptor writeEnd_;
     std::vector<std::pair<int, struct sigaction>> earlier_;
     std::unique_ptr<FdWatch> watch_;
 };

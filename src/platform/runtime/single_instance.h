@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files/descriptor.h"
+
 namespace platform {
 
 // One copy of the program per user: an advisory lock on a file in the user's runtime folder.
@@ -15,7 +17,8 @@ namespace platform {
 class SingleInstanceLock {
   public:
     // $XDG_RUNTIME_DIR, else "<temporary folder>/<programName>-<uid>", a folder of the user's
-    // own that this makes (mode 0700) when it is missing; tests pass their own folder.
+    // own that this makes (mode 0700) when it is missing; tests pass their own folder. Empty
+    // where neither is there: the lock is then refused with its reason.
     static std::filesystem::path defaultFolder(const std::string& programName = "korvash");
 
     SingleInstanceLock(const std::filesystem::path& folder, const std::string& programName);
@@ -32,8 +35,9 @@ class SingleInstanceLock {
 
   private:
     void refuse(const std::filesystem::path& where, const std::string& why);
+    void refuseWithoutFolder();
 
-    int fd_ = -1;
+    Descriptor file_;
     Outcome outcome_ = Outcome::Unusable;
     std::string problem_;
 };

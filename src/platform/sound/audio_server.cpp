@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/files/file_system.h"
-#include "platform/runtime/toolkit_x11.h"
+#include "platform/xcb/toolkit_x11.h"
 
 // Xlib last: its macros clash with Qt's names.
 #include <X11/Xatom.h>

@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/runtime/toolkit_x11.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_x11.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/Xlib.h>

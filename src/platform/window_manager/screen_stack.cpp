@@ -10,9 +10,9 @@
 #include <memory>
 #include <utility>
 
-#include "platform/runtime/toolkit_x11.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_x11.h"
 #include "platform/xcb/window_tree.h"
 
 // Xlib last: its macros clash with other names.

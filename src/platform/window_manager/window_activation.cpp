@@ -94,7 +94,17 @@ bool keptMappedWhileMinimised(const QWidget& window) {
     if (!connection || id == XCB_WINDOW_NONE) return false;
     const auto attributes = platform::xcb::replyTo(
         connection, xcb_get_window_attributes(connection, id), xcb_get_window_attributes_reply);
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    // Mapped and marked normal, the window was restored by the manager itself, as openbox
+    // restores the windows that belong to a window with it: mapped anew, it would come up
+    // minimised (the manager's hidden state on it), and openbox would minimise its owner with it.
+    const xcb_atom_t wmState = atomNamed(connection, "WM_STATE");
+    const auto state = platform::xcb::replyTo(
+        connection, xcb_get_property(connection, 0, id, wmState, wmState, 0, 1),
+        xcb_get_property_reply);
+    constexpr std::uint32_t kIconicState = 3;
+    return state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4 &&
+           *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == kIconicState;
 }
 
 void dropAttentionMarkOfArrival(QWidget& window) {

@@ -29,9 +29,9 @@ struct MapRequest {
 void mapWindow(QWidget& window, MapRequest request);
 
 // Whether the window manager keeps the window mapped on the screen (viewable) while it is
-// minimised, as mutter does beneath a guard window of its own that covers the screen. The
-// toolkit restores a minimised window by mapping it, which for such a window is no request at
-// all: the manager never hears it.
+// minimised (its WM_STATE iconic), as mutter does beneath a guard window of its own that covers
+// the screen. The toolkit restores a minimised window by mapping it, which for such a window is
+// no request at all: the manager never hears it.
 bool keptMappedWhileMinimised(const QWidget& window);
 
 // Asks the window manager to drop the mark of demanding attention it gives a window it maps

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/toolkit_x11.h"
 #include "platform/xcb/reply.h"
+#include "platform/xcb/toolkit_x11.h"
 
 // The toolkit's own connection to the X server, as the platform's X11 pieces use it (the window
 // manager's requests, the forms' views, the desktop's messages, and their tests): their requests

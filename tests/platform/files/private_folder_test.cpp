@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -226,7 +228,6 @@ TEST_F(PrivateFolderTest, TheNextOneRemovesOnlyTheUsersOwnFoldersWhoseProcessIsG
     const Found cases[] = {
         {"a folder whose process was killed", Kind::KilledOwnersFolder, true},
         {"a folder whose process runs", Kind::RunningOwnersFolder},
-        {"another user's folder", Kind::Folder, false, "pictures-Ab12Cd", 0700, true},
         {"a folder open to others", Kind::Folder, false, "pictures-Ab12Cd", 0755},
         {"a link to a folder whose process is gone", Kind::LinkToFolder},
         {"a file", Kind::File},
@@ -239,8 +240,6 @@ TEST_F(PrivateFolderTest, TheNextOneRemovesOnlyTheUsersOwnFoldersWhoseProcessIsG
     std::ofstream(folder() / "outside" / "kept.GIF") << "GIF89a";
     for (const Found& test : cases) {
         SCOPED_TRACE(test.name);
-        // Another user is one the super-user makes.
-        if (::geteuid() != 0 && test.anotherUser) continue;
         const fs::path parent = folder() / "runtime";
         fs::create_directories(parent);
         std::optional<OtherProcess> owner;
@@ -257,6 +256,59 @@ TEST_F(PrivateFolderTest, TheNextOneRemovesOnlyTheUsersOwnFoldersWhoseProcessIsG
         fs::remove_all(parent);
         fs::remove_all(folder() / "pictures-Target");
     }
+}
+
+// Another user's folder of the pattern stays as it is, and nothing in it goes.
+TEST_F(PrivateFolderTest, TheNextOneLeavesAnotherUsersFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the super-user makes a folder of another user";
+    const fs::path parent = folder() / "runtime";
+    fs::create_directories(parent);
+    std::optional<OtherProcess> none;
+    const fs::path found =
+        Make({"another user's folder", Found::Kind::Folder, false, "pictures-Ab12Cd", 0700, true},
+             parent, none);
+    const PrivateFolder next(parent, "pictures");
+    ASSERT_TRUE(next.path().has_value());
+    EXPECT_TRUE(fs::exists(found / "tmp46.GIF"));
+}
+
+// Copies of the program starting side by side under one runtime folder each sweep away the
+// folders left behind as they make their own. A folder just made, not yet locked, looks left
+// behind to another's sweep, which may take it from under its maker; the maker makes another:
+// every copy keeps a folder of its own, there for its life, and none is left at the end.
+TEST_F(PrivateFolderTest, CopiesMakingTheirFoldersSideBySideEachKeepOne) {
+    constexpr int kCopies = 6;
+    constexpr int kRounds = 200;
+    const fs::path parent = folder() / "runtime";
+    fs::create_directories(parent);
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int round = 0; round < kRounds; ++round) {
+                const PrivateFolder made(parent, "pictures");
+                if (!made.path()) ::_exit(1);
+                const fs::path file = *made.path() / "tmp46.GIF";
+                std::ofstream(file) << "GIF89a";
+                std::error_code error;
+                if (fs::file_size(file, error) != 6) ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        ASSERT_GT(pid, 0);
+        copies.push_back(pid);
+    }
+    int lost = 0, without = 0;
+    for (const pid_t pid : copies) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        without += WEXITSTATUS(status) == 1 ? 1 : 0;
+        lost += WEXITSTATUS(status) == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(without, 0) << "copies were left without a folder";
+    EXPECT_EQ(lost, 0) << "copies lost their folder while they used it";
+    EXPECT_TRUE(fs::is_empty(parent));
 }
 
 }  // namespace

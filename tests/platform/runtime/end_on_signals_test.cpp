@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -41,6 +42,49 @@ INSTANTIATE_TEST_SUITE_P(Desktop, EndOnSignal,
                          ::testing::Values(Signal{"SIGTERM", SIGTERM}, Signal{"SIGHUP", SIGHUP},
                                            Signal{"SIGINT", SIGINT}),
                          [](const ::testing::TestParamInfo<Signal>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The first and the second signal of a player whose program does not end.
+struct SignalPair {
+    const char* name;
+    int first;
+    int second;
+};
+
+void PrintTo(const SignalPair& pair, std::ostream* out) {
+    *out << pair.name;
+}
+
+class SecondSignal : public ::testing::TestWithParam<SignalPair> {};
+
+// The orderly end the first signal began hangs (a destructor waits for something that never
+// comes): the second signal ends the program at once, by the signal's own action.
+TEST_P(SecondSignal, EndsAProgramWhoseOrderlyEndHangsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const SignalPair pair = GetParam();
+    EXPECT_EXIT(
+        {
+            Scheduler scheduler(Scheduler::Mode::Virtual);
+            const EndOnSignals ending(scheduler, {SIGTERM, SIGHUP, SIGINT});
+            ::raise(pair.first);
+            try {
+                scheduler.advance(1000);
+            } catch (const ProgramEnd&) {
+                // The end unwinds, and hangs on the way out.
+            }
+            ::raise(pair.second);
+            std::_Exit(3);
+        },
+        ::testing::KilledBySignal(pair.second), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, SecondSignal,
+                         ::testing::Values(SignalPair{"CtrlCTwice", SIGINT, SIGINT},
+                                           SignalPair{"LogoutThenCtrlC", SIGTERM, SIGINT},
+                                           SignalPair{"CtrlCThenLogout", SIGINT, SIGTERM},
+                                           SignalPair{"HangUpThenLogout", SIGHUP, SIGTERM}),
+                         [](const ::testing::TestParamInfo<SignalPair>& info) {
                              return std::string(info.param.name);
                          });
 

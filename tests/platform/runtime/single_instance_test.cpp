@@ -62,6 +62,37 @@ TEST_F(SingleInstanceFolder, WithoutARuntimeFolderTheLockIsKeptInAFolderOfTheUse
     ::close(held);
 }
 
+// Neither a runtime folder nor a temporary one: the lock is refused with its reason, and no
+// folder is made wherever the program happens to be started.
+TEST_F(SingleInstanceFolder, WithoutARuntimeOrTemporaryFolderTheLockIsRefusedWithItsReason) {
+    std::ofstream(folder() / "a file") << "";
+    struct Case {
+        const char* name;
+        QByteArray runtime;
+        fs::path temporary;
+    };
+    const Case cases[] = {
+        {"no temporary folder", QByteArray(), folder() / "missing"},
+        {"a file as the temporary folder", QByteArray(), folder() / "a file"},
+        {"a relative runtime folder", "runtime", folder() / "missing"},
+    };
+    const fs::path started = folder() / "started here";
+    fs::create_directories(started);
+    const fs::path before = fs::current_path();
+    fs::current_path(started);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        support::ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", test.runtime);
+        environment.set("TMPDIR", QByteArray::fromStdString(test.temporary.string()));
+        const SingleInstanceLock lock(SingleInstanceLock::defaultFolder(), "korvash");
+        EXPECT_EQ(lock.outcome(), SingleInstanceLock::Outcome::Unusable);
+        EXPECT_NE(lock.problem().find("no temporary folder"), std::string::npos) << lock.problem();
+        EXPECT_TRUE(fs::is_empty(started));
+    }
+    fs::current_path(before);
+}
+
 // What another account, or a mistake, left where the lock goes.
 struct Planted {
     const char* name;
