@@ -15,10 +15,6 @@
 #include "monkey/sanitizer_report.h"
 #include "program_folder.h"
 
-// The leak checker's suppressions of the test programs (tests/test_environment.cpp): the same
-// process-lifetime caches of Qt and the X libraries are left at the client's clean exit.
-extern "C" const char* __lsan_default_suppressions();
-
 namespace app_test {
 
 namespace {
@@ -104,8 +100,6 @@ bool MonkeySession::start(std::string& problem) {
     // The player's quick phrases, which say a line and bring up the player's own bubble.
     std::ofstream(ProgramIn(programFolder_).parent_path() / "chat.txt")
         << "[chat]\r\nnum=3\r\n1=hi\r\n2=gg\r\n3=ok\r\n";
-    const auto suppressions = programFolder_ / "lsan.supp";
-    std::ofstream(suppressions) << __lsan_default_suppressions();
     if (!table_.startServer(
             {.seed = tableSeed_, .turnSeconds = kTurnSeconds, .phrasePercent = kRobotsSpeak},
             problem)) {
@@ -121,9 +115,6 @@ bool MonkeySession::start(std::string& problem) {
                            log);
     environment.insert(QStringLiteral("UBSAN_OPTIONS"),
                        QStringLiteral("print_stacktrace=1:halt_on_error=1:log_path=") + log);
-    environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                       QStringLiteral("print_suppressions=0:suppressions=") +
-                           QString::fromStdString(suppressions.string()));
     if (!table_.hall.start(ProgramIn(programFolder_), environment, table_.port, kStartLimit)) {
         problem = "the stand-in hall did not start the client: " + table_.hall.problem();
         return false;

@@ -12,6 +12,9 @@
 // single-instance lock and the folder of its temporary pictures), under a test's temporary
 // folder. The program
 // is a hard link, not a symbolic one: it takes the folder of the file the system ran as its own.
+// The leak checker's suppressions of the test programs (tests/test_environment.cpp).
+extern "C" const char* __lsan_default_suppressions();
+
 namespace app_test {
 
 inline std::filesystem::path ProgramIn(const std::filesystem::path& folder) {
@@ -41,10 +44,23 @@ inline std::filesystem::path ClientScriptIn(const std::filesystem::path& folder,
     return script;
 }
 
-// The environment the programs run in: the test's X server, and the runtime folder above.
+// The leak checker's options for the sanitizer-built programs the tests start: the test
+// programs' own suppressions (tests/test_environment.cpp: the process-lifetime caches of Qt, D-Bus
+// and the X libraries), with `more` lines, written into `folder`.
+inline QString LeakCheckerOptions(const std::filesystem::path& folder,
+                                  const std::string& more = {}) {
+    const auto suppressions = folder / "lsan.supp";
+    std::ofstream(suppressions) << __lsan_default_suppressions() << more;
+    return QStringLiteral("print_suppressions=0:suppressions=") +
+           QString::fromStdString(suppressions.string());
+}
+
+// The environment the programs run in: the test's X server, the runtime folder above, and the
+// leak checker's suppressions.
 inline QProcessEnvironment ProgramEnvironment(const std::string& display,
                                               const std::filesystem::path& folder) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LSAN_OPTIONS"), LeakCheckerOptions(folder));
     env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"),

@@ -47,9 +47,6 @@
 // Xlib's key names, last: its macros clash with other names.
 #include <X11/keysym.h>
 
-// The leak checker's suppressions of the test programs (tests/test_environment.cpp).
-extern "C" const char* __lsan_default_suppressions();
-
 namespace app_test {
 namespace {
 
@@ -99,11 +96,8 @@ class WaylandDesktop : public TempFolderTest {
     // the end of the process, as the toolkit's caches that the test programs' leak checker
     // lets be (tests/test_environment.cpp): the programs' checker lets them be too.
     QProcessEnvironment withWaylandLeaksLetBe(QProcessEnvironment env) const {
-        const auto suppressions = folder() / "lsan.supp";
-        std::ofstream(suppressions) << __lsan_default_suppressions() << "leak:libwayland-client\n";
         env.insert(QStringLiteral("LSAN_OPTIONS"),
-                   QStringLiteral("print_suppressions=0:suppressions=") +
-                       QString::fromStdString(suppressions.string()));
+                   LeakCheckerOptions(folder(), "leak:libwayland-client\n"));
         return env;
     }
 
