@@ -55,8 +55,10 @@ class ClientHarness {
         std::filesystem::remove_all(folder, ignored);
     }
 
-    // Builds the client (not yet loaded: the first touch of MainForm loads it).
+    // Builds the client (not yet loaded: the first touch of MainForm loads it). One made before
+    // goes first: it holds the single-instance lock of the folder from its making.
     client::Client& make() {
+        client.reset();
         client = std::make_unique<client::Client>(client::ClientPlatform{
             scheduler, boxes, desktop, env, folder, 1, attachView, soundDevice, videoComponent});
         return *client;
