@@ -653,25 +653,6 @@ std::int64_t XScreen::pidOf(unsigned long window) const {
     return Cardinal(display_, window, "_NET_WM_PID").value_or(0);
 }
 
-void XScreen::drag(QPoint from, QPoint to) {
-    if (!ready()) return;
-    XTestFakeMotionEvent(display_, -1, from.x(), from.y(), CurrentTime);
-    XSync(display_, False);
-    settlePointer();
-    XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
-    XSync(display_, False);
-    constexpr int kSteps = 8;
-    for (int step = 1; step <= kSteps; ++step) {
-        const QPoint at = from + (to - from) * step / kSteps;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
-        XSync(display_, False);
-    }
-    XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
-    XSync(display_, False);
-    settlePointer();
-}
-
 void MoveHallAside(XScreen& screen) {
     if (const unsigned long hall = screen.findWindow(kHallCaption)) {
         screen.moveWindow(hall, QPoint(1045, 0));

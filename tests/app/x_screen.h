@@ -130,9 +130,6 @@ class XScreen {
     unsigned long keysHolder() const;
     // The program id a window names (_NET_WM_PID), 0 where none.
     std::int64_t pidOf(unsigned long window) const;
-    // A drag with the left button, as a person drags a window by its caption: pressed at `from`,
-    // moved in a few steps, released at `to`.
-    void drag(QPoint from, QPoint to);
 
     // Requests to the window manager, as a taskbar or pager makes them (EWMH, source 2).
     void minimise(unsigned long window);
