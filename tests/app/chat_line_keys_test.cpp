@@ -11,14 +11,12 @@ namespace app_test {
 namespace {
 
 // A window that comes up by itself while the person types into the chat line: what brings it
-// up, how the test finds it on the screen, and whether it passes like a tooltip (no place of its
-// own in a taskbar or pager).
+// up and how the test finds it on the screen.
 class WindowWhileTyping;
 struct AppearingWindow {
     const char* name;
     std::function<void(WindowWhileTyping&)> bringUp;
     std::function<unsigned long(WindowWhileTyping&)> find;  // 0 while it is not on the screen
-    bool passes;
 };
 void PrintTo(const AppearingWindow& window, std::ostream* out) {
     *out << window.name;
@@ -61,9 +59,10 @@ TEST_P(WindowWhileTyping, LeavesEveryKeyToTheChatLine) {
     screen->pressKeys({XK_Return});
     EXPECT_EQ(sentLine(1), "阿明说道： keys stay here");
 
+    // Like every window over the table, it has no place of its own in a taskbar or pager.
     const auto states = screen->statesOf(shown);
     for (const char* skip : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        EXPECT_EQ(std::count(states.begin(), states.end(), skip) == 1, GetParam().passes) << skip;
+        EXPECT_EQ(std::count(states.begin(), states.end(), skip), 1) << skip;
     }
 }
 
@@ -79,9 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  .phraseNo = 1,
                                  .text = support::gbk(QStringLiteral("阿丙说道： ") + kList1[0])}));
                         },
-                        [](WindowWhileTyping& t) { return t.window(kBubbleCaption); }, true},
+                        [](WindowWhileTyping& t) { return t.window(kBubbleCaption); }},
         AppearingWindow{"InformationCard", [](WindowWhileTyping& t) { t.hover(kLeftAvatar); },
-                        [](WindowWhileTyping& t) { return t.windowSized(kCardSize); }, true},
+                        [](WindowWhileTyping& t) { return t.windowSized(kCardSize); }},
         AppearingWindow{"ScoreSheet",
                         [](WindowWhileTyping& t) {
                             t.send(support::PlainHandResult(kOwnSeat, true, 300));
@@ -89,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                             t.send(support::PlainHandResult(kOppositeSeat, true, 100));
                             t.send(support::PlainHandResult(kRightSeat, false, 200));
                         },
-                        [](WindowWhileTyping& t) { return t.window(kScoreCaption); }, false}),
+                        [](WindowWhileTyping& t) { return t.window(kScoreCaption); }}),
     [](const ::testing::TestParamInfo<AppearingWindow>& info) {
         return std::string(info.param.name);
     });

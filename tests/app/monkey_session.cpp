@@ -479,9 +479,25 @@ std::string MonkeySession::place(const monkey::Action& action, const XScreen::Pr
     return resolved + ", came to " + std::to_string(rest->x()) + "," + std::to_string(rest->y());
 }
 
+bool MonkeySession::seatedByTheServer() {
+    const auto& lines = table_.log.lines();
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        // The leave names the seat it frees ("... replaces the seated person"): asked first.
+        if (line->find("the person leaves the table") != std::string::npos ||
+            line->find("connection is gone") != std::string::npos) {
+            return false;
+        }
+        if (line->find("seated ") != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::string MonkeySession::say(const std::string& text) {
     const auto table = target(std::string(monkey::kTableWindow), true);
     if (!table) return "skipped: the table does not show";
+    // The hall took the client from its table (under i3, which minimises nothing, the table
+    // still shows): nobody hears a line until the client sits down again.
+    if (!seatedByTheServer()) return "skipped: the player sits at no table";
     const QPoint chatLine =
         monkey::TablePicture(table->place) + kChatLine * monkey::TableScale(table->place);
     for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {

@@ -67,6 +67,8 @@ class MonkeySession {
     std::optional<XScreen::ProgramWindow> target(const std::string& window, bool shownOnly) const;
     // The player's line said at the table; empty, or what kept it from going out.
     std::string say(const std::string& text);
+    // Whether the server has the player seated: a line said goes out only from there.
+    bool seatedByTheServer();
     // Moves or drags a window of the client whole onto the screen; what it hit.
     std::string place(const monkey::Action& action, const XScreen::ProgramWindow& window,
                       QPoint to);

@@ -222,7 +222,9 @@ class BubblesByTheirSeats : public TableBesideAPanel,
 // down, the player's own and the opposite seat's count from the window's top, the side seats'
 // from the picture's.
 TEST_P(BubblesByTheirSeats, StandByTheirSeatsOnTheTablePicture) {
-    if (GetParam().panel) ASSERT_NO_FATAL_FAILURE(startPanel(*GetParam().panel));
+    if (GetParam().panel) {
+        ASSERT_NO_FATAL_FAILURE(startPanel(*GetParam().panel));
+    }
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     const QRect window = screen->placeOf(table()).value_or(QRect());
     const QRect picture = tablePicture();

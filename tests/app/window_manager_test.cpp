@@ -174,6 +174,7 @@ struct ToolbarWindow {
     const char* name;
     QPoint button;
     QString caption;
+    bool takesKeys;  // false: read and clicked, never typed into
 };
 
 void PrintTo(const ToolbarWindow& window, std::ostream* out) {
@@ -191,6 +192,16 @@ TEST_P(ToolbarWindowActive, GoesByTheManagersCloseAndComesAgain) {
     ASSERT_NO_FATAL_FAILURE(gone(shown.caption, "the manager's close"));
 
     ASSERT_NO_FATAL_FAILURE(openFromToolbar(shown.button, shown.caption));
+    if (!shown.takesKeys) {
+        // The manager's activation leaves the keys where they were, so Alt+F4 would be the
+        // table's own (which ends the client) and is not the window's to take.
+        const unsigned long opened = window(shown.caption);
+        screen->activate(opened);
+        local.waitUntil([] { return false; }, std::chrono::milliseconds(500));
+        EXPECT_NE(screen->keyboardWindow(), opened)
+            << shown.caption.toStdString() << " took the keys";
+        return;
+    }
     altF4(window(shown.caption));
     ASSERT_NO_FATAL_FAILURE(gone(shown.caption, "Alt+F4"));
 
@@ -199,10 +210,11 @@ TEST_P(ToolbarWindowActive, GoesByTheManagersCloseAndComesAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     UnderAWindowManager, ToolbarWindowActive,
-    ::testing::Values(ToolbarWindow{"ChatHistory", kToolbarChat, QStringLiteral("聊天")},
-                      ToolbarWindow{"SoundSettings", kToolbarSettings, QStringLiteral("音效设置")},
-                      ToolbarWindow{"ScoreSheet", kToolbarScores, QStringLiteral("战绩板")},
-                      ToolbarWindow{"History", kToolbarHistory, QStringLiteral("英雄榜")}),
+    ::testing::Values(ToolbarWindow{"ChatHistory", kToolbarChat, QStringLiteral("聊天"), true},
+                      ToolbarWindow{"SoundSettings", kToolbarSettings, QStringLiteral("音效设置"),
+                                    true},
+                      ToolbarWindow{"ScoreSheet", kToolbarScores, QStringLiteral("战绩板"), false},
+                      ToolbarWindow{"History", kToolbarHistory, QStringLiteral("英雄榜"), false}),
     [](const ::testing::TestParamInfo<ToolbarWindow>& info) {
         return std::string(info.param.name);
     });
