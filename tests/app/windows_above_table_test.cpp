@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "four_seat_table.h"
+#include "hall_messages.h"
 #include "support/server_frames.h"
 #include "table_desktop.h"
 #include "x_screen.h"
@@ -472,6 +473,61 @@ TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, TableOverThePanel,
                          ::testing::Values(kMate1024, kXfceBottom1024, kXfceTop1024, kTint2_1024),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The hall takes the person from the table and sends them to a table again: the client leaves
+// (the table minimised), then connects anew and logs in, and the seating
+// brings the table back. It comes back with the keys, over the desktop's panels where it fills
+// the screen, and a line the person types at once goes out. marco restored the table beneath
+// both of MATE's panels, the keys left with a panel.
+class TableSentBackByTheHall : public TableOverThePanel {
+  protected:
+    // The program whose shown window holds the keys, as the screen names it.
+    std::string keysHolderName() const {
+        const unsigned long holder = screen->keysHolder();
+        for (const auto& shown : screen->shownStack()) {
+            if (shown.id == holder) return shown.program.toStdString();
+        }
+        return holder == 0 ? "no window" : "window " + std::to_string(holder);
+    }
+};
+
+TEST_P(TableSentBackByTheHall, ComesBackOverThePanelsWithTheKeys) {
+    const std::vector<QRect> strips = panelStrips();
+    const QImage desktop = screen->settledGrab();
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const unsigned long tableWindow = table();
+    screen->postMessage(tableWindow, hall::kHallMsgClose);
+    ASSERT_TRUE(waitUntil([&] { return table() == 0; })) << "the table was not minimised";
+    screen->postMessage(tableWindow, hall::kHallMsgRelink);
+    ASSERT_NO_FATAL_FAILURE(AnswerLoginAndSeatFour(hall, server, 2, kStepLimit));
+    ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
+    screen->park();
+    constexpr double kCovered = 0.5;
+    if (!strips.empty()) {
+        waitUntil([&] { return stripsChanged(desktop, strips) > kCovered; });
+        EXPECT_TRUE(keepsCovering(desktop, strips, kCovered))
+            << "the panel shows over the table sent back";
+    }
+    saveScreen("table-sent-back-" + std::string(GetParam().name) + ".png");
+    EXPECT_TRUE(waitUntil([&] { return screen->keysHolder() == tableWindow; }))
+        << "the keys are with " << keysHolderName() << ", not with the table";
+    screen->typeText("back again");
+    screen->pressKeys({XK_Return});
+    EXPECT_EQ(firstSentLine(), "player1说道： back again") << "the line typed did not go out";
+}
+
+constexpr Desktop kMate1366{"mate_1366x768", Kind::Mate, {1366, 768}};
+constexpr Desktop kXfceBottom1366{"xfce_1366x768_BottomPanel", Kind::XfceBottomPanel, {1366, 768}};
+constexpr Desktop kTint2_1366{"openbox_tint2_1366x768", Kind::OpenboxTint2, {1366, 768}};
+constexpr Desktop kGnomeShell1366{"gnome_shell_1366x768", Kind::GnomeShell, {1366, 768}};
+constexpr Desktop kKWin1366{"kwin_1366x768", Kind::KWin, {1366, 768}};
+
+INSTANTIATE_TEST_SUITE_P(Desktops, TableSentBackByTheHall,
+                         ::testing::Values(kMate1366, kMate1024, kXfceBottom1366, kXfceBottom1024,
+                                           kTint2_1366, kGnomeShell1366, kKWin1366),
                          [](const ::testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.name);
                          });

@@ -244,6 +244,9 @@ void FormView::formChanged() {
 void FormView::applyWindowState() {
     const bool fullScreen = form_.borderless() && fillsItsMonitor(geometry());
     if (appliedState_ == form_.windowState() && appliedFullScreen_ == fullScreen) return;
+    const bool restoredByProgram =
+        appliedState_ == WindowState::Minimized && form_.windowState() != WindowState::Minimized &&
+        nativeStacking_ && isVisible() && !form_.neverTakesKeys() && managed_.minimisedByManager();
     appliedState_ = form_.windowState();
     appliedFullScreen_ = fullScreen;
     // A maximise the window manager made of itself stays: the program's restore lifts only a
@@ -254,6 +257,7 @@ void FormView::applyWindowState() {
     if (appliedState_ == WindowState::Minimized) state |= Qt::WindowMinimized;
     if (appliedState_ == WindowState::Maximized) state |= Qt::WindowMaximized;
     if (windowState() != state) setWindowState(state);
+    if (restoredByProgram) managed_.activateOnceRestored();
     fullScreenAskedInactive_ = fullScreen && !isActiveWindow();
     if (!fullScreen) managed_.stayAboveWhileActive(false);
 }

@@ -150,6 +150,15 @@ void ManagedWindow::restoreWithOwner() {
     window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
 }
 
+bool ManagedWindow::minimisedByManager() const {
+    return window_manager::minimisedByManager(window_);
+}
+
+void ManagedWindow::activateOnceRestored() {
+    activationPending_ = true;
+    askServerTime(window_);
+}
+
 void ManagedWindow::mapAnew() {
     const std::optional<bool> above = stackedAbove_;
     // The toolkit's hide withdraws the window as ICCCM asks (an unmap, and the synthetic
@@ -166,6 +175,16 @@ void ManagedWindow::mapAnew() {
 
 bool ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
     if (eventType != "xcb_generic_event_t") return false;
+    if (activationPending_) {
+        if (const auto time = serverTimeOf(window_, message)) {
+            activationPending_ = false;
+            // Minimised or hidden again meanwhile, it stays so.
+            if (window_.isVisible() && !(window_.windowState() & Qt::WindowMinimized)) {
+                askActivation(window_, *time);
+            }
+            return false;
+        }
+    }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) return false;
     arriving_ = false;

@@ -69,6 +69,16 @@ class ManagedWindow {
     void minimiseWithOwner();
     void restoreWithOwner();
 
+    // Whether the window manager holds the window minimised.
+    bool minimisedByManager() const;
+    // The program has just restored the window the manager held minimised (the player's restore
+    // is the manager's own): it comes forward with the keys, as a program's restore of a
+    // minimised window does on the system the game was made for. The toolkit's restore only
+    // maps the window again, which marco takes for no request of the keys: a full-screen table
+    // stayed beneath the desktop's panels, the keys with a panel. Asked once the program hears
+    // the server's time.
+    void activateOnceRestored();
+
     // The program put the shown window at `at` (the X screen's pixels), as it does at every
     // change. A manager that places a window elsewhere as it maps it is told again: sway, which
     // centres every window it maps or is asked to move through X, by its own command after the
@@ -116,6 +126,8 @@ class ManagedWindow {
     // Mapped without the keys, until the window manager has mapped it: the window came up to
     // be seen, not to call the player, and the manager's mark of its arrival is dropped.
     bool arrivingWithoutKeys_ = false;
+    // Restored by the program, waiting for the server's time to ask for the keys with.
+    bool activationPending_ = false;
     bool arriving_ = false;
     // The place last told since the window was mapped or resized (sway centres it then).
     std::optional<QPoint> placeTold_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/window_manager/root_message.h"
 #include "platform/window_manager/sway_commands.h"
 #include "platform/window_manager/window_stacking.h"
 #include "platform/window_manager/window_states.h"
@@ -98,6 +99,13 @@ bool keptMappedWhileMinimised(const QWidget& window) {
     // Mapped and marked normal, the window was restored by the manager itself, as openbox
     // restores the windows that belong to a window with it: mapped anew, it would come up
     // minimised (the manager's hidden state on it), and openbox would minimise its owner with it.
+    return minimisedByManager(window);
+}
+
+bool minimisedByManager(const QWidget& window) {
+    xcb_connection_t* connection = toolkitXConnection();
+    const xcb_window_t id = xWindowNow(window);
+    if (!connection || id == XCB_WINDOW_NONE) return false;
     const xcb_atom_t wmState = atomNamed(connection, "WM_STATE");
     const auto state = platform::xcb::replyTo(
         connection, xcb_get_property(connection, 0, id, wmState, wmState, 0, 1),
@@ -105,6 +113,46 @@ bool keptMappedWhileMinimised(const QWidget& window) {
     constexpr std::uint32_t kIconicState = 3;
     return state && state->format == 32 && xcb_get_property_value_length(state.get()) >= 4 &&
            *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == kIconicState;
+}
+
+namespace {
+
+constexpr const char* kServerTimeProperty = "_KORVASH_SERVER_TIME";
+
+}  // namespace
+
+void askServerTime(const QWidget& window) {
+    xcb_connection_t* connection = toolkitXConnection();
+    const xcb_window_t id = xWindowNow(window);
+    if (!connection || id == XCB_WINDOW_NONE) return;
+    // Nothing appended changes nothing, yet the server notifies the change with its time.
+    const xcb_atom_t property = atomNamed(connection, kServerTimeProperty);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(connection);
+}
+
+std::optional<std::uint32_t> serverTimeOf(const QWidget& window, const void* xcbEvent) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return std::nullopt;
+    xcb_connection_t* connection = toolkitXConnection();
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
+    if (!connection || change->window != xWindowNow(window) ||
+        change->atom != atomNamed(connection, kServerTimeProperty)) {
+        return std::nullopt;
+    }
+    return change->time;
+}
+
+void askActivation(const QWidget& window, std::uint32_t time) {
+    xcb_connection_t* connection = toolkitXConnection();
+    const xcb_window_t id = xWindowNow(window);
+    if (!connection || id == XCB_WINDOW_NONE) return;
+    const xcb_window_t root = rootOf(connection, id);
+    if (root == XCB_WINDOW_NONE) return;
+    askWindowManagerAbout(connection, root, id, atomNamed(connection, "_NET_ACTIVE_WINDOW"),
+                          {kSourceApplication, time, XCB_WINDOW_NONE, 0, 0});
+    xcb_flush(connection);
 }
 
 void dropAttentionMarkOfArrival(QWidget& window) {

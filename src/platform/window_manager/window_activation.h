@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 namespace window_manager {
 
@@ -33,6 +34,22 @@ void mapWindow(QWidget& window, MapRequest request);
 // the screen. The toolkit restores a minimised window by mapping it, which for such a window is
 // no request at all: the manager never hears it.
 bool keptMappedWhileMinimised(const QWidget& window);
+
+// Whether the window manager holds the window minimised (its WM_STATE iconic), mapped or not.
+bool minimisedByManager(const QWidget& window);
+
+// A request for the keys needs the X server's time of now: a window manager that prevents focus
+// stealing (marco, mutter, KWin) refuses one older than the player's last input and only marks
+// the window as demanding attention. The server tells the time in the notification of a change
+// to one of the window's properties, which the toolkit's connection receives as the window's
+// event (its native event): askServerTime changes that property, serverTimeOf finds the answer
+// among the window's events (none for any other event).
+void askServerTime(const QWidget& window);
+std::optional<std::uint32_t> serverTimeOf(const QWidget& window, const void* xcbEvent);
+
+// Asks the window manager, as the application, to activate the window at `time`: to bring it
+// forward (restoring it, minimised) and give it the keys (EWMH's _NET_ACTIVE_WINDOW).
+void askActivation(const QWidget& window, std::uint32_t time);
 
 // Asks the window manager to drop the mark of demanding attention it gives a window it maps
 // without the keys: such a window came to be seen, not to call the player. Managers mark such
