@@ -303,8 +303,9 @@ class MonkeyOnDesktop : public MonkeyPlayer, public ::testing::WithParamInterfac
 
 // One seed a desktop and size, each a minute's play, each seed chosen for what it tries there:
 // the table dragged then a window opened (framed, 1920 x 1080), the score sheet with the panel
-// (Xfce), a hand played with the robots' bubbles (1366 x 768), the windows over the
-// full-screen table clicked (i3).
+// (Xfce), a hand played with the robots' bubbles (GNOME Shell, 1366 x 768), the hall taking the
+// table away and sending it back, which marco once left beneath MATE's panels (MATE), the
+// windows over the full-screen table clicked (i3).
 TEST_P(MonkeyOnDesktop, APlayerSeesTheGameRightAfterEveryAction) {
     const int seed = GetParam().seed;
     playSeeds(std::span(&seed, 1));
@@ -313,7 +314,7 @@ TEST_P(MonkeyOnDesktop, APlayerSeesTheGameRightAfterEveryAction) {
 const Desktop kShortRun[] = {
     {"openbox_tint2_1920x1080", Kind::OpenboxTint2, {1920, 1080}, 668},
     {"xfce_1024x768", Kind::XfceBottomPanel, {1024, 768}, 1},
-    {"mate_1366x768", Kind::Mate, {1366, 768}, 19662},
+    {"mate_1366x768", Kind::Mate, {1366, 768}, 1},
     {"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}, 1},
     {"gnome_shell_1366x768", Kind::GnomeShell, {1366, 768}, 5803},
     {"kwin_1920x1080", Kind::KWin, {1920, 1080}, 668},
