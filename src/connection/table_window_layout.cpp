@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "platform/forms/units.h"
 #include "platform/runtime/environment.h"
 #include "platform/runtime/primary_monitor_area.h"
 #include "table/table_design.h"
@@ -15,8 +16,8 @@ namespace connection {
 namespace {
 
 using client::MainForm;
+using forms::kTwipsPerPixel;
 
-constexpr float kTwipsPerPixel = 15.0f;
 // A screen larger than the design table gets a framed window of 1040 x 796 pixels: a frame of 8
 // pixels at the sides and the bottom and a caption band of 20 at the top.
 constexpr int kDesignWidth = 1024;
