@@ -19,6 +19,7 @@
 #include "connection/video_switch.h"
 #include "platform/desktop/desktop.h"
 #include "platform/files/dir_lookup.h"
+#include "platform/forms/units.h"
 #include "platform/runtime/message_box.h"
 #include "props/props.h"
 #include "settlement/hero_window.h"
@@ -50,10 +51,10 @@ void UnloadOtherWindows(Client& c) {
     for (forms::Form* box : chat::OpenSpeakBoxes(c)) box->unload();
 }
 
+using forms::kTwipsPerPixel;
 using platform::RuntimeFailure;
 using state::Channel;
 
-constexpr float kTwipsPerPixel = 15.0f;
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 constexpr float kSmallScaleX = 800.0f / 1024.0f;

@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "platform/forms/units.h"
 #include "platform/runtime/environment.h"
 #include "platform/runtime/primary_monitor_area.h"
 #include "table/table_design.h"
@@ -15,8 +16,8 @@ namespace connection {
 namespace {
 
 using client::MainForm;
+using forms::kTwipsPerPixel;
 
-constexpr float kTwipsPerPixel = 15.0f;
 // A screen larger than the design table gets a framed window of 1040 x 796 pixels: a frame of 8
 // pixels at the sides and the bottom and a caption band of 20 at the top.
 constexpr int kDesignWidth = 1024;
@@ -26,6 +27,8 @@ constexpr float kFramedWidth = 15600;
 constexpr float kFrameSide = 120;
 constexpr float kCaptionBand = 300;
 constexpr float kFrameBottom = 120;
+constexpr float kTableWidth = kDesignWidth * kTwipsPerPixel;
+constexpr float kTableHeight = kDesignHeight * kTwipsPerPixel;
 
 // Where the table is laid out, in pixels from the primary monitor's corner, and whether it
 // fills that monitor over the desktop's panels.
@@ -60,8 +63,6 @@ bool FillsTheMonitor(const TablePlace& place) {
 // A monitor larger than the full table, filled over its panels: the frame goes around the
 // whole monitor and the table lies in the middle of what it leaves, the rest dark.
 void FillMonitor(MainForm& form, const QRect& area) {
-    constexpr float kTableWidth = kDesignWidth * kTwipsPerPixel;
-    constexpr float kTableHeight = kDesignHeight * kTwipsPerPixel;
     const float width = float(area.width()) * kTwipsPerPixel;
     const float height = float(area.height()) * kTwipsPerPixel;
     form.move(float(area.left()) * kTwipsPerPixel, float(area.top()) * kTwipsPerPixel, width,
@@ -91,7 +92,8 @@ QPointF WithinTheMonitor(QPointF wanted, QSizeF size, QSize monitor) {
 
 // The frame goes around the table only where the framed window fits the area: between the
 // design's size and the frame's, the window takes the area's size as a smaller one does, so
-// its edge stays on the screen.
+// its edge stays on the screen, and the table picture keeps its own size in it, as in the
+// framed window: the frame shows in the room left beside and beneath it.
 void SizeTableWindow(MainForm& form, const TablePlace& place, QSize monitor,
                      std::optional<QPointF> kept) {
     const QRect& area = place.area;
@@ -117,7 +119,7 @@ void SizeTableWindow(MainForm& form, const TablePlace& place, QSize monitor,
         form.Pic1.setTop(kCaptionBand);
     } else {
         form.move(left, top, form.width(), areaHeight);
-        form.Pic1.setHeight(form.height());
+        form.Pic1.setHeight(std::min(form.height(), kTableHeight));
         form.Pic1.setTop(0);
     }
     if (framedWidth) {
@@ -127,7 +129,10 @@ void SizeTableWindow(MainForm& form, const TablePlace& place, QSize monitor,
         form.Pic1.setLeft(kFrameSide);
     } else {
         form.move(left, top, areaWidth);
-        form.Pic1.setWidth(form.width());
+        // The frame painted for the height went by the width the window had then: it is painted
+        // anew at the window's own, its right edge and buttons at the window's edge.
+        if (framedHeight) form.DrawSkinFrame();
+        form.Pic1.setWidth(std::min(form.width(), kTableWidth));
         form.Pic1.setLeft(0);
     }
     table::ShowCaptionAboveTable(form, framedHeight);

@@ -71,9 +71,18 @@ void ShowCaptionAboveTable(client::MainForm& form, bool roomAboveTable) {
     if (roomAboveTable) return;
     const float W = form.width();
     const float H = form.height();
+    const float tableBottom = form.Pic1.top() + form.Pic1.height();
     const forms::Picture& frame = form.Skin.picture();
-    form.paintPicture(frame, 0, 0, 120, H, 0, 300, 120, 2880);
-    form.paintPicture(frame, W - 120, 0, 120, H, 570, 300, 120, 2880);
+    form.paintPicture(frame, 0, 0, 120, tableBottom, 0, 300, 120, 2880);
+    form.paintPicture(frame, W - 120, 0, 120, tableBottom, 570, 300, 120, 2880);
+    const float room = H - tableBottom;
+    if (room <= 0) return;
+    // The bottom band starts right beneath the table as in the framed window: as much of it as
+    // the room holds, stretched where the room is higher than the band.
+    const float band = std::min(room, 120.0f);
+    form.paintPicture(frame, 0, tableBottom, 120, room, 0, 3180, 120, band);
+    form.paintPicture(frame, 120, tableBottom, W - 240, room, 120, 3180, 120, band);
+    form.paintPicture(frame, W - 120, tableBottom, 120, room, 570, 3180, 120, band);
 }
 
 }  // namespace table

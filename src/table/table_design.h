@@ -18,7 +18,8 @@ void DressWebPanes(client::MainForm& form);
 
 // The frame's caption (its band, icon, text, buttons and drag bar) where the table picture leaves
 // room for it above itself, or, where the table reaches the window's top, only the frame's side
-// edges, along the whole height beside the table: nothing of the caption shows beside it.
+// edges, along the whole height beside the table, and its bottom band in what room the window
+// leaves beneath the table: nothing of the caption shows beside it.
 void ShowCaptionAboveTable(client::MainForm& form, bool roomAboveTable);
 
 }  // namespace table

@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "platform/forms/units.h"
 #include "platform/runtime/conversions.h"
 #include "props/props.h"
 #include "settlement/information_window.h"
@@ -13,7 +14,6 @@ namespace video {
 namespace {
 
 constexpr float kPaneCardTopShare = 0.14f;
-constexpr float kTwipsPerPixel = 15.0f;
 
 }  // namespace
 
@@ -45,8 +45,8 @@ void MainForm::vshow1_PaneMouseMove(int Index, int Button, int Shift, float X, f
     for (int k = 0; k < static_cast<int>(values.size()); ++k) card.Inf[k].setCaption(values[k]);
     card.show();
     const video::VShow& pane = vshow1[Index];
-    if (X > 0 && Y > 0 && X / video::kTwipsPerPixel < pane.Width &&
-        Y / video::kTwipsPerPixel < pane.Height) {
+    if (X > 0 && Y > 0 && forms::twipsToPixels(X) < pane.Width &&
+        forms::twipsToPixels(Y) < pane.Height) {
         props::AskPlayerVideo(c, std::int16_t(Index));
     }
 }

@@ -98,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A smaller monitor keeps the reduced table within what its panels leave.
         ScreenCase("ReducedAboveABottomPanel1280x720", {1280, 720}, QRect(0, 0, 1280, 690),
                    {0, 0, 15600, 10350}, {120, 0, 15360, 10350}, kReduced),
-        // Room for the whole table but not for the frame: the window takes the rest's height.
+        // Room for the whole table but not for the frame: the window takes the rest's height,
+        // the table pane keeps the table's.
         ScreenCase("BelowATopPanel1280x800", {1280, 800}, QRect(0, 28, 1280, 772),
-                   {0, 420, 15600, 11580}, {120, 0, 15360, 11580}, 1),
+                   {0, 420, 15600, 11580}, {120, 0, 15360, 11520}, 1),
         ScreenCase("BesideALeftPanel1280x1024", {1280, 1024}, QRect(44, 0, 1236, 1024),
                    {660, 0, 15600, 11940}, {120, 300, 15360, 11520}, 1),
         ScreenCase("AboveABottomPanel1920x1080", {1920, 1080}, QRect(0, 0, 1920, 1036),

@@ -1,5 +1,5 @@
 // Where the windows over the table stand against the table picture in each layout the table
-// takes: as on the framed table.
+// takes: as on the framed table; and what shows around the table picture there.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "chat/table_hooks.h"
 #include "chat/talk.h"
 #include "client_loading.h"
+#include "platform/forms/color.h"
 #include "platform/forms/render.h"
 
 namespace windows_over_the_table_test {
@@ -113,6 +114,32 @@ TEST_P(WindowsOverTheTable, TheChatHistoryStandsOverThePictureAsOnTheFramedTable
     EXPECT_FLOAT_EQ(talk.top(), 0.66f * table().height());
 }
 
+// Where the window is larger than the table picture (beneath a table 772 pixels high below a
+// top panel, say), the frame or the window's dark background shows around the picture, never
+// the light face of the controls.
+TEST_P(WindowsOverTheTable, NothingLightShowsAroundTheTablePicture) {
+    support::ensureApplication();
+    const QImage shown = forms::renderWindow(table());
+    if (const char* keep = std::getenv("KORVASH_KEEP_PNG")) {
+        shown.save(QString::fromUtf8(keep) + "/table-" + GetParam().name + ".png");
+    }
+    const float k = GetParam().scale;
+    const QRect picture(int(table().Pic1.left() / kTwips), int(table().Pic1.top() / kTwips),
+                        int(1024 * k), int(768 * k));
+    const QRgb light = forms::toQColor(forms::kSystemButtonFace).rgb();
+    int lightRows = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool lightRow = false;
+        for (int x = 0; x < shown.width(); ++x) {
+            if (!picture.contains(x, y) && shown.pixel(x, y) == light) lightRow = true;
+        }
+        lightRows += lightRow;
+    }
+    EXPECT_EQ(lightRows, 0) << "rows of the light face show around the table picture at "
+                            << picture.x() << "," << picture.y() << " in the window of "
+                            << shown.width() << "x" << shown.height();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, WindowsOverTheTable,
     ::testing::Values(
@@ -124,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
             "FillsThe1280x800MonitorOverABottomPanel", {{1280, 800}, QRect(0, 0, 1280, 756)}, 1},
         // The frame's width, the picture reaching the window's top.
         LayoutCase{"Below1280x800TopPanel", {{1280, 800}, QRect(0, 28, 1280, 772)}, 1},
+        LayoutCase{"Above1280x800BottomPanel", {{1280, 800}, QRect(0, 0, 1280, 773)}, 1},
+        LayoutCase{"Above1280x800ThinBottomPanel", {{1280, 800}, QRect(0, 0, 1280, 780)}, 1},
+        LayoutCase{"BesideA1280x800LeftPanel", {{1280, 800}, QRect(250, 0, 1030, 800)}, 1},
+        // The table's own width, higher than the table, below a top panel.
+        LayoutCase{"Below1024x800TopPanel", {{1024, 800}, QRect(0, 27, 1024, 773)}, 1},
         LayoutCase{"TheTablesOwnSize1024x768", {{1024, 768}, {}}, 1},
         LayoutCase{"Reduced800x600", {{800, 600}, {}}, kReduced}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/font.h"
+#include "platform/forms/units.h"
 #include "platform/text/gbk.h"
 #include "served_table.h"
 #include "server/scoring.h"
@@ -13,9 +14,8 @@
 namespace hand_test {
 namespace {
 
+using forms::kTwipsPerPixel;
 using table_test::Screen;
-
-constexpr float kTwipsPerPixel = 15;
 
 // The caption drawn on one line inside the label; `unitsPerPixel` is 1 for controls placed in
 // pixels and 15 for controls placed in twips.

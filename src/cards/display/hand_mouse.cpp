@@ -9,6 +9,7 @@
 #include "client/client.h"
 #include "client/main_form.h"
 #include "platform/forms/input.h"
+#include "platform/forms/units.h"
 #include "platform/runtime/conversions.h"
 #include "settlement/show_settlement.h"
 #include "sound/sound_playback.h"
@@ -25,7 +26,7 @@ constexpr float kOverlapHysteresis = 3;
 // The lowest pixels of a card start no float.
 constexpr float kBottomBand = 6;
 // Pointer coordinates arrive in twips.
-constexpr float kTwipsPerPixel = 15;
+using forms::kTwipsPerPixel;
 // The cursor a floating card shows: the control's own.
 constexpr int kCustomPointer = 99;
 
