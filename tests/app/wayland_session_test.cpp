@@ -417,7 +417,14 @@ TEST_F(SwayTable, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable) {
     // the keys, and there the table that holds them lies above it. The notice is left up.
     GameWindow notice = GiveUpNotice(seatedTable);
     notice.putAway = {};
-    ExpectInPlaceAboveTheTable(notice, seatedTable, desktop, desktop.screen());
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectInPlaceAboveTheTable(notice, seatedTable, desktop, desktop.screen()));
+    // Nor does the hall the client restored as it gave up cover it.
+    const SwayTree tree(swaySocket());
+    const unsigned long hallWindow = screen->findWindow(kHallCaption);
+    const unsigned long shown = notice.find();
+    EXPECT_TRUE(!tree.placementOf(hallWindow).floating || tree.floatsAbove(shown, hallWindow))
+        << "the hall covers the notice";
 }
 
 }  // namespace
