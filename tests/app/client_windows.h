@@ -19,5 +19,7 @@ inline const QString kHeroListCaption = QStringLiteral("英雄榜");
 // information card's size on the screen.
 inline const QPoint kLeftAvatar(42, 46);
 inline const QSize kCardSize(220, 331);
+// 确定 on the notice 退出 (the table closed, the connection given up), in its own pixels.
+inline const QPoint kNoticeOk(90, 115);
 
 }  // namespace app_test

@@ -2,10 +2,10 @@
 
 // The windows the game brings up over its table, one after the other, as a person at a seated
 // table lives them (the bubble at each seat, the player information card, the chat window, the
-// hand's score sheet, the history and the dialog of a table the server closes), and what is
-// checked of each on a desktop: it stands where the game puts it, above the table within half
-// a second of its map and still five seconds later, and the screen's pixels where it lies are
-// its own.
+// hand's score sheet, the history and the dialog of a table the server closes; apart, as it
+// takes a minute to come, the notice of a connection given up), and what is checked of each on
+// a desktop: it stands where the game puts it, above the table within half a second of its map
+// and still five seconds later, and the screen's pixels where it lies are its own.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -31,22 +31,25 @@
 namespace app_test {
 
 // A window of the game over the table: how it comes (nothing for one that comes with the one
-// before it), how the test finds it (0 while it does not show), and how the person puts it away
-// again (nothing for one left up).
+// before it), how the test finds it (0 while it does not show), how the person puts it away
+// again (nothing for one left up), and how long it may take to come.
 struct GameWindow {
     std::string name;
     std::function<void()> bringUp;
     std::function<unsigned long()> find;
     std::function<void(unsigned long shown)> putAway = {};
+    std::chrono::seconds comesWithin = kStepLimit;
 };
 
 // What the windows are brought up and found with: the fake server's frames, the pointer and
-// clicks on the table picture (a place given in its pixels at the full scale), and the screen.
+// clicks on the table picture (a place given in its pixels at the full scale), and the screen;
+// and the server's going for good (its port closed).
 struct SeatedTable {
     std::function<void(const support::FakeGameServer::Frame&)> send;
     std::function<QPoint(QPoint)> onTable;
     XScreen& screen;
     HallRun& hall;
+    std::function<void()> loseTheServer;
 };
 
 // How a desktop shows a window: whether its manager has mapped it, whether it shows it above
@@ -124,6 +127,21 @@ inline std::vector<GameWindow> GameWindowsOverTheTable(const SeatedTable& table)
     return windows;
 }
 
+// The server goes for good: 21 attempts to reconnect, 3 s apart, and the client gives up. It
+// sends the table down as far as the desktop lets it, restores the hall and shows the notice
+// "网络已断开,请退出大厅重新登陆游戏" centred over the table, the one thing the person is left
+// to read: its 确定 takes a click only where the notice shows above the table and the hall.
+inline GameWindow GiveUpNotice(const SeatedTable& table) {
+    return {"the notice of the connection given up", table.loseTheServer,
+            [&table] { return table.screen.findWindow(kExitCaption); },
+            [&table](unsigned long shown) {
+                if (const auto origin = table.screen.origin(shown)) {
+                    table.screen.click(*origin + kNoticeOk);
+                }
+            },
+            std::chrono::seconds(180)};
+}
+
 // Brings the window up and checks it; the screen `before` shows the table without it.
 inline void ExpectInPlaceAboveTheTable(const GameWindow& window, const SeatedTable& table,
                                        const DesktopLook& look, const QImage& before) {
@@ -132,7 +150,7 @@ inline void ExpectInPlaceAboveTheTable(const GameWindow& window, const SeatedTab
     if (window.bringUp) window.bringUp();
     unsigned long shown = 0;
     ASSERT_TRUE(table.hall.waitUntil(
-        [&] { return (shown = window.find()) != 0 && look.mapped(shown); }, kStepLimit))
+        [&] { return (shown = window.find()) != 0 && look.mapped(shown); }, window.comesWithin))
         << "it never came up";
     const auto mapped = std::chrono::steady_clock::now();
     EXPECT_TRUE(table.hall.waitUntil([&] { return look.aboveTheTable(shown); }, 500ms))

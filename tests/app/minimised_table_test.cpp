@@ -343,9 +343,6 @@ class TableLeftWhileMinimised : public TableDesktop,
     }
 };
 
-// 确定 on the notice, in its own pixels.
-const QPoint kNoticeOk(90, 115);
-
 TEST_P(TableLeftWhileMinimised, TheNoticeStaysOverTheRestoredTableAndAnswers) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     const unsigned long tableWindow = table();

@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -30,6 +34,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "four_seat_table.h"
 #include "game_windows_over_table.h"
@@ -276,6 +281,44 @@ class SwayTable : public WaylandDesktop {
         return hall.waitUntil(done, std::chrono::seconds(40));
     }
 
+    // The four players seated, the person's click in the chat line, which gives the table the
+    // keys, and the pointer out of the way.
+    void seatWithTheKeys() {
+        ASSERT_NO_FATAL_FAILURE(startSession(Kind::Sway));
+        if (IsSkipped()) return;
+        if (!support::FindOnPath("swaymsg")) GTEST_SKIP() << "no swaymsg (package sway)";
+        if (!support::FindOnPath("grim")) {
+            GTEST_SKIP() << "no grim (package grim) to read the screen";
+        }
+        writeFile(ProgramIn({}).parent_path() / "chat.txt", "[chat]\r\nnum=1\r\n1=hi\r\n");
+        ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
+                                                environment({}), std::chrono::seconds(40)));
+        tableWindow = screen->findWindow(kTableCaption);
+        screen->click(onTable({412, 748}));
+        ASSERT_TRUE(waitUntil([&] { return placementOf(tableWindow).focused; }))
+            << "the click into the chat line did not give the table the keys";
+        screen->park();
+    }
+
+    SeatedTable seated() {
+        return {[this](const auto& frame) { server.send(frame); },
+                [this](QPoint at) { return onTable(at); }, *screen, hall,
+                [this] {
+                    server.stopListening();
+                    server.dropConnection();
+                }};
+    }
+    DesktopLook look() {
+        return {[this](unsigned long shown) { return placementOf(shown).found; },
+                [this](unsigned long shown) {
+                    return SwayTree(swaySocket()).floatsAbove(shown, tableWindow);
+                },
+                [this] { return SwayScreen(session->programVariables()); },
+                [](const QImage& shot, const std::string& window) {
+                    KeepShot(shot, "in-place-sway-" + window);
+                }};
+    }
+
     // The programs end before their session does.
     void TearDown() override {
         hall.stop();
@@ -285,6 +328,8 @@ class SwayTable : public WaylandDesktop {
 
     support::FakeGameServer server;
     HallRun hall;
+    // The table's window, once seatWithTheKeys() found it.
+    unsigned long tableWindow = 0;
 };
 
 // A window that comes up over the table by itself: how it comes, how the test finds it.
@@ -356,29 +401,30 @@ TEST_F(SwayTable, WindowsComingUpByThemselvesFloatAndLeaveTheKeysWithTheChatLine
 // the same, floats above the table within half a second of its map and five seconds on, and
 // shows on sway's screen where it lies.
 TEST_F(SwayTable, EachGameWindowStandsWhereTheGamePutsItAboveTheTable) {
-    ASSERT_NO_FATAL_FAILURE(startSession(Kind::Sway));
+    ASSERT_NO_FATAL_FAILURE(seatWithTheKeys());
     if (IsSkipped()) return;
-    if (!support::FindOnPath("swaymsg")) GTEST_SKIP() << "no swaymsg (package sway)";
-    if (!support::FindOnPath("grim")) GTEST_SKIP() << "no grim (package grim) to read the screen";
-    writeFile(ProgramIn({}).parent_path() / "chat.txt", "[chat]\r\nnum=1\r\n1=hi\r\n");
-    ASSERT_NO_FATAL_FAILURE(SeatFourPlayers(hall, server, *screen, ProgramIn(folder()),
-                                            environment({}), std::chrono::seconds(40)));
-    const unsigned long table = screen->findWindow(kTableCaption);
-    screen->click(onTable({412, 748}));
-    ASSERT_TRUE(waitUntil([&] { return placementOf(table).focused; }))
-        << "the click into the chat line did not give the table the keys";
-    screen->park();
-    const SeatedTable seated{[this](const auto& frame) { server.send(frame); },
-                             [this](QPoint at) { return onTable(at); }, *screen, hall};
-    const DesktopLook look{[this](unsigned long shown) { return placementOf(shown).found; },
-                           [this, table](unsigned long shown) {
-                               return SwayTree(swaySocket()).floatsAbove(shown, table);
-                           },
-                           [this] { return SwayScreen(session->programVariables()); },
-                           [](const QImage& shot, const std::string& window) {
-                               KeepShot(shot, "in-place-sway-" + window);
-                           }};
-    ExpectEachInPlaceAboveTheTable(seated, look);
+    ExpectEachInPlaceAboveTheTable(seated(), look());
+}
+
+// The notice of a connection given up comes after a minute of attempts: a case of its own, which
+// runs beside the others.
+TEST_F(SwayTable, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable) {
+    ASSERT_NO_FATAL_FAILURE(seatWithTheKeys());
+    if (IsSkipped()) return;
+    const SeatedTable seatedTable = seated();
+    const DesktopLook desktop = look();
+    // The test's click would go by XWayland's stacking, not sway's: the notice comes up without
+    // the keys, and there the table that holds them lies above it. The notice is left up.
+    GameWindow notice = GiveUpNotice(seatedTable);
+    notice.putAway = {};
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectInPlaceAboveTheTable(notice, seatedTable, desktop, desktop.screen()));
+    // Nor does the hall the client restored as it gave up cover it.
+    const SwayTree tree(swaySocket());
+    const unsigned long hallWindow = screen->findWindow(kHallCaption);
+    const unsigned long shown = notice.find();
+    EXPECT_TRUE(!tree.placementOf(hallWindow).floating || tree.floatsAbove(shown, hallWindow))
+        << "the hall covers the notice";
 }
 
 }  // namespace

@@ -32,22 +32,41 @@ class GameWindowsUnderI3 : public TableDesktop,
   protected:
     WindowManagerKind windowManagerKind() const override { return Kind::I3AsShipped; }
     support::ScreenSize screenSize() const override { return GetParam().size; }
+
+    SeatedTable seated() {
+        return {[this](const auto& frame) { send(frame); },
+                [this](QPoint at) { return onTable(at); }, *screen, hall,
+                [this] {
+                    server.stopListening();
+                    server.dropConnection();
+                }};
+    }
+    DesktopLook look() {
+        return {[this](unsigned long shown) { return screen->mappedByWindowManager(shown); },
+                [this](unsigned long shown) { return aboveTheTable(shown); },
+                [this] { return screen->grabScreen(); },
+                [this](const QImage& shot, const std::string& window) {
+                    KeepShot(shot, "in-place-" + std::string(GetParam().name) + "-" + window);
+                }};
+    }
 };
 
 TEST_P(GameWindowsUnderI3, EachStandsWhereTheGamePutsItAboveTheTable) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
     screen->park();
-    const SeatedTable seated{[this](const auto& frame) { send(frame); },
-                             [this](QPoint at) { return onTable(at); }, *screen, hall};
-    const DesktopLook look{
-        [this](unsigned long shown) { return screen->mappedByWindowManager(shown); },
-        [this](unsigned long shown) { return aboveTheTable(shown); },
-        [this] { return screen->grabScreen(); },
-        [this](const QImage& shot, const std::string& window) {
-            KeepShot(shot, "in-place-" + std::string(GetParam().name) + "-" + window);
-        }};
-    ExpectEachInPlaceAboveTheTable(seated, look);
+    ExpectEachInPlaceAboveTheTable(seated(), look());
+}
+
+// The notice of a connection given up comes after a minute of attempts: a case of its own, which
+// runs beside the others.
+TEST_P(GameWindowsUnderI3, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
+    screen->park();
+    const SeatedTable table = seated();
+    const DesktopLook desktop = look();
+    ExpectInPlaceAboveTheTable(GiveUpNotice(table), table, desktop, desktop.screen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, GameWindowsUnderI3,

@@ -254,7 +254,11 @@ void FormView::applyWindowState() {
     // panels there, as it would the taskbar on Windows.
     Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen);
     if (fullScreen) state |= Qt::WindowFullScreen;
-    if (appliedState_ == WindowState::Minimized) state |= Qt::WindowMinimized;
+    // Where the manager minimises nothing, the program's minimise leaves the window as it shows.
+    if (appliedState_ == WindowState::Minimized &&
+        window_manager::ManagedWindow::managerMinimises()) {
+        state |= Qt::WindowMinimized;
+    }
     if (appliedState_ == WindowState::Maximized) state |= Qt::WindowMaximized;
     if (windowState() != state) setWindowState(state);
     if (restoredByProgram) managed_.activateOnceRestored();

@@ -4,6 +4,7 @@
 
 #include "platform/window_manager/manager_name.h"
 #include "platform/window_manager/owned_stacking.h"
+#include "platform/window_manager/sway_commands.h"
 #include "platform/window_manager/sway_placement.h"
 #include "platform/window_manager/window_stacking.h"
 #include "platform/xcb/toolkit_connection.h"
@@ -48,6 +49,10 @@ bool ManagedWindow::movedWhilePlaced(QPoint at) {
         if (!alive.expired() && window_.isVisible()) window_.move(at);
     });
     return true;
+}
+
+bool ManagedWindow::managerMinimises() {
+    return !toolkitScreenManagedByI3() && swaySocketForOurWindows().empty();
 }
 
 void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {

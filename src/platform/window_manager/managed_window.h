@@ -61,6 +61,11 @@ class ManagedWindow {
     // Mapped, and not yet seen mapped by the window manager.
     bool arriving() const { return arriving_; }
 
+    // Whether the window manager minimises a window the program asks it to. i3 and sway keep
+    // showing it, and the toolkit's minimised state would then hold a window on the screen as
+    // one gone: the windows it owns would come up minimised with it, beneath it.
+    static bool managerMinimises();
+
     // Its owner was minimised or restored: the window goes and comes back with it, where the
     // manager leaves that to the program (xfwm4 keeps a window that stays above on the screen,
     // mutter restores the owner alone). Only a window still shown comes back, without a mark of
