@@ -416,10 +416,17 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
             case monkey::Manage::Minimise:
                 screen_.minimise(window->id);
                 break;
-            case monkey::Manage::Activate:
+            case monkey::Manage::Activate: {
+                // A player brings a window forward from the taskbar (or a pager, or a window
+                // switcher, which list the same): a window without an entry there, which only
+                // a program could activate, is not theirs to.
+                const auto entries = screen_.taskbarEntriesOf(table_.hall.clientPid);
+                if (std::find(entries.begin(), entries.end(), window->id) == entries.end())
+                    return "skipped: no taskbar entry for " + hitWindow;
                 expected_.tableRestored = hitWindow == monkey::kTableWindow && !window->shown;
                 screen_.activate(window->id);
                 break;
+            }
             case monkey::Manage::Move:
                 return place(action, *window, QPoint(manage->x, manage->y));
             case monkey::Manage::Close:
