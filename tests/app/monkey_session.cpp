@@ -224,8 +224,10 @@ bool MonkeySession::settle(std::size_t index, MonkeyOutcome& outcome) {
 std::string MonkeySession::saveScreen() {
     const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "monkey";
     std::filesystem::create_directories(shots);
+    // Numbered across the sessions of the program: a shrink's replays keep the first failure's.
+    static int screenshots = 0;
     const auto shot = shots / ("seen-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(++screenshots_) + ".png");
+                               std::to_string(++screenshots) + ".png");
     screen_.grabScreen().save(QString::fromStdString(shot.string()));
     return shot.string();
 }
@@ -346,10 +348,33 @@ std::optional<XScreen::ProgramWindow> MonkeySession::target(const std::string& w
 
 std::string MonkeySession::carryOut(const monkey::Action& action) {
     const bool exitDialogShown = target(std::string(monkey::kExitDialog), true).has_value();
+    // The windows up as the player may bring the table forward over them.
+    const std::vector<unsigned long> plainWindows = plainWindowsUp();
     std::string hitWindow;
     std::string resolved = carryOut(action, hitWindow);
+    const bool tableForward =
+        hitWindow == monkey::kTableWindow &&
+        (std::holds_alternative<monkey::Click>(action) ||
+         std::holds_alternative<monkey::Drag>(action) ||
+         (std::holds_alternative<monkey::WindowManager>(action) &&
+          std::get<monkey::WindowManager>(action).request == monkey::Manage::Activate));
+    if (tableForward) expected_.coveredByTheTable.insert(plainWindows.begin(), plainWindows.end());
     askedToLeave_ = askedToLeave_ || monkey::AsksToLeave(action, hitWindow, exitDialogShown);
     return resolved;
+}
+
+std::vector<unsigned long> MonkeySession::plainWindowsUp() const {
+    std::vector<unsigned long> plain;
+    for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {
+        if (!shown.shown || shown.caption.toStdString() == monkey::kTableWindow ||
+            screen_.ownerOf(shown.id) != 0) {
+            continue;
+        }
+        const auto states = screen_.statesOf(shown.id);
+        if (std::find(states.begin(), states.end(), "_NET_WM_STATE_ABOVE") == states.end())
+            plain.push_back(shown.id);
+    }
+    return plain;
 }
 
 std::string MonkeySession::carryOut(const monkey::Action& action, std::string& hitWindow) {
@@ -416,10 +441,17 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
             case monkey::Manage::Minimise:
                 screen_.minimise(window->id);
                 break;
-            case monkey::Manage::Activate:
+            case monkey::Manage::Activate: {
+                // A player brings a window forward from the taskbar (or a pager, or a window
+                // switcher, which list the same): a window without an entry there, which only
+                // a program could activate, is not theirs to.
+                const auto entries = screen_.taskbarEntriesOf(table_.hall.clientPid);
+                if (std::find(entries.begin(), entries.end(), window->id) == entries.end())
+                    return "skipped: no taskbar entry for " + hitWindow;
                 expected_.tableRestored = hitWindow == monkey::kTableWindow && !window->shown;
                 screen_.activate(window->id);
                 break;
+            }
             case monkey::Manage::Move:
                 return place(action, *window, QPoint(manage->x, manage->y));
             case monkey::Manage::Close:

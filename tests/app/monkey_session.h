@@ -65,6 +65,9 @@ class MonkeySession {
     // Carries the action out; `hitWindow` is the caption of the window it aimed at, if any.
     std::string carryOut(const monkey::Action& action, std::string& hitWindow);
     std::optional<XScreen::ProgramWindow> target(const std::string& window, bool shownOnly) const;
+    // The client's shown windows besides the table that belong to no window and stay above
+    // none: those the table goes over when the player brings it forward, as on Windows.
+    std::vector<unsigned long> plainWindowsUp() const;
     // The player's line said at the table; empty, or what kept it from going out.
     std::string say(const std::string& text);
     // Whether the server has the player seated: a line said goes out only from there.
@@ -113,7 +116,6 @@ class MonkeySession {
     std::optional<std::string> breachShot_;
     // When the player last pressed Enter: the chat line drops a line sent too soon after one.
     std::chrono::steady_clock::time_point lastEnter_{};
-    int screenshots_ = 0;
 };
 
 }  // namespace app_test

@@ -41,6 +41,7 @@ inline constexpr const auto& kSeats = kFourSeats;
 // 1024 x 768) shows the same at 800 / 1024; the framed window holds the picture 8 pixels in and
 // 20 down.
 inline const QPoint kToolbarExit(887, 746);
+inline const QPoint kToolbarQuickPhrases(668, 665);
 inline const QPoint kToolbarChat(677, 712);
 inline const QPoint kToolbarScores(677, 745);
 inline const QPoint kEmptyTable(492, 280);

@@ -443,16 +443,26 @@ class TableOverThePanel : public TableDesktop, public ::testing::WithParamInterf
         return !waitUntil([&] { return stripsChanged(before, strips) <= covered; },
                           std::chrono::seconds(2));
     }
+
+    // Seats the person at the table, the desktop without it kept; `changed`: how much of each
+    // panel's strip the table covers once it came.
+    void seatOverThePanels(double& changed) {
+        strips = panelStrips();
+        ASSERT_FALSE(strips.empty()) << "the desktop's panel reserved no strip of the screen";
+        desktop = screen->settledGrab();
+        ASSERT_NO_FATAL_FAILURE(seatAtTable());
+        waitUntil([&] { return (changed = stripsChanged(desktop, strips)) > kCovered; });
+    }
+
+    // The share of a strip that shows the table where it covers the panel.
+    static constexpr double kCovered = 0.5;
+    std::vector<QRect> strips;
+    QImage desktop;
 };
 
 TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
-    const std::vector<QRect> strips = panelStrips();
-    ASSERT_FALSE(strips.empty()) << "the desktop's panel reserved no strip of the screen";
-    const QImage desktop = screen->settledGrab();
-    ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    constexpr double kCovered = 0.5;
     double changed = 0;
-    waitUntil([&] { return (changed = stripsChanged(desktop, strips)) > kCovered; });
+    ASSERT_NO_FATAL_FAILURE(seatOverThePanels(changed));
     saveScreen("table-over-panel-" + std::string(GetParam().name) + ".png");
     EXPECT_GT(changed, kCovered) << "the panel shows over the table";
     // The next hand: the sheet comes and goes, the panel stays beneath.
@@ -469,6 +479,32 @@ TEST_P(TableOverThePanel, ThePanelsStripsShowTheTable) {
     EXPECT_TRUE(keepsCovering(desktop, strips, kCovered))
         << "the panel shows over the table after its restore";
     saveScreen("table-over-panel-" + std::string(GetParam().name) + "-restored.png");
+}
+
+// The person opens the quick phrases with 常用短语, which take the keys, then the exit dialog
+// with 退出, answers it with 取消 and opens it again: each time the panel stays beneath the table
+// while the dialog waits (xfwm4 used to put the table beneath it as soon as a window of the game
+// had had the keys once).
+TEST_P(TableOverThePanel, ThePanelsStayBeneathWhileTheExitDialogWaits) {
+    double changed = 0;
+    ASSERT_NO_FATAL_FAILURE(seatOverThePanels(changed));
+    ASSERT_GT(changed, kCovered) << "the panel shows over the table as it came";
+    screenClick(kToolbarQuickPhrases);
+    ASSERT_TRUE(waitUntil([&] { return window(kPhrasesCaption) != 0; })) << "no quick phrases";
+    for (const std::string time : {"first", "second"}) {
+        screenClick(kToolbarExit);
+        ASSERT_TRUE(waitUntil([&] { return window(kExitCaption) != 0; }))
+            << "no exit dialog the " << time << " time";
+        screen->park();
+        EXPECT_TRUE(keepsCovering(desktop, strips, kCovered))
+            << "the panel shows over the table while the exit dialog waits, the " << time
+            << " time";
+        saveScreen("table-over-panel-" + std::string(GetParam().name) + "-exit-dialog-" + time +
+                   ".png");
+        clickIn(window(kExitCaption), kDialogCancel);
+        ASSERT_TRUE(waitUntil([&] { return window(kExitCaption) == 0; }))
+            << "取消 did not close the exit dialog";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, TableOverThePanel,

@@ -634,6 +634,12 @@ std::vector<XScreen::StackedWindow> XScreen::shownStack() const {
     return stack;
 }
 
+unsigned long XScreen::ownerOf(unsigned long window) const {
+    Window owner = None;
+    if (!display_ || !XGetTransientForHint(display_, window, &owner)) return 0;
+    return owner;
+}
+
 unsigned long XScreen::keysHolder() const {
     const unsigned long focus = focusWindow();
     if (focus == 0 || focus == DefaultRootWindow(display_)) return 0;

@@ -128,6 +128,8 @@ class XScreen {
     // The program's window (a child of the root, or a frame's client) whose part holds the keys,
     // or 0 where none does (the root, a window manager's own unmapped window).
     unsigned long keysHolder() const;
+    // The window that owns `window` (WM_TRANSIENT_FOR), 0 where none does.
+    unsigned long ownerOf(unsigned long window) const;
     // The program id a window names (_NET_WM_PID), 0 where none.
     std::int64_t pidOf(unsigned long window) const;
 

@@ -99,7 +99,17 @@ void ManagedWindow::stackingForgotten() {
 }
 
 void ManagedWindow::stayAboveWhileActive(bool above) {
-    if (std::exchange(aboveWhileActive_, above) == above) return;
+    if (std::exchange(aboveWhileActive_, above) == above) {
+        // xfwm4 lets the state go unseen as the full-screen window takes the keys back from a
+        // window of its own: the next window that takes them would put it beneath the panels.
+        // Asked anew (taken off and on: the manager holds it still), it holds again.
+        if (above) {
+            setNativeStaysOnTop(window_, false);
+            setNativeStaysOnTop(window_, true);
+            toldAbove_ = true;
+        }
+        return;
+    }
     if (const std::optional<bool> asked = aboveAsked(); asked && toldAbove_ != asked) {
         setNativeStaysOnTop(window_, *asked);
         toldAbove_ = asked;

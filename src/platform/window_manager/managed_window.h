@@ -50,7 +50,7 @@ class ManagedWindow {
     void stackingForgotten();
     // Above the other windows while the program has the keys, whatever the program asks of
     // stayAbove: told at once, as the window manager reads the state differently with the keys
-    // (see keepFullScreenOverPanels).
+    // (see keepFullScreenOverPanels), and told anew each time it is asked again.
     void stayAboveWhileActive(bool above);
 
     // The native window that owns this one on the screen (0: none), as the program last decided.

@@ -126,7 +126,7 @@ std::string TableRowsNotItsOwn(const Look& look, const Expected&) {
 }
 
 // A window of the game beneath the table where they overlap, or beneath another program's.
-std::string GameWindowNotOnTop(const Look& look, const Expected&) {
+std::string GameWindowNotOnTop(const Look& look, const Expected& expected) {
     const std::size_t table = *TableAt(look);
     const QRect& tablePlace = look.stack[table].place;
     std::string found;
@@ -135,7 +135,8 @@ std::string GameWindowNotOnTop(const Look& look, const Expected&) {
         const SeenWindow& game = look.stack[i];
         if (game.owner != Owner::Game || !game.place.intersects(look.monitor)) continue;
         if (i < table && game.place.intersects(tablePlace)) {
-            add(game.name + " (" + Text(game.place) + ") lies beneath the table");
+            if (!expected.coveredByTheTable.contains(game.id))
+                add(game.name + " (" + Text(game.place) + ") lies beneath the table");
             continue;
         }
         for (std::size_t j = i + 1; j < look.stack.size(); ++j) {
@@ -219,11 +220,13 @@ double TableScale(const QRect& table) {
 }
 
 void Follow(Expected& expected, const Look& look) {
-    std::erase_if(expected.placedElsewhere, [&](unsigned long id) {
+    const auto gone = [&](unsigned long id) {
         return std::none_of(look.stack.begin(), look.stack.end(), [&](const SeenWindow& window) {
             return window.id == id && window.place.intersects(look.monitor);
         });
-    });
+    };
+    std::erase_if(expected.placedElsewhere, gone);
+    std::erase_if(expected.coveredByTheTable, gone);
 }
 
 std::span<const Invariant> Invariants() {

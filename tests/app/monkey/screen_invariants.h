@@ -42,12 +42,15 @@ struct Expected {
     // Windows of the game that stand where they stand for another reason than the game's own
     // placing: the player moved them, or the table moved since the game placed them.
     std::set<unsigned long> placedElsewhere{};
+    // Windows of the game that belong to no window and stay above none, up when the player
+    // clicked the table: the table goes over them, as it does on Windows.
+    std::set<unsigned long> coveredByTheTable{};
     // The player has just brought the minimised table back: it shows.
     bool tableRestored = false;
 };
 
-// Forgets the windows placed elsewhere that have gone from the screen since: the game places
-// them anew when it shows them again.
+// Forgets the windows placed elsewhere or covered by the table that have gone from the screen
+// since: the game places and stacks them anew when it shows them again.
 void Follow(Expected& expected, const Look& look);
 
 // The table picture's corner on the screen for the table window's place: framed (8 pixels in

@@ -94,14 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
                         {Other("Xfce4-panel", kPanel), Game(3, "聊天", QRect(0, 700, 1366, 68))}),
                    kFullMonitorExpected, ""},
         ScreenCase{"APanelOverAWindowOfTheGame",
-                   With(kFullMonitor,
-                        {Game(3, "战绩板", QRect(0, 600, 1366, 168)), Other("Xfce4-panel", kPanel)}),
+                   With(kFullMonitor, {Game(3, "战绩板", QRect(0, 600, 1366, 168)),
+                                       Other("Xfce4-panel", kPanel)}),
                    kFullMonitorExpected, "the game's windows are drawn over the table"},
         ScreenCase{"AWindowOfTheGameBeneathTheTable",
                    {.monitor = kFramedScreen,
                     .stack = {Game(2, "英雄榜", QRect(600, 300, 640, 480)), Table(kFramedTable)}},
                    kFramedExpected,
                    "the game's windows are drawn over the table"},
+        ScreenCase{
+            "AWindowOfTheGameUpWhenThePlayerClickedTheTableBeneathIt",
+            {.monitor = kFramedScreen,
+             .stack = {Game(2, "音效设置", QRect(1200, 600, 220, 330)), Table(kFramedTable)}},
+            {.tablePlace = QPoint(400, 150), .coveredByTheTable = {2}},
+            ""},
         ScreenCase{"ABubbleByItsSeatOnTheFramedTable",
                    With(kFramedGame,
                         {Game(4, "speakbox", QRect(kFramedPicture + QPoint(35, 90), kBubble))}),
@@ -164,6 +170,13 @@ TEST(ScreenRules, AWindowPlacedElsewhereIsForgottenOnceItGoes) {
     Follow(expected, With(kFullMonitor, {Game(4, "speakbox", QRect(QPoint(43, 90), kBubble)),
                                          Game(5, "speakbox", QRect(QPoint(-400, 90), kBubble))}));
     EXPECT_EQ(expected.placedElsewhere, std::set<unsigned long>{4});
+}
+
+// A window the table went over is stacked anew when it shows again: over the table.
+TEST(ScreenRules, AWindowCoveredByTheTableIsForgottenOnceItGoes) {
+    Expected expected{.tablePlace = QPoint(400, 150), .coveredByTheTable = {2, 3}};
+    Follow(expected, With(kFramedGame, {}));
+    EXPECT_EQ(expected.coveredByTheTable, std::set<unsigned long>{2});
 }
 
 }  // namespace
