@@ -13,7 +13,8 @@
 // for all its seeds.
 //
 //   KORVASH_MONKEY_SEED=N        plays that one seed (KORVASH_MONKEY_ACTIONS actions, 60)
-//   KORVASH_MONKEY_RECIPE=file   plays the actions of a recipe (as a failure prints it)
+//   KORVASH_MONKEY_RECIPE=file   plays the actions of a recipe (as a failure prints it), in the
+//                                long run too (on that desktop and size, instead of new seeds)
 //   KORVASH_LONG_TESTS=1         adds the long runs: new seeds for KORVASH_MONKEY_MINUTES (30
 //                                under openbox, 10 on each desktop and size)
 //   KORVASH_MONKEY_SHRINK_REPLAYS=N  bounds the replays of a shrink (16; 30 in the long run)
@@ -337,6 +338,11 @@ class MonkeyLongRun : public MonkeyOnDesktop {
 };
 
 TEST_P(MonkeyLongRun, NewSeedsOnTheDesktop) {
+    // A recipe found in a long run replays on its desktop and size.
+    if (const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE"); recipe && *recipe) {
+        playSeeds({});
+        return;
+    }
     playNewSeeds(std::chrono::minutes(EnvironmentNumber("KORVASH_MONKEY_MINUTES", 10)));
 }
 

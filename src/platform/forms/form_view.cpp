@@ -334,6 +334,9 @@ bool FormView::mainWindowMinimised() const {
 }
 
 void FormView::releaseArrivals() {
+    // A full-screen main window keeps them: the manager stacks it over every window but its own
+    // (openbox in a layer of its own), and one released would lie beneath it.
+    if (appliedFullScreen_) return;
     bool released = false;
     for (Form* other : form_.forms().openForms()) {
         auto* view = dynamic_cast<FormView*>(other->view());

@@ -105,7 +105,7 @@ class FormView final : public QWidget, public FormObserver {
     bool mainWindowMinimised() const;
     // The main window has become the active one: the windows that belonged to it only for
     // having come up by themselves belong to none again, and it goes over them, as a window
-    // the player turns to covers the others.
+    // the player turns to covers the others. A full-screen main window keeps them.
     void releaseArrivals();
     // The main window's view, where this is another window's.
     FormView* mainView() const;
