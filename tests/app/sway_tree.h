@@ -41,6 +41,12 @@ class SwayTree {
 
     SwayPlacement placementOf(unsigned long window) const { return find(root_, window); }
 
+    // Whether sway keeps the window in its scratchpad, off the screen.
+    bool inScratchpad(unsigned long window) const {
+        const QJsonObject scratchpad = named(root_, QStringLiteral("__i3_scratch"));
+        return !scratchpad.isEmpty() && find(scratchpad, window).found;
+    }
+
     // Whether sway shows `upper` above `lower`, both floating.
     bool floatsAbove(unsigned long upper, unsigned long lower) const {
         const SwayPlacement high = placementOf(upper);
@@ -49,6 +55,15 @@ class SwayTree {
     }
 
   private:
+    static QJsonObject named(const QJsonObject& node, const QString& name) {
+        if (node.value(QStringLiteral("name")).toString() == name) return node;
+        for (const auto child : node.value(QStringLiteral("nodes")).toArray()) {
+            const QJsonObject found = named(child.toObject(), name);
+            if (!found.isEmpty()) return found;
+        }
+        return {};
+    }
+
     static SwayPlacement find(const QJsonObject& node, unsigned long window) {
         if (node.value(QStringLiteral("window")).toInteger() == qint64(window)) {
             return {true, false, node.value(QStringLiteral("focused")).toBool(), -1};

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client_windows.h"
 #include "four_seat_table.h"
@@ -44,6 +45,7 @@ inline const QPoint kToolbarExit(887, 746);
 inline const QPoint kToolbarQuickPhrases(668, 665);
 inline const QPoint kToolbarChat(677, 712);
 inline const QPoint kToolbarScores(677, 745);
+inline const QPoint kToolbarHide(888, 714);
 inline const QPoint kEmptyTable(492, 280);
 inline const QPoint kChatLine(412, 748);
 inline const QPoint kFramedInset(8, 20);
@@ -187,6 +189,25 @@ class TableDesktop : public PersonAtScreenTest {
 
     // The text of the first chat line the client sent, once it came.
     std::string firstSentLine() { return FirstSentChatLine(hall, server, kStepLimit); }
+
+    // The screen less the work area: where the panels lie.
+    std::vector<QRect> panelStrips() const {
+        const QRect whole(QPoint(0, 0), screen->size());
+        const QRect area = screen->workArea().value_or(whole);
+        std::vector<QRect> strips;
+        if (area.top() > 0) strips.emplace_back(0, 0, whole.width(), area.top());
+        if (area.bottom() < whole.bottom()) {
+            strips.emplace_back(0, area.bottom() + 1, whole.width(),
+                                whole.bottom() - area.bottom());
+        }
+        return strips;
+    }
+    // The least share of a strip that shows something else than the desktop `before`.
+    double stripsChanged(const QImage& before, const std::vector<QRect>& strips) const {
+        double least = 1;
+        for (const QRect& strip : strips) least = std::min(least, shareChanged(before, strip));
+        return least;
+    }
 
     // How much of the window's place on the screen changed from `before` (the table alone): a
     // window beneath the table changes nothing there.

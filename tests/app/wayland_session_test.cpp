@@ -281,6 +281,14 @@ class SwayTable : public WaylandDesktop {
         return hall.waitUntil(done, std::chrono::seconds(40));
     }
 
+    // One of sway's commands, as its key bindings give them.
+    void swayCommand(const QString& command) const {
+        QProcess swaymsg;
+        swaymsg.start(QStringLiteral("swaymsg"),
+                      {QStringLiteral("--socket"), QString::fromStdString(swaySocket()), command});
+        swaymsg.waitForFinished(10000);
+    }
+
     // The four players seated, the person's click in the chat line, which gives the table the
     // keys, and the pointer out of the way.
     void seatWithTheKeys() {
@@ -412,7 +420,13 @@ TEST_F(SwayTable, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable) {
     ASSERT_NO_FATAL_FAILURE(seatWithTheKeys());
     if (IsSkipped()) return;
     const SeatedTable seatedTable = seated();
-    const DesktopLook desktop = look();
+    DesktopLook desktop = look();
+    // The client sends the table away as it gives up: to sway's scratchpad, which minimises
+    // nothing. The notice then stands over the hall alone.
+    desktop.aboveTheTable = [this](unsigned long shown) {
+        const SwayTree tree(swaySocket());
+        return tree.inScratchpad(tableWindow) || tree.floatsAbove(shown, tableWindow);
+    };
     // The test's click would go by XWayland's stacking, not sway's: the notice comes up without
     // the keys, and there the table that holds them lies above it. The notice is left up.
     GameWindow notice = GiveUpNotice(seatedTable);
@@ -425,6 +439,32 @@ TEST_F(SwayTable, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable) {
     const unsigned long shown = notice.find();
     EXPECT_TRUE(!tree.placementOf(hallWindow).floating || tree.floatsAbove(shown, hallWindow))
         << "the hall covers the notice";
+}
+
+// sway minimises nothing: the boss key sends the table to sway's scratchpad, off the screen, and
+// the player's showing of the scratchpad ($mod+minus) brings it back with the keys. The game
+// hears of that as of the table's restore (it asks the hall to go again, and ends its playing on
+// by itself), and the next F1 sends the table away again.
+TEST_F(SwayTable, TheBossKeySendsTheTableToTheScratchpadAndItsShowBringsItBack) {
+    ASSERT_NO_FATAL_FAILURE(seatWithTheKeys());
+    if (IsSkipped()) return;
+    const auto hallMinimises = [&] {
+        return hall.output.count(QStringLiteral("received system command: minimise"));
+    };
+    for (int time = 1; time <= 3; ++time) {
+        SCOPED_TRACE("time " + std::to_string(time));
+        screen->pressKeys({XK_F1});
+        ASSERT_TRUE(waitUntil([&] { return SwayTree(swaySocket()).inScratchpad(tableWindow); }))
+            << "F1 left the table on the screen";
+        const auto minimisesBefore = hallMinimises();
+        swayCommand(QStringLiteral("scratchpad show"));
+        EXPECT_TRUE(waitUntil([&] {
+            const SwayTree tree(swaySocket());
+            return !tree.inScratchpad(tableWindow) && tree.placementOf(tableWindow).focused;
+        })) << "the scratchpad's show did not bring the table back with the keys";
+        EXPECT_TRUE(waitUntil([&] { return hallMinimises() > minimisesBefore; }))
+            << "the game did not hear of the restore: it plays on by itself";
+    }
 }
 
 }  // namespace

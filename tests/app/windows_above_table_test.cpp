@@ -418,25 +418,6 @@ class TableOverThePanel : public TableDesktop, public ::testing::WithParamInterf
     WindowManagerKind windowManagerKind() const override { return GetParam().manager; }
     support::ScreenSize screenSize() const override { return GetParam().size; }
 
-    // The screen less the work area: where the panels lie.
-    std::vector<QRect> panelStrips() const {
-        const QRect whole(0, 0, GetParam().size.width, GetParam().size.height);
-        const QRect area = screen->workArea().value_or(whole);
-        std::vector<QRect> strips;
-        if (area.top() > 0) strips.emplace_back(0, 0, whole.width(), area.top());
-        if (area.bottom() < whole.bottom()) {
-            strips.emplace_back(0, area.bottom() + 1, whole.width(),
-                                whole.bottom() - area.bottom());
-        }
-        return strips;
-    }
-
-    // The least share of a strip that shows something else than the desktop `before`.
-    double stripsChanged(const QImage& before, const std::vector<QRect>& strips) const {
-        double least = 1;
-        for (const QRect& strip : strips) least = std::min(least, shareChanged(before, strip));
-        return least;
-    }
     // Whether the table keeps covering the strips while the person watches for a while: a
     // panel the manager restacks over it a moment later shows at the next look.
     bool keepsCovering(const QImage& before, const std::vector<QRect>& strips, double covered) {
@@ -715,6 +696,48 @@ TEST_F(FullScreenTableUnderI3Bar, ALineTypedBesideTheOpenChatHistoryGoesOut) {
     EXPECT_TRUE(showsOverTheTable(before, kChatHistoryCaption)) << "the chat history went under";
     saveScreen("i3bar-chat-history.png");
     expectTableWhole(before, "with the chat history open");
+}
+
+// A window of the game that takes the keys (a dialog, the chat window, the quick phrases) has i3
+// end the table's full-screen state as i3 gives it the keys; clicked shut, it leaves the table
+// the keys and the table is full-screen again, the first time as every time after.
+TEST_F(FullScreenTableUnderI3Bar, TheTableIsWholeAgainAfterAWindowThatTookTheKeysIsClickedShut) {
+    struct Shut {
+        const char* name;
+        QString caption;
+        QPoint opener;  // on the table picture
+        QPoint closer;  // in the window, from its right edge where x is negative
+    };
+    const Shut windows[] = {
+        {"the exit dialog's 取消", kExitCaption, kToolbarExit, {188, 115}},
+        {"the sound settings' 取消", QStringLiteral("音效设置"), {818, 714}, {151, 279}},
+        {"the chat window's close mark", kChatHistoryCaption, kToolbarChat, {-19, 11}},
+        {"the quick phrases' close mark", kPhrasesCaption, kToolbarQuickPhrases, {-19, 11}},
+    };
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QImage before = screen->settledGrab();
+    for (const Shut& shut : windows) {
+        for (int time = 1; time <= 2; ++time) {
+            const std::string when =
+                std::string("after ") + shut.name + ", time " + std::to_string(time);
+            screenClickAgain(shut.opener);
+            unsigned long shown = 0;
+            ASSERT_TRUE(waitUntil([&] { return (shown = window(shut.caption)) != 0; }))
+                << "it did not come, " << when;
+            ASSERT_TRUE(waitUntil([&] { return keysWith(shown); }))
+                << "it did not take the keys, " << when;
+            const QRect place = screen->placeOf(shown).value_or(QRect());
+            const QPoint at = shut.closer.x() < 0
+                                  ? QPoint(place.width() + shut.closer.x(), shut.closer.y())
+                                  : shut.closer;
+            clickIn(shown, at);
+            ASSERT_TRUE(waitUntil([&] { return window(shut.caption) == 0; }))
+                << "the click left it up, " << when;
+            EXPECT_TRUE(waitUntil([&] { return keysWith(table()); }))
+                << "the table lacks the keys " << when;
+            expectTableWhole(before, when);
+        }
+    }
 }
 
 }  // namespace

@@ -65,7 +65,12 @@ TEST_P(GameWindowsUnderI3, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable)
     ASSERT_NO_FATAL_FAILURE(clickIntoChatLine());
     screen->park();
     const SeatedTable table = seated();
-    const DesktopLook desktop = look();
+    DesktopLook desktop = look();
+    // The client sends the table away as it gives up: to i3's scratchpad, which minimises
+    // nothing. The notice then stands over the hall alone.
+    desktop.aboveTheTable = [this](unsigned long shown) {
+        return this->table() == 0 || aboveTheTable(shown);
+    };
     ExpectInPlaceAboveTheTable(GiveUpNotice(table), table, desktop, desktop.screen());
 }
 

@@ -320,6 +320,24 @@ void XScreen::pressKeys(std::initializer_list<unsigned long> keysyms) {
     for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) key(*it, false);
 }
 
+void XScreen::sendKey(unsigned long window, unsigned long keysym) {
+    if (!display_) return;
+    for (const int type : {KeyPress, KeyRelease}) {
+        XKeyEvent key{};
+        key.type = type;
+        key.display = display_;
+        key.window = Window(window);
+        key.root = DefaultRootWindow(display_);
+        key.same_screen = True;
+        key.keycode = XKeysymToKeycode(display_, KeySym(keysym));
+        XEvent event{};
+        event.xkey = key;
+        XSendEvent(display_, Window(window), True, type == KeyPress ? KeyPressMask : KeyReleaseMask,
+                   &event);
+    }
+    XSync(display_, False);
+}
+
 void XScreen::typeText(const std::string& text) {
     if (!ready()) return;
     for (char ch : text) {

@@ -57,6 +57,9 @@ class XScreen {
     // Keys as a keyboard presses them: each key of `keysyms` pressed in order and held, then all
     // released in reverse order (Alt then C: {XK_Alt_L, XK_c}; Ctrl+V: {XK_Control_L, XK_v}).
     void pressKeys(std::initializer_list<unsigned long> keysyms);
+    // A key pressed and released as another program sends it to `window` (an event the X
+    // server passes on, as automation and some input tools make them), not typed.
+    void sendKey(unsigned long window, unsigned long keysym);
     // Types printable ASCII text, a key for each character (with Shift where the keyboard
     // needs it), into whatever has the keyboard.
     void typeText(const std::string& text);

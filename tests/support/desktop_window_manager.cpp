@@ -35,6 +35,9 @@ constexpr std::chrono::seconds kStartLimit{15};
 constexpr const char* kMateMouseSettings =
     "/usr/share/glib-2.0/schemas/org.mate.peripherals-mouse.gschema.xml";
 
+// openbox's configuration in LXDE's session (package openbox-lxde-session).
+constexpr const char* kLxdeOpenboxSettings = "/etc/xdg/openbox/LXDE/rc.xml";
+
 // The panel layout Debian's Xfce starts from (package xfce4-panel).
 constexpr const char* kXfceDefaultPanel = "/etc/xdg/xfce4/panel/default.xml";
 
@@ -90,6 +93,9 @@ const char* DesktopWindowManager::packageOf(Kind kind) {
             return "xfce4-panel";
         case Kind::OpenboxTint2:
             return "tint2";
+        case Kind::Lxde:
+            return std::filesystem::exists(kLxdeOpenboxSettings) ? "lxpanel"
+                                                                 : "openbox-lxde-session";
         case Kind::Openbox:
             break;
     }
@@ -115,7 +121,7 @@ bool Composites(DesktopWindowManager::Kind kind) {
 bool WithPanel(DesktopWindowManager::Kind kind) {
     using enum DesktopWindowManager::Kind;
     return kind == Mate || kind == XfceBottomPanel || kind == XfceTopPanel ||
-           kind == XfceAsShipped || kind == OpenboxTint2;
+           kind == XfceAsShipped || kind == OpenboxTint2 || kind == Lxde;
 }
 
 // The whole desktops, each in a home of its own.
@@ -132,6 +138,8 @@ const char* PanelOf(DesktopWindowManager::Kind kind) {
             return "mate-panel";
         case OpenboxTint2:
             return "tint2";
+        case Lxde:
+            return "lxpanel";
         default:
             return "xfce4-panel";
     }
@@ -153,6 +161,7 @@ const char* ProgramOf(DesktopWindowManager::Kind kind) {
         case DesktopWindowManager::Kind::XfceAsShipped:
             return "xfwm4";
         case DesktopWindowManager::Kind::OpenboxTint2:
+        case DesktopWindowManager::Kind::Lxde:
             return "openbox";
         default:
             return DesktopWindowManager::packageOf(kind);
@@ -250,6 +259,7 @@ std::optional<std::string> DesktopWindowManager::findExecutable(Kind kind) {
     if (kind == Kind::GnomeShell && !FindOnPath("dbus-daemon")) return std::nullopt;
     if (WithPanel(kind) && (!FindOnPath(PanelOf(kind)) || !FindOnPath("sh"))) return std::nullopt;
     if (kind == Kind::Mate && !std::filesystem::exists(kMateMouseSettings)) return std::nullopt;
+    if (kind == Kind::Lxde && !std::filesystem::exists(kLxdeOpenboxSettings)) return std::nullopt;
     return FindOnPath(ProgramOf(kind));
 }
 
@@ -303,6 +313,14 @@ std::vector<std::string> CommandLine(DesktopWindowManager::Kind kind, const std:
         case DesktopWindowManager::Kind::OpenboxTint2:
             return {*FindOnPath("dbus-run-session"),    "--",   *FindOnPath("sh"), "-c",
                     "tint2 & exec \"$0\" --sm-disable", program};
+        case DesktopWindowManager::Kind::Lxde:
+            return {*FindOnPath("dbus-run-session"),
+                    "--",
+                    *FindOnPath("sh"),
+                    "-c",
+                    std::string("lxpanel --profile LXDE & exec \"$0\" --config-file ") +
+                        kLxdeOpenboxSettings + " --sm-disable",
+                    program};
         case DesktopWindowManager::Kind::Openbox:
             break;
     }

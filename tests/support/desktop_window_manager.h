@@ -52,6 +52,9 @@ class DesktopWindowManager {
         XfceAsShipped,
         // openbox with tint2's default bottom panel.
         OpenboxTint2,
+        // LXDE: openbox with LXDE's configuration and lxpanel's LXDE profile (its bottom
+        // panel), as LXDE's session starts them.
+        Lxde,
     };
 
     // The program on PATH, if installed (for all but openbox, dbus-run-session too).

@@ -23,7 +23,14 @@ QSizeF Form::clientSizeInPixels() const {
 }
 
 void Form::runLoad() {
-    Form_Load();
+    loading_ = true;
+    try {
+        Form_Load();
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
 }
 
 void Form::changed() {

@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -212,7 +213,9 @@ void FormView::formChanged() {
     if (!form_.icon().isEmpty()) setWindowIcon(QIcon(QPixmap::fromImage(form_.icon().image())));
     if (followVisibility_) {
         const bool mapped = onScreen_ ? onScreen_->mapped() : form_.visible();
-        if (mapped && !isVisible()) {
+        if (mapped && !isVisible() && form_.loading()) {
+            mapOnceLoaded();
+        } else if (mapped && !isVisible()) {
             // A window manager forgets a withdrawn window's states, possibly only after the
             // window is mapped again: told before the map and once more after it.
             applyStacking(true);
@@ -231,7 +234,8 @@ void FormView::formChanged() {
             if (FormView* main = owner != 0 ? mainView() : nullptr) main->liftOwnedWindows(this);
         }
         if (!mapped && isVisible()) managed_.unmap();
-        shownInModel_ = form_.visible();
+        // Not yet on the screen, it comes up there as shown anew.
+        if (!form_.loading()) shownInModel_ = form_.visible();
         applyWindowState();
         if (isVisible()) applyStacking(false);
         if (isVisible()) managed_.placedAt(place.topLeft());
@@ -241,13 +245,33 @@ void FormView::formChanged() {
     syncing_ = false;
 }
 
+void FormView::mapOnceLoaded() {
+    // A window its own load step shows comes up once the handler that loaded it is done. The
+    // game loads some windows only to read or to hide them (the illegal-play notice), and the
+    // window managers took such a window's brief map for one to keep: marco brought the
+    // minimised table back with it, xfwm4 mapped it again, empty, at each restore of the table.
+    form_.forms().scheduler().post([view = QPointer<FormView>(this)] {
+        if (view && !view->retired_) view->formChanged();
+    });
+}
+
 void FormView::applyWindowState() {
     const bool fullScreen = form_.borderless() && fillsItsMonitor(geometry());
     if (appliedState_ == form_.windowState() && appliedFullScreen_ == fullScreen) return;
-    const bool restoredByProgram =
-        appliedState_ == WindowState::Minimized && form_.windowState() != WindowState::Minimized &&
-        nativeStacking_ && isVisible() && !form_.neverTakesKeys() && managed_.minimisedByManager();
+    const bool wasMinimised = appliedState_ == WindowState::Minimized;
+    const bool restoredByProgram = wasMinimised && form_.windowState() != WindowState::Minimized &&
+                                   nativeStacking_ && isVisible() && !form_.neverTakesKeys() &&
+                                   managed_.minimisedByManager();
     appliedState_ = form_.windowState();
+    if (nativeStacking_ && isVisible() && !window_manager::ManagedWindow::managerMinimises()) {
+        if (appliedState_ == WindowState::Minimized && !wasMinimised) {
+            managed_.minimiseToScratchpad([view = QPointer<FormView>(this)] {
+                if (view && !view->retired_) view->restoredByManager();
+            });
+        } else if (appliedState_ != WindowState::Minimized && wasMinimised) {
+            managed_.restoreFromScratchpad();
+        }
+    }
     appliedFullScreen_ = fullScreen;
     // A maximise the window manager made of itself stays: the program's restore lifts only a
     // minimise (its own or the player's). A borderless window its monitor's size covers the
@@ -607,9 +631,10 @@ void FormView::changeEvent(QEvent* event) {
     if (nativeStacking_ && minimised != wasMinimised && form_.forms().mainForm() == &form_) {
         followOwnersMinimise(minimised);
     }
-    if (syncing_) return;
+    if (syncing_ || minimised == wasMinimised) return;
     // A window without a sizing border that shows maximised was maximised by the window manager
-    // of itself, not by the player: the model hears only of the minimise and the restore.
+    // of itself, not by the player: the model hears only of the minimise and the restore (not
+    // of i3's ending the full-screen state of a window it takes to its scratchpad).
     const WindowState state = minimised ? WindowState::Minimized : WindowState::Normal;
     appliedState_ = state;
     form_.windowStateChangedByUser(state);
@@ -631,7 +656,14 @@ bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
             owner->liftOwnedWindows(this);
         }
     }
+    if (!retired_ && managed_.takeBroughtBack()) restoredByManager();
     return QWidget::nativeEvent(eventType, message, result);
+}
+
+void FormView::restoredByManager() {
+    if (syncing_ || appliedState_ != WindowState::Minimized) return;
+    appliedState_ = WindowState::Normal;
+    form_.windowStateChangedByUser(WindowState::Normal);
 }
 
 void FormView::retire(std::unique_ptr<FormObserver> self) {

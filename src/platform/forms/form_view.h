@@ -125,6 +125,11 @@ class FormView final : public QWidget, public FormObserver {
     bool menuHasKeys() const;
     // Takes the pop-up menu off the screen; Qt deletes it once the event under way is over.
     void closeMenu();
+    // The window manager shows the window the program minimised (the player brought it back,
+    // or the manager never took it away): the model hears of the restore.
+    void restoredByManager();
+    // Maps the window its load step shows at the scheduler's next pass, if it still shows then.
+    void mapOnceLoaded();
     // Asks the full-screen state again as the window becomes active, where the window manager
     // ended it while another window was active, or took it without the keys beneath the panels.
     void askFullScreenAgain();

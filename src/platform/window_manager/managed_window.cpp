@@ -12,7 +12,7 @@
 namespace window_manager {
 
 ManagedWindow::ManagedWindow(QWidget& window, platform::Scheduler& scheduler)
-    : window_(window), scheduler_(scheduler) {}
+    : window_(window), scheduler_(scheduler), scratchpad_(scheduler) {}
 
 void ManagedWindow::setSize(QSize size) {
     if (window_.isVisible() && window_.size() != size) placeTold_.reset();
@@ -53,6 +53,17 @@ bool ManagedWindow::movedWhilePlaced(QPoint at) {
 
 bool ManagedWindow::managerMinimises() {
     return !toolkitScreenManagedByI3() && swaySocketForOurWindows().empty();
+}
+
+void ManagedWindow::minimiseToScratchpad(std::function<void()> refused) {
+    scratchpad_.sendAway(window_.winId(), std::move(refused));
+}
+
+void ManagedWindow::restoreFromScratchpad() {
+    if (!scratchpad_.away()) return;
+    scratchpad_.bringBack(window_.winId());
+    // The manager shows it where it likes (i3 in the middle of the screen): placed anew.
+    placeTold_.reset();
 }
 
 void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
@@ -199,6 +210,11 @@ bool ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
             }
             return false;
         }
+    }
+    if (scratchpad_.broughtBackBy(message, window_.winId())) {
+        broughtBack_ = true;
+        placeTold_.reset();
+        return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7F) != XCB_MAP_NOTIFY) return false;

@@ -7,11 +7,13 @@
 #include <QSize>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/runtime/scheduler.h"
+#include "platform/window_manager/scratchpad.h"
 #include "platform/window_manager/window_activation.h"
 
 namespace window_manager {
@@ -73,6 +75,15 @@ class ManagedWindow {
     // it.
     void minimiseWithOwner();
     void restoreWithOwner();
+
+    // Where the manager minimises nothing (managerMinimises), the program's minimise and
+    // restore of a shown window: it goes to the manager's scratchpad and comes back from it.
+    // Where the manager does not take it, `refused` runs: the window still shows.
+    void minimiseToScratchpad(std::function<void()> refused);
+    void restoreFromScratchpad();
+    // Whether the last native event told that the player brought the window back from the
+    // scratchpad (asked once: the answer is then forgotten).
+    bool takeBroughtBack() { return std::exchange(broughtBack_, false); }
 
     // Whether the window manager holds the window minimised.
     bool minimisedByManager() const;
@@ -136,6 +147,8 @@ class ManagedWindow {
     bool arriving_ = false;
     // The place last told since the window was mapped or resized (sway centres it then).
     std::optional<QPoint> placeTold_;
+    Scratchpad scratchpad_;
+    bool broughtBack_ = false;
     // Where i3 is to show the window it has just mapped, and how often it is asked again.
     struct I3Placing {
         QPoint at;

@@ -83,6 +83,45 @@ TEST_F(ViewTest, ChineseFontNamesFallBackToTheInstalledCjkFont) {
     EXPECT_EQ(forms::resolveFontFamily("WenQuanYi Micro Hei"), "WenQuanYi Micro Hei");
 }
 
+// A notice that shows itself as it loads, as the illegal-play notice does; its view counts the
+// times it came onto the screen.
+class SelfShowingNotice : public forms::Form {
+  public:
+    explicit SelfShowingNotice(forms::Forms& forms) : Form(forms) { move(0, 0, 2670, 945); }
+    void Form_Load() override {
+        if (auto* view = dynamic_cast<forms::FormView*>(this->view())) {
+            view->installEventFilter(&shows);
+        }
+        show();
+    }
+
+    struct ShowCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) ++count;
+            return false;
+        }
+    } shows;
+};
+
+// Loaded only to be read or hidden, the window never comes onto the screen; loaded to be seen,
+// it comes up once the handler that loaded it is done.
+TEST_F(ViewTest, AWindowItsLoadShowsComesUpOnlyIfItStillShowsOnceItsHandlerIsDone) {
+    forms.setViewFactory(forms::attachView);
+    SelfShowingNotice& hidden = forms.create<SelfShowingNotice>();
+    ASSERT_TRUE(hidden.visible());
+    hidden.hide();
+    scheduler.processPendingEvents();
+    EXPECT_EQ(hidden.shows.count, 0) << "the window hidden in the handler that loaded it showed";
+
+    SelfShowingNotice& seen = forms.create<SelfShowingNotice>();
+    auto* view = dynamic_cast<forms::FormView*>(seen.view());
+    ASSERT_NE(view, nullptr);
+    scheduler.processPendingEvents();
+    EXPECT_TRUE(view->isVisible()) << "the window its load showed never came up";
+    EXPECT_EQ(seen.shows.count, 1);
+}
+
 TEST_F(ViewTest, TheViewMirrorsTheModel) {
     auto [window, view] = tableWithView();
     ASSERT_NE(view, nullptr);

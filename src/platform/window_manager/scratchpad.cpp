@@ -1,0 +1,107 @@
+#include "platform/window_manager/scratchpad.h"
+
+#include <xcb/xcb.h>
+
+#include <optional>
+#include <utility>
+
+#include "platform/window_manager/manager_name.h"
+#include "platform/window_manager/sway_commands.h"
+#include "platform/xcb/reply.h"
+#include "platform/xcb/toolkit_connection.h"
+
+namespace window_manager {
+
+namespace {
+
+// The path i3 names on the root window for the programs it did not start itself.
+std::string i3SocketPath() {
+    xcb_connection_t* connection = platform::xcb::toolkitXConnection();
+    if (!connection) return {};
+    static platform::xcb::ConnectionAnswers<std::optional<std::string>> answers;
+    std::optional<std::string>& path = answers.of(connection);
+    if (path) return *path;
+    path.emplace();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen) return {};
+    const auto reply = platform::xcb::replyTo(
+        connection,
+        xcb_get_property(connection, 0, screen->root,
+                         platform::xcb::atomNamed(connection, "I3_SOCKET_PATH"), XCB_ATOM_ANY, 0,
+                         256),
+        xcb_get_property_reply);
+    if (reply && reply->format == 8) {
+        path->assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                     std::size_t(xcb_get_property_value_length(reply.get())));
+    }
+    return *path;
+}
+
+// The window as both managers' criteria name it (sway takes only a decimal id).
+std::string criteriaFor(quintptr window) {
+    return "[id=" + std::to_string(window) + "] ";
+}
+
+}  // namespace
+
+Scratchpad::Scratchpad(platform::Scheduler& scheduler)
+    : scheduler_(scheduler), socketPath_(socketForOurWindows()) {}
+
+Scratchpad::~Scratchpad() = default;
+
+std::string Scratchpad::socketForOurWindows() {
+    if (toolkitScreenManagedByI3()) return i3SocketPath();
+    return swaySocketForOurWindows();
+}
+
+void Scratchpad::tell(const std::string& command, std::function<void(bool)> answered) {
+    command_ = std::make_unique<SwayCommand>(
+        scheduler_, socketPath_, command, kAnswerLimit,
+        [alive = std::weak_ptr(alive_), answered = std::move(answered)](bool succeeded) {
+            if (!alive.expired()) answered(succeeded);
+        });
+}
+
+void Scratchpad::sendAway(quintptr window, std::function<void()> refused) {
+    if (state_ != State::Shown) {
+        backWhenAnswered_ = false;
+        return;
+    }
+    state_ = State::Sending;
+    backWhenAnswered_ = false;
+    tell(criteriaFor(window) + "move scratchpad",
+         [this, window, refused = std::move(refused)](bool succeeded) {
+             if (!succeeded) {
+                 state_ = State::Shown;
+                 // Dropped here: `refused` may end the program's wish to have it away.
+                 backWhenAnswered_ = false;
+                 scheduler_.post(refused);
+                 return;
+             }
+             state_ = State::Away;
+             if (std::exchange(backWhenAnswered_, false)) bringBack(window);
+         });
+}
+
+void Scratchpad::bringBack(quintptr window) {
+    if (state_ == State::Sending) {
+        backWhenAnswered_ = true;
+        return;
+    }
+    if (state_ != State::Away) return;
+    state_ = State::Shown;
+    tell(criteriaFor(window) + "scratchpad show", [](bool) {});
+}
+
+bool Scratchpad::broughtBackBy(const void* xcbEvent, quintptr window) {
+    if (state_ != State::Away) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
+    if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(xcbEvent);
+    // The pointer's passing gives no window the keys.
+    if (focus->event != window || focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+    state_ = State::Shown;
+    return true;
+}
+
+}  // namespace window_manager

@@ -1,0 +1,65 @@
+#pragma once
+
+// Internal to the window manager library: for its own pieces.
+
+#include <QtGlobal>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/scheduler.h"
+
+namespace window_manager {
+
+class SwayCommand;
+
+// i3 and sway minimise nothing: they ignore the request, and a window the program takes for
+// minimised would go on showing. There a window the program minimises goes to the manager's
+// scratchpad, off the screen, and comes back when the player shows the scratchpad (i3's and
+// sway's default key for it is $mod+minus); told over the manager's command socket.
+//
+// Neither manager tells a window that it went or came back in a way the window system reads as
+// a minimise (sway leaves it mapped): the one sign of the player's bringing it back is the keys,
+// which a window in the scratchpad never has and which the manager gives it as it shows it.
+class Scratchpad {
+  public:
+    // How long the manager has to answer a command.
+    static constexpr std::chrono::milliseconds kAnswerLimit{1000};
+
+    explicit Scratchpad(platform::Scheduler& scheduler);
+    ~Scratchpad();
+    Scratchpad(const Scratchpad&) = delete;
+    Scratchpad& operator=(const Scratchpad&) = delete;
+
+    // The manager's command socket for our windows: i3's (the root window names it) or sway's
+    // (SWAYSOCK, our windows X windows under sway); empty under any other manager.
+    static std::string socketForOurWindows();
+
+    // Sends the X window `window` to the scratchpad. Where the manager does not take it (no
+    // answer, a refusal), `refused` runs: the window still shows.
+    void sendAway(quintptr window, std::function<void()> refused);
+    // Shows the window again, where the program sent it away (showing the scratchpad toggles:
+    // a window that shows would go).
+    void bringBack(quintptr window);
+    // Sent away (or on its way), and not brought back since.
+    bool away() const { return state_ != State::Shown; }
+    // Whether the X event (an xcb_generic_event_t of the window's) tells that the player brought
+    // the window back from the scratchpad: it takes the keys while the manager holds it there.
+    bool broughtBackBy(const void* xcbEvent, quintptr window);
+
+  private:
+    enum class State { Shown, Sending, Away };
+    void tell(const std::string& command, std::function<void(bool)> answered);
+
+    platform::Scheduler& scheduler_;
+    std::string socketPath_;
+    std::unique_ptr<SwayCommand> command_;
+    State state_ = State::Shown;
+    // The program brought the window back before the manager answered its going.
+    bool backWhenAnswered_ = false;
+    // Expires with this object: an answer still to come then does nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace window_manager
