@@ -7,7 +7,8 @@
 // Tried under openbox, xfwm4 (which leaves a window that stays above on the desktop, so the
 // client minimises and restores it with the table), GNOME's mutter and GNOME Shell (which keep a
 // minimised window mapped beneath a guard window and restore the table alone), KDE's KWin and
-// the tiling i3 (which minimises nothing: there the game's hides and shows simply take effect).
+// the tiling i3 (which ignores the taskbar's minimise: there the game's hides and shows simply
+// take effect).
 // The fake game server plays the table; the person minimises it as a taskbar does and restores
 // it as a pager or GNOME's dash does.
 #include <gtest/gtest.h>

@@ -527,8 +527,8 @@ bool MonkeySession::seatedByTheServer() {
 std::string MonkeySession::say(const std::string& text) {
     const auto table = target(std::string(monkey::kTableWindow), true);
     if (!table) return "skipped: the table does not show";
-    // The hall took the client from its table (under i3, which minimises nothing, the table
-    // still shows): nobody hears a line until the client sits down again.
+    // The hall took the client from its table: nobody hears a line until the client sits down
+    // again.
     if (!seatedByTheServer()) return "skipped: the player sits at no table";
     const QPoint chatLine =
         monkey::TablePicture(table->place) + kChatLine * monkey::TableScale(table->place);

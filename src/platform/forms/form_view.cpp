@@ -278,7 +278,8 @@ void FormView::applyWindowState() {
     // panels there, as it would the taskbar on Windows.
     Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen);
     if (fullScreen) state |= Qt::WindowFullScreen;
-    // Where the manager minimises nothing, the program's minimise leaves the window as it shows.
+    // Where the manager minimises nothing, the toolkit's state stays that of a window shown (the
+    // scratchpad took it away), which the windows it owns would otherwise come up with.
     if (appliedState_ == WindowState::Minimized &&
         window_manager::ManagedWindow::managerMinimises()) {
         state |= Qt::WindowMinimized;
