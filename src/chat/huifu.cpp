@@ -9,6 +9,7 @@
 #include "client/client.h"
 #include "client/main_form.h"
 #include "connection/dialog_look.h"
+#include "connection/table_window_layout.h"
 
 namespace chat {
 
@@ -59,8 +60,11 @@ void QuickPhraseButton(client::Client& c, int k) {
             window.setTop(table.top() + Pic1.top() + 0.66f * Pic1.height());
             window.setLeft(table.left() + Pic1.left() + 0.3f * Pic1.width());
         } else {
-            window.setTop(table.top() + Pic1.top() + 0.6f * table.height());
-            window.setLeft(table.left() + Pic1.left() + 0.27f * table.width());
+            // The reduced layout's shares are of the framed table around the picture at its
+            // scale, so that the window stands by the picture as it does at full scale.
+            const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
+            window.setTop(table.top() + Pic1.top() + 0.6f * over.height);
+            window.setLeft(table.left() + Pic1.left() + 0.27f * over.width);
         }
         ShowList(window, k);
         window.show();

@@ -5,6 +5,7 @@
 #include "client/client.h"
 #include "client/main_form.h"
 #include "connection/resource_pictures.h"
+#include "connection/table_window_layout.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "platform/forms/units.h"
@@ -46,9 +47,8 @@ void PutDialogButton(Client& c, forms::Image& button, const QString& id, int w, 
 }
 
 void CentreOverTable(Client& c, forms::Form& dialog) {
-    auto& table = *c.MainForm;
-    dialog.move((table.width() - dialog.width()) / 2 + table.left(),
-                (table.height() - dialog.height()) / 2 + table.top());
+    const QPointF place = CentredOverTable(c, dialog.width(), dialog.height());
+    dialog.move(float(place.x()), float(place.y()));
 }
 
 }  // namespace connection

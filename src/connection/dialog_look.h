@@ -31,7 +31,7 @@ void MakeDialogLayered(forms::Form& dialog);
 // leaves the button's design look.
 void PutDialogButton(Client& c, forms::Image& button, const QString& id, int w, int h);
 
-// Auxiliary windows sit centred over the table window.
+// Auxiliary windows sit centred over the table, as on the framed table around its picture.
 void CentreOverTable(Client& c, forms::Form& dialog);
 
 }  // namespace connection

@@ -172,9 +172,15 @@ void FollowScreenChanges(client::Client& c, MainForm& form, const TableLayout& l
 
 PlaceOverTable TablePlaceForWindows(client::Client& c) {
     const MainForm& table = *c.MainForm;
-    const float frame = kFrameSide * c.s.g_fScaleX;
-    return {table.left() + table.Pic1.left() - frame, table.top(), table.Pic1.width() + 2 * frame,
-            table.height()};
+    const float side = kFrameSide * c.s.g_fScaleX;
+    const float caption = kCaptionBand * c.s.g_fScaleY;
+    const float bottom = kFrameBottom * c.s.g_fScaleY;
+    return {table.left() + table.Pic1.left() - side,
+            table.top() + table.Pic1.top() - caption,
+            table.Pic1.width() + 2 * side,
+            table.Pic1.height() + caption + bottom,
+            side,
+            caption};
 }
 
 PlaceOverTable TablePlaceForWindowsAtCorner(client::Client& c) {
@@ -182,6 +188,11 @@ PlaceOverTable TablePlaceForWindowsAtCorner(client::Client& c) {
     place.left -= c.MainForm->left();
     place.top -= c.MainForm->top();
     return place;
+}
+
+QPointF CentredOverTable(client::Client& c, float width, float height) {
+    const PlaceOverTable table = TablePlaceForWindows(c);
+    return {(table.width - width) / 2 + table.left, (table.height - height) / 2 + table.top};
 }
 
 }  // namespace connection

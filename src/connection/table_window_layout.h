@@ -49,19 +49,27 @@ void FollowPrimaryMonitor(client::MainForm& form, const platform::Environment& e
 void FollowScreenChanges(client::Client& c, client::MainForm& form, const TableLayout& laidOut);
 
 // The table window's place as the windows standing over the table count from it (twips from the
-// monitor's corner). Across, the framed table's: the frame's width around the table picture
-// wherever the layout put it, so that such a window stands by the table as on the framed table,
-// whether the window is framed, fills the monitor with the table in its middle or is the
-// table's own size. Down, the table window's own.
+// monitor's corner): the framed table's, the frame around the table picture wherever the layout
+// put it, so that such a window stands by the table as on the framed table, whether the window
+// is framed, fills the monitor with the table in its middle or is the table's own size. Across,
+// the frame's sides; down likewise, the caption band above the picture and the bottom edge
+// beneath it. The reduced table gets the frame at its scale. On the framed table this is the
+// window itself.
 struct PlaceOverTable {
     float left;
     float top;
     float width;
     float height;
+    // Where the table picture lies in it: the frame's side and caption band at the scale.
+    float pictureLeft;
+    float pictureTop;
 };
 PlaceOverTable TablePlaceForWindows(client::Client& c);
 // The same within the table window (its own position left out), for places the game counts
 // from the screen's corner as though the table lay there.
 PlaceOverTable TablePlaceForWindowsAtCorner(client::Client& c);
+
+// Where a window of `width` x `height` (twips) stands centred over the table, as the dialogs do.
+QPointF CentredOverTable(client::Client& c, float width, float height);
 
 }  // namespace connection

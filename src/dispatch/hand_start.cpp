@@ -6,6 +6,7 @@
 #include "client/main_form.h"
 #include "connection/exit_dialogs.h"
 #include "connection/leaving.h"
+#include "connection/table_window_layout.h"
 #include "dispatch/frame_reader.h"
 #include "dispatch/handlers.h"
 #include "dispatch/table_closing.h"
@@ -88,10 +89,10 @@ void StartHand(client::Client& c, const state::Frame& message) {
 }
 
 void CentreScoreSheet(client::Client& c) {
-    auto& table = *c.MainForm;
     auto& score = *c.Score;
-    score.setLeft(table.left() + (table.width() - score.width()) / 2);
-    score.setTop(table.top() + (table.height() - score.height()) / 2);
+    const QPointF place = connection::CentredOverTable(c, score.width(), score.height());
+    score.setLeft(float(place.x()));
+    score.setTop(float(place.y()));
     score.setVisible(true);
     score.show();
 }

@@ -13,6 +13,7 @@
 #include "props/props.h"
 #include "settlement/hero_window.h"
 #include "state/player_info.h"
+#include "table/table_dialogs.h"
 
 namespace dispatch {
 
@@ -26,11 +27,9 @@ constexpr int ReadyButton = 2;
 }  // namespace
 
 void ShowOtherExitDialog(client::Client& c) {
-    auto& table = *c.MainForm;
     auto& dialog = *c.frmOtherExit;
     dialog.setTopmost(true);
-    dialog.setTop(table.top() + (table.height() - dialog.height()) / 2);
-    dialog.setLeft(table.left() + (table.width() - dialog.width()) / 2);
+    table::CentreOverTable(c, dialog);
     dialog.setVisible(true);
     dialog.show();
 }

@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "connection/table_window_layout.h"
 #include "platform/runtime/conversions.h"
 #include "settlement/information_window.h"
 
@@ -25,7 +26,7 @@ QString GeneralNumber(double value) {
 }  // namespace
 
 CardPlace InformationCardPlace(int index, const TwipsRect& table, float pic1Left, float pic1Top,
-                               float scaleX) {
+                               float scaleX, float cornerTop) {
     CardPlace place;
     if (index >= 1 && index <= 3) {
         place.top = table.top + pic1Top + kOpponentTopShare * table.height;
@@ -37,7 +38,7 @@ CardPlace InformationCardPlace(int index, const TwipsRect& table, float pic1Left
     }
     place.left = table.left + pic1Left;
     place.top = table.top + pic1Top + kLocalTopShare * table.height;
-    if (scaleX < 1.0f) place.top = kLocalTopShareReduced * table.height;
+    if (scaleX < 1.0f) place.top = cornerTop + kLocalTopShareReduced * table.height;
     return place;
 }
 
@@ -66,8 +67,11 @@ void MainForm::Tou_MouseMove(int Index, int Button, int Shift, float X, float Y)
     auto& card = *c.Information;
     const state::PlayerInfo& info = c.s.g_aPlayerInfo.at(static_cast<std::size_t>(Index));
     if (card.visible() || info.nickname.isEmpty()) return;
-    const CardPlace place = InformationCardPlace(Index, {left(), top(), width(), height()},
-                                                 Pic1.left(), Pic1.top(), c.s.g_fScaleX);
+    const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
+    const connection::PlaceOverTable corner = connection::TablePlaceForWindowsAtCorner(c);
+    const CardPlace place =
+        InformationCardPlace(Index, {over.left, over.top, over.width, over.height},
+                             over.pictureLeft, over.pictureTop, c.s.g_fScaleX, corner.top);
     card.setLeft(place.left);
     card.setTop(place.top);
     const auto values = InformationCardValues(info);

@@ -25,9 +25,10 @@ struct CardPlace {
 
 // The card's corner for relative seat `index` (0..3): the opponents' panels run along the top
 // of the table, a third of its width apart; the local player's card opens at the bottom left,
-// and on the reduced layout at a fixed share of the table's height from the screen's top.
+// and on the reduced layout at a fixed share of the table's height from the screen's top as
+// though the table lay there, `cornerTop` being the table's top counted from its window's own.
 CardPlace InformationCardPlace(int index, const TwipsRect& table, float pic1Left, float pic1Top,
-                               float scaleX);
+                               float scaleX, float cornerTop = 0);
 
 // Inf(0..8): nickname, sex, location, points, credit, logins, drops, wins, losses.
 std::array<QString, 9> InformationCardValues(const state::PlayerInfo& info);

@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "client/main_form.h"
 #include "connection/exit_dialogs.h"
+#include "connection/table_window_layout.h"
 
 namespace table {
 
@@ -17,9 +18,9 @@ props::PropDll* LoadedPlugin(client::Client& c) {
 }  // namespace
 
 void CentreOverTable(client::Client& c, forms::Form& window) {
-    const client::MainForm& table = *c.MainForm;
-    window.setTop((table.height() - window.height()) / 2 + table.top());
-    window.setLeft((table.width() - window.width()) / 2 + table.left());
+    const QPointF place = connection::CentredOverTable(c, window.width(), window.height());
+    window.setTop(float(place.y()));
+    window.setLeft(float(place.x()));
 }
 
 void ToggleExitDialog(client::Client& c, bool topmost) {

@@ -12,7 +12,8 @@ class Form;
 // the props plug-in, which are made only while it is loaded.
 namespace table {
 
-// Centres a window over the table window (screen twips), keeping its size.
+// Centres a window over the table as it stands on the framed table around the table picture
+// (screen twips), keeping its size: the top first, then the left.
 void CentreOverTable(client::Client& c, forms::Form& window);
 
 // Hides the exit dialog when it shows; otherwise centres it over the table, shows its warning

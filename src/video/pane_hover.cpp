@@ -4,6 +4,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "connection/table_window_layout.h"
 #include "platform/forms/units.h"
 #include "platform/runtime/conversions.h"
 #include "props/props.h"
@@ -37,8 +38,9 @@ void MainForm::vshow1_PaneMouseMove(int Index, int Button, int Shift, float X, f
     auto& card = *c.Information;
     const state::PlayerInfo& info = c.s.g_aPlayerInfo.at(std::size_t(Index));
     if (card.visible() || info.nickname.isEmpty()) return;
+    const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
     const table::CardPlace place = video::VideoPaneCardPlace(
-        Index, {left(), top(), width(), height()}, Pic1.left(), Pic1.top());
+        Index, {over.left, over.top, over.width, over.height}, over.pictureLeft, over.pictureTop);
     card.setTop(place.top);
     card.setLeft(place.left);
     const auto values = table::InformationCardValues(info);

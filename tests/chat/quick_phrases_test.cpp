@@ -134,8 +134,10 @@ TEST_F(QuickPhraseWindow, IsPlacedOverTheTablePictureAtBothScales) {
     window().hide();
     s.g_fScaleX = s.g_fScaleY = 0.78125f;
     table().imgword1_Click();
-    EXPECT_FLOAT_EQ(window().top(), 900 + 300 + 0.6f * 11940);
-    EXPECT_FLOAT_EQ(window().left(), 1500 + 30 + 0.27f * 15600);
+    // The reduced shares are of the framed table around the picture at the scale.
+    const float k = 0.78125f;
+    EXPECT_FLOAT_EQ(window().top(), 900 + 300 + 0.6f * (11520 + 420 * k));
+    EXPECT_FLOAT_EQ(window().left(), 1500 + 30 + 0.27f * (15360 + 240 * k));
 }
 
 TEST_F(QuickPhraseWindow, ADoubleClickSendsTheEntryAndHidesTheWindow) {

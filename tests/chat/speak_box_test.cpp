@@ -168,8 +168,8 @@ struct PlaceCase {
 
 class BubblePlaces : public SpeechBubbles, public ::testing::WithParamInterface<PlaceCase> {};
 
-// Across, a bubble counts from where the framed table's window would stand around the table
-// picture at the layout's scale: the window's own left edge on the framed table (k = 1).
+// A bubble counts from where the framed table's window would stand around the table picture at
+// the layout's scale, across and down: the window's own corner on the framed table (k = 1).
 TEST_P(BubblePlaces, FollowTheTableWindowAndTheScale) {
     const auto [seat, k] = GetParam();
     s.g_fScaleX = s.g_fScaleY = k;
@@ -177,15 +177,16 @@ TEST_P(BubblePlaces, FollowTheTableWindowAndTheScale) {
     const float W = box.width(), H = box.height();
     const float side = 900 + 300 + 0.11f * 11520 + 80 * k;
     const float framed = 1500 + 120 - 120 * k;
-    const QPointF made[4] = {{-W, 900 + 8550 * k},
+    const float framedTop = 900 + 300 - 300 * k;
+    const QPointF made[4] = {{-W, framedTop + 8550 * k},
                              {-W - 400 * k, side},
                              {framed + 6150 * k, -H},
                              {framed + 10775 * k, side}};
     const QPointF label[4] = {
         {260 * k, 190 * k}, {510 * k, 665 * k}, {450 * k, 620 * k}, {430 * k, 705 * k}};
-    const QPointF speaking[4] = {{framed + 1500 * k, 900 + 8550 * k},
+    const QPointF speaking[4] = {{framed + 1500 * k, framedTop + 8550 * k},
                                  {framed + 650 * k, side},
-                                 {framed + 6150 * k, 900 + 1050 * k},
+                                 {framed + 6150 * k, framedTop + 1050 * k},
                                  {framed + 10775 * k, side}};
     EXPECT_FLOAT_EQ(box.left(), float(made[seat].x()));
     EXPECT_FLOAT_EQ(box.top(), float(made[seat].y()));

@@ -50,7 +50,8 @@ TEST_F(HistoryWindow, TheSmallLayoutOpensFromTheScreensCornerWhereverTheTableIs)
     table().Pic1.move(0, 0, 12000, 9000);
     s.g_fScaleX = s.g_fScaleY = k;
     chat::ToggleChatHistory(c);
-    EXPECT_FLOAT_EQ(talk().top(), 0.6f * 9000);
+    // Down, the framed table's caption band at the scale above the picture.
+    EXPECT_FLOAT_EQ(talk().top(), (0.6f * 11940 - 300) * k);
     EXPECT_FLOAT_EQ(talk().left(), (0.27f * 15600 - 120) * k);
 }
 

@@ -1,15 +1,15 @@
 // Where the windows over the table stand against the table picture in each layout the table
 // takes: as on the framed table; and what shows around the table picture there.
+#include "windows_over_the_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 
-#include "chat/speak_box.h"
-#include "chat/table_hooks.h"
-#include "chat/talk.h"
 #include "client_loading.h"
+#include "connection/table_window_layout.h"
 #include "platform/forms/color.h"
 #include "platform/forms/render.h"
 
@@ -21,6 +21,8 @@ using support::loadTable;
 
 constexpr float kTwips = 15.0f;
 constexpr float kReduced = 0.78125f;
+// Two pixels.
+constexpr float kNear = 2 * kTwips;
 
 // A player's primary monitor and what its panels leave of it, in pixels.
 struct Monitor {
@@ -32,6 +34,8 @@ struct LayoutCase {
     const char* name;
     Monitor monitor;
     float scale;
+    // Where the player dragged the table after it was laid out (twips).
+    QPointF dragged{};
 };
 
 void PrintTo(const LayoutCase& layout, std::ostream* out) {
@@ -41,77 +45,49 @@ void PrintTo(const LayoutCase& layout, std::ostream* out) {
 class WindowsOverTheTable : public ::testing::TestWithParam<LayoutCase> {
   protected:
     void SetUp() override {
-        harness.env.screenSize = GetParam().monitor.size;
-        harness.env.workArea = GetParam().monitor.workArea;
-        ASSERT_TRUE(loadTable(harness));
+        ASSERT_TRUE(load(harness));
         ASSERT_FLOAT_EQ(harness.client->s.g_fScaleX, GetParam().scale);
     }
 
-    client::Client& c() { return *harness.client; }
-    client::MainForm& table() { return *c().MainForm; }
-    // A window's place across from the table picture's left edge, in twips at the full scale.
-    float acrossThePicture(const forms::Form& window) {
-        return (window.left() - table().left() - table().Pic1.left()) / GetParam().scale;
+    bool load(ClientHarness& on) {
+        on.env.screenSize = GetParam().monitor.size;
+        on.env.workArea = GetParam().monitor.workArea;
+        if (!loadTable(on)) return false;
+        client::MainForm& table = *on.client->MainForm;
+        const QPointF by = GetParam().dragged;
+        table.move(table.left() + float(by.x()), table.top() + float(by.y()));
+        return true;
     }
+
+    client::MainForm& table() { return *harness.client->MainForm; }
 
     ClientHarness harness;
 };
 
-// On the framed table the picture lies 120 twips in from the window's left edge: a window
-// placed so many twips from the framed window's corner stands 120 fewer from the picture's.
-constexpr float kFramedInset = 120;
-
-// Each seat's bubble stands by its seat on the table picture as on the framed table, as made and
-// when it speaks; down, the opposite seat's and the player's own count from the window's top
-// and the side seats' from the picture's.
-TEST_P(WindowsOverTheTable, EachSeatsBubbleStandsByItsSeatOnThePicture) {
-    const float k = GetParam().scale;
-    const float acrossFramed[4] = {1500, 1050 - 400, 6150, 11175 - 400};
-    for (int seat = 0; seat < 4; ++seat) {
-        chat::InitSpeakBox(c(), std::int16_t(seat));
-        chat::frmSpeakBox* box = chat::FindSpeakBox(c(), seat);
-        ASSERT_NE(box, nullptr);
-        if (seat >= 2) {
-            EXPECT_NEAR(acrossThePicture(*box), acrossFramed[seat] - kFramedInset, 0.5f)
-                << "seat " << seat << "'s bubble as made";
-        }
-        box->setVisible(true);
-        box->showMe(std::int16_t(seat), QStringLiteral("x"), 210, 8, 4, 2000);
-        EXPECT_NEAR(acrossThePicture(*box), acrossFramed[seat] - kFramedInset, 0.5f)
-            << "seat " << seat << "'s bubble stands "
-            << (acrossThePicture(*box) - acrossFramed[seat] + kFramedInset) / kTwips
-            << " pixels across from its seat";
-        const float sideTop =
-            table().top() + table().Pic1.top() + 0.11f * table().Pic1.height() + 80 * k;
-        const float down[4] = {table().top() + 8550 * k, sideTop, table().top() + 1050 * k,
-                               sideTop};
-        EXPECT_FLOAT_EQ(box->top(), down[seat]) << "seat " << seat;
+// Each window the game places from the table window stands against the table picture where it
+// stands on the framed table, within two pixels, at the layout's scale.
+TEST_P(WindowsOverTheTable, EachStandsAgainstThePictureAsOnTheFramedTable) {
+    const Framed framed(GetParam().scale);
+    for (const WindowCase& row : WindowsPlacedFromTheTable()) {
+        SCOPED_TRACE(row.name);
+        ClientHarness own;
+        ASSERT_TRUE(load(own));
+        client::Client& c = *own.client;
+        const forms::Form* window = row.open(c);
+        ASSERT_NE(window, nullptr);
+        const Expected expected = row.expect(framed, {window->width(), window->height()});
+        const client::MainForm& T = *c.MainForm;
+        QPointF wanted =
+            QPointF(T.left() + T.Pic1.left(), T.top() + T.Pic1.top()) + expected.offset;
+        if (expected.fromScreensCorner) wanted -= QPointF(T.left(), T.top());
+        EXPECT_NEAR(window->left(), wanted.x(), kNear)
+            << "it stands " << (window->left() - wanted.x()) / kTwips
+            << " pixels across from its place on the framed table";
+        if (expected.acrossOnly) continue;
+        EXPECT_NEAR(window->top(), wanted.y(), kNear)
+            << "it stands " << (window->top() - wanted.y()) / kTwips
+            << " pixels down from its place on the framed table";
     }
-}
-
-// The chat history opens from its label or the toolbar as on the framed table across the
-// picture, down from the window's top; Alt then C counts from the screen's corner as though the
-// table lay there, which it does in each of these layouts but one (below a top panel).
-TEST_P(WindowsOverTheTable, TheChatHistoryStandsOverThePictureAsOnTheFramedTable) {
-    const float k = GetParam().scale;
-    const bool small = k < 1.0f;
-    const float share = small ? 0.27f : 0.3f;
-    const float acrossFramed = (share * 15600 - kFramedInset);
-    chat::ToggleChatHistory(c());
-    auto& talk = *c().Talk;
-    ASSERT_TRUE(talk.visible());
-    EXPECT_NEAR(acrossThePicture(talk), acrossFramed, 0.5f)
-        << "the chat history stands " << (acrossThePicture(talk) - acrossFramed) / kTwips
-        << " pixels across from its place on the framed table";
-    const float down = small ? 0.6f * table().height() : table().top() + 0.66f * table().height();
-    EXPECT_FLOAT_EQ(talk.top(), down);
-
-    chat::ToggleChatHistory(c());
-    ASSERT_FALSE(talk.visible());
-    chat::ShowChatHistoryByKeys(c());
-    EXPECT_NEAR(acrossThePicture(talk) + table().left() / k, 0.3f * 15600 - kFramedInset, 0.5f)
-        << "Alt then C";
-    EXPECT_FLOAT_EQ(talk.top(), 0.66f * table().height());
 }
 
 // Where the window is larger than the table picture (beneath a table 772 pixels high below a
@@ -144,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, WindowsOverTheTable,
     ::testing::Values(
         LayoutCase{"Framed1920x1080", {{1920, 1080}, {}}, 1},
+        LayoutCase{"FramedDraggedOnA1920x1080Monitor", {{1920, 1080}, {}}, 1, {1500, 900}},
         // The table fills the monitor over the panel, the picture in the middle.
         LayoutCase{
             "FillsThe1366x768MonitorOverABottomPanel", {{1366, 768}, QRect(0, 0, 1366, 724)}, 1},
@@ -183,6 +160,27 @@ TEST(FrameBesideTheTable, ShowsOnlyItsSideEdgesWhereTheTableReachesTheWindowsTop
         for (int y = 0; y < 40; ++y) differing += shown.pixel(x, y) != edge;
     }
     EXPECT_EQ(differing, 0) << "pixels beside the table's top differ from the frame's side edge";
+}
+
+// On the framed table the windows over it count from the table window itself, 1040 x 796
+// pixels with the picture 8 pixels in and below the caption band of 20: what the framed table
+// of the layouts above stands for.
+TEST(FramedTable, IsTheWindowTheWindowsOverItCountFrom) {
+    ClientHarness harness;
+    harness.env.screenSize = {1920, 1080};
+    ASSERT_TRUE(loadTable(harness));
+    client::Client& c = *harness.client;
+    client::MainForm& table = *c.MainForm;
+    ASSERT_EQ(QRectF(table.Pic1.left(), table.Pic1.top(), table.Pic1.width(), table.Pic1.height()),
+              QRectF(120, 300, 15360, 11520));
+    const connection::PlaceOverTable place = connection::TablePlaceForWindows(c);
+    EXPECT_EQ(QRectF(place.left, place.top, place.width, place.height),
+              QRectF(table.left(), table.top(), 15600, 11940));
+    EXPECT_EQ(QPointF(place.pictureLeft, place.pictureTop), QPointF(120, 300));
+    table.AnNiu_Click(5);
+    const forms::Form& score = *c.Score;
+    EXPECT_EQ(score.left(), table.left() + (15600 - score.width()) / 2);
+    EXPECT_EQ(score.top(), table.top() + (11940 - score.height()) / 2);
 }
 
 }  // namespace

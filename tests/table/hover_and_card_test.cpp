@@ -202,18 +202,26 @@ struct PlaceCase {
     int seat;
     float scale;
     table::CardPlace place;
+    // The table's top counted from its window's own.
+    float cornerTop = 0;
 };
 class InformationCardPlace : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(InformationCardPlace, BesideTheSeatsPanel) {
     // A table at (150, 300) twips, 15605 x 11940, whose picture starts at (120, 420).
     const table::TwipsRect table{150, 300, 15605, 11940};
     const auto& k = GetParam();
-    EXPECT_EQ(table::InformationCardPlace(k.seat, table, 120, 420, k.scale), k.place);
+    EXPECT_EQ(table::InformationCardPlace(k.seat, table, 120, 420, k.scale, k.cornerTop), k.place);
 }
 INSTANTIATE_TEST_SUITE_P(
     Seats, InformationCardPlace,
     ::testing::Values(PlaceCase{"LocalFull", 0, 1.0f, {270, 300 + 420 + 0.42f * 11940}},
                       PlaceCase{"LocalReduced", 0, 0.78125f, {270, 0.3f * 11940}},
+                      // The reduced table's frame above its window's top: still from the corner.
+                      PlaceCase{"LocalReducedBelowTheFramesTop",
+                                0,
+                                0.78125f,
+                                {270, -234.375f + 0.3f * 11940},
+                                -234.375f},
                       PlaceCase{"Left", 1, 1.0f, {270, 300 + 420 + 0.11f * 11940}},
                       // 15605 / 3 = 5201 (truncated), 31210 / 3 = 10403.
                       PlaceCase{"Opposite", 2, 1.0f, {270 + 5201, 300 + 420 + 0.11f * 11940}},

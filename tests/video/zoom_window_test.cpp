@@ -30,13 +30,13 @@ struct Rect {
     float left, top, width, height;
 };
 
-// The table the windows stand around: across, the framed window around the table picture (the
-// framed window itself; around the reduced table, which is its window, a frame at its scale);
-// down, the table window.
+// The table the windows stand around: the framed window around the table picture (the framed
+// window itself; around the reduced table, which is its window, a frame at its scale).
 Rect TableRect(client::MainForm& table, float sx) {
-    const float frame = 120 * sx;
-    return {table.left() + table.Pic1.left() - frame, table.top(), table.Pic1.width() + 2 * frame,
-            table.height()};
+    const float side = 120 * sx;
+    const float caption = 300 * sx;
+    return {table.left() + table.Pic1.left() - side, table.top() + table.Pic1.top() - caption,
+            table.Pic1.width() + 2 * side, table.Pic1.height() + 420 * sx};
 }
 
 // Where the zoom button puts pane p's window: around the table's centre by these fractions.
