@@ -218,9 +218,9 @@ class BubblesByTheirSeats : public TableBesideAPanel,
     }
 };
 
-// Across, each bubble stands from the picture's left edge where it stands on the framed table;
-// down, the player's own and the opposite seat's count from the window's top, the side seats'
-// from the picture's.
+// Each bubble stands from the table picture where it stands on the framed table, in every layout:
+// across from the picture's left edge; down, the player's own and the opposite seat's from the
+// framed window's top (the caption band above the picture), the side seats' from the picture's.
 TEST_P(BubblesByTheirSeats, StandByTheirSeatsOnTheTablePicture) {
     if (GetParam().panel) {
         ASSERT_NO_FATAL_FAILURE(startPanel(*GetParam().panel));
@@ -231,6 +231,7 @@ TEST_P(BubblesByTheirSeats, StandByTheirSeatsOnTheTablePicture) {
     const double k = scale();
     // On the framed table, in pixels from the picture's left edge and from the window's top
     // (the side seats: from the picture's top).
+    const double framedTop = picture.y() - 20 * k;
     const double across[4] = {92, 35.33, 402, 710.33};
     const double down[4] = {570 * k, 0.11 * 768 * k + 80 / 15.0 * k, 70 * k,
                             0.11 * 768 * k + 80 / 15.0 * k};
@@ -242,7 +243,7 @@ TEST_P(BubblesByTheirSeats, StandByTheirSeatsOnTheTablePicture) {
             << "seat " << seat << "'s bubble stands " << fromPicture - across[seat] * k
             << " pixels across from its seat (the window at " << Describe(window)
             << ", the picture at " << Describe(picture) << ")";
-        const int top = seat == 1 || seat == 3 ? picture.y() : window.y();
+        const double top = seat == 1 || seat == 3 ? picture.y() : framedTop;
         EXPECT_NEAR(bubble->y() - top, down[seat], 1.5) << "seat " << seat;
     }
     screen->park();
