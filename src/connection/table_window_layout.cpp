@@ -6,6 +6,7 @@
 
 #include "client/client.h"
 #include "client/main_form.h"
+#include "platform/forms/form.h"
 #include "platform/forms/units.h"
 #include "platform/runtime/environment.h"
 #include "platform/runtime/primary_monitor_area.h"
@@ -161,13 +162,27 @@ void FollowPrimaryMonitor(MainForm& form, const platform::Environment& env, Tabl
 }
 
 // A laptop docked or undocked, a panel added or moved: the table is laid out anew for the
-// primary monitor as it is now, at the scale chosen at the start.
+// primary monitor as it is now, at the scale chosen at the start, and the windows shown over it
+// go where the table picture went.
 void FollowScreenChanges(client::Client& c, MainForm& form, const TableLayout& laidOut) {
     c.screenChanges = std::make_unique<platform::ScreenChanges>(
         c.sys.scheduler, [&c, &form, last = laidOut]() mutable {
             c.sys.env.readPrimaryMonitor();
+            const PlaceOverTable before = TablePlaceForWindows(c);
             FollowPrimaryMonitor(form, c.sys.env, last);
+            MoveShownWindowsWithTable(c, before);
         });
+}
+
+void MoveShownWindowsWithTable(client::Client& c, const PlaceOverTable& before) {
+    const PlaceOverTable after = TablePlaceForWindows(c);
+    const float across = after.left + after.pictureLeft - (before.left + before.pictureLeft);
+    const float down = after.top + after.pictureTop - (before.top + before.pictureTop);
+    if (across == 0 && down == 0) return;
+    for (forms::Form* window : c.forms.openForms()) {
+        if (window == c.MainForm.ifLoaded() || !window->visible()) continue;
+        window->move(window->left() + across, window->top() + down);
+    }
 }
 
 PlaceOverTable TablePlaceForWindows(client::Client& c) {

@@ -69,6 +69,11 @@ PlaceOverTable TablePlaceForWindows(client::Client& c);
 // from the screen's corner as though the table lay there.
 PlaceOverTable TablePlaceForWindowsAtCorner(client::Client& c);
 
+// The table picture has moved from where `before` had it (the table laid out anew): every
+// window the game shows besides the table moves with it, as a window over the table stands by
+// the table, not by the screen.
+void MoveShownWindowsWithTable(client::Client& c, const PlaceOverTable& before);
+
 // Where a window of `width` x `height` (twips) stands centred over the table, as the dialogs do.
 QPointF CentredOverTable(client::Client& c, float width, float height);
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -50,6 +51,19 @@ struct SeatedTable {
     XScreen& screen;
     HallRun& hall;
     std::function<void()> loseTheServer;
+};
+
+// A table on a test's X desktop, seated, with the windows it brings up.
+class SeatedTableDesktop : public TableDesktop {
+  protected:
+    SeatedTable seated() {
+        return {[this](const auto& frame) { send(frame); },
+                [this](QPoint at) { return onTable(at); }, *screen, hall,
+                [this] {
+                    server.stopListening();
+                    server.dropConnection();
+                }};
+    }
 };
 
 // How a desktop shows a window: whether its manager has mapped it, whether it shows it above
@@ -196,6 +210,43 @@ inline void ExpectEachInPlaceAboveTheTable(const SeatedTable& table, const Deskt
     for (const GameWindow& window : GameWindowsOverTheTable(table)) {
         if (window.bringUp) before = look.screen();
         ASSERT_NO_FATAL_FAILURE(ExpectInPlaceAboveTheTable(window, table, look, before));
+    }
+}
+
+// Where a desktop shows a window: its corner on the screen now (none while it shows nowhere).
+using PlaceShown = std::function<std::optional<QPoint>(unsigned long shown)>;
+
+// Brings each window up in turn and checks that it came up where it then stands: its first
+// frame on the screen already in its place, not somewhere else for a moment before it moves
+// there. `placeAtMap` tells where the desktop showed the window as it mapped it; unset, the
+// first place `placeNow` gives after the bring-up is taken, read as often as it can be.
+inline void ExpectEachComesUpInItsPlace(const SeatedTable& table, const PlaceShown& placeNow,
+                                        const PlaceShown& placeAtMap = {}) {
+    using namespace std::chrono_literals;
+    for (const GameWindow& window : GameWindowsOverTheTable(table)) {
+        SCOPED_TRACE(window.name);
+        if (window.bringUp) window.bringUp();
+        unsigned long shown = 0;
+        std::optional<QPoint> first;
+        const auto deadline = std::chrono::steady_clock::now() + window.comesWithin;
+        while (!first && std::chrono::steady_clock::now() < deadline) {
+            table.hall.readOutput();
+            shown = window.find();
+            if (shown != 0) first = placeAtMap ? placeAtMap(shown) : placeNow(shown);
+            if (!first) std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_TRUE(first.has_value()) << "it never came up";
+        std::this_thread::sleep_for(1500ms);
+        const std::optional<QPoint> settled = placeNow(shown);
+        ASSERT_TRUE(settled.has_value()) << "it went again";
+        EXPECT_LE((*first - *settled).manhattanLength(), 2)
+            << "it came up at " << first->x() << "," << first->y() << " and then moved to "
+            << settled->x() << "," << settled->y();
+        if (window.putAway) {
+            window.putAway(shown);
+            EXPECT_TRUE(table.hall.waitUntil([&] { return window.find() != shown; }, kStepLimit))
+                << "it was not put away";
+        }
     }
 }
 

@@ -56,7 +56,7 @@ class LocalTable {
 
     struct ServerOptions {
         int seed = 25;
-        std::optional<int> turnSeconds;  // the server's own default when unset
+        std::optional<int> turnSeconds;    // the server's own default when unset
         std::optional<int> phrasePercent;  // how often a robot speaks; the server's own when unset
     };
     // The server (anew, with a fresh log) on a free loopback port below 32768; false (with the

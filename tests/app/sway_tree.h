@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -24,6 +25,8 @@ struct SwayPlacement {
     // Its place among its workspace's floating windows, which sway draws in that order: a later
     // one shows above an earlier one.
     int floatingOrder = -1;
+    // Where sway shows it, on its layout's pixels.
+    QRect rect;
 };
 
 class SwayTree {
@@ -66,7 +69,12 @@ class SwayTree {
 
     static SwayPlacement find(const QJsonObject& node, unsigned long window) {
         if (node.value(QStringLiteral("window")).toInteger() == qint64(window)) {
-            return {true, false, node.value(QStringLiteral("focused")).toBool(), -1};
+            const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
+            return {true, false, node.value(QStringLiteral("focused")).toBool(), -1,
+                    QRect(rect.value(QStringLiteral("x")).toInt(),
+                          rect.value(QStringLiteral("y")).toInt(),
+                          rect.value(QStringLiteral("width")).toInt(),
+                          rect.value(QStringLiteral("height")).toInt())};
         }
         for (const auto child : node.value(QStringLiteral("nodes")).toArray()) {
             const SwayPlacement placed = find(child.toObject(), window);

@@ -7,9 +7,12 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QProcess>
 #include <QRect>
 #include <QSize>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -185,6 +188,19 @@ class TableDesktop : public PersonAtScreenTest {
             const unsigned long tableWindow = table();
             return tableWindow != 0 && screen->keyboardWindow() == tableWindow;
         })) << "the click did not give the table the keyboard";
+    }
+
+    // Runs xrandr on the test's screen (the monitors it defines, as a player's settings do).
+    void xrandr(const QStringList& arguments) {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+        if (program.isEmpty())
+            GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
+        QProcess run;
+        run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
+        run.start(program, arguments);
+        ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
+            << "xrandr " << arguments.join(' ').toStdString() << ": "
+            << run.readAllStandardError().toStdString();
     }
 
     // The text of the first chat line the client sent, once it came.

@@ -139,13 +139,8 @@ TEST_F(MovedTable, StaysWhereThePlayerLeftItTillTheMonitorNoLongerHoldsIt) {
 
     // The primary monitor becomes a 1366 x 768 one at the screen's corner: the table, now the
     // frame's width and the monitor's height, comes only as far as it must to lie whole on it.
-    const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
-    if (xrandr.isEmpty()) GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
-    QProcess run;
-    run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
-    run.start(xrandr, {"--setmonitor", "*SMALL", "1366/361x768/203+0+0", "screen"});
-    ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
-        << run.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(xrandr({"--setmonitor", "*SMALL", "1366/361x768/203+0+0", "screen"}));
+    if (IsSkipped()) return;
     const QRect onTheSmallerMonitor(std::min(moved.x(), 1366 - 1040), 0, 1040, 768);
     EXPECT_TRUE(waitUntil([&] { return tablePlace() == onTheSmallerMonitor; }))
         << "on the smaller monitor the table lies at " << Describe(tablePlace());

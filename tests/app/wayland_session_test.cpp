@@ -32,6 +32,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -412,6 +413,18 @@ TEST_F(SwayTable, EachGameWindowStandsWhereTheGamePutsItAboveTheTable) {
     ASSERT_NO_FATAL_FAILURE(seatWithTheKeys());
     if (IsSkipped()) return;
     ExpectEachInPlaceAboveTheTable(seated(), look());
+}
+
+// sway centres every X window as it maps it: told the game's place ahead, it shows each window's
+// first frame there, not in the middle of the screen for a moment. Its tree, read as fast as
+// swaymsg answers from the bring-up on, never has the window anywhere else.
+TEST_F(SwayTable, EachGameWindowComesUpWhereTheGamePutsIt) {
+    ASSERT_NO_FATAL_FAILURE(seatWithTheKeys());
+    if (IsSkipped()) return;
+    ExpectEachComesUpInItsPlace(seated(), [this](unsigned long shown) -> std::optional<QPoint> {
+        const SwayPlacement placed = placementOf(shown);
+        return placed.found ? std::optional(placed.rect.topLeft()) : std::nullopt;
+    });
 }
 
 // The notice of a connection given up comes after a minute of attempts: a case of its own, which

@@ -27,20 +27,12 @@ void PrintTo(const FloatingTable& desktop, std::ostream* out) {
     *out << desktop.name;
 }
 
-class GameWindowsUnderI3 : public TableDesktop,
+class GameWindowsUnderI3 : public SeatedTableDesktop,
                            public ::testing::WithParamInterface<FloatingTable> {
   protected:
     WindowManagerKind windowManagerKind() const override { return Kind::I3AsShipped; }
     support::ScreenSize screenSize() const override { return GetParam().size; }
 
-    SeatedTable seated() {
-        return {[this](const auto& frame) { send(frame); },
-                [this](QPoint at) { return onTable(at); }, *screen, hall,
-                [this] {
-                    server.stopListening();
-                    server.dropConnection();
-                }};
-    }
     DesktopLook look() {
         return {[this](unsigned long shown) { return screen->mappedByWindowManager(shown); },
                 [this](unsigned long shown) { return aboveTheTable(shown); },

@@ -23,14 +23,7 @@ QSizeF Form::clientSizeInPixels() const {
 }
 
 void Form::runLoad() {
-    loading_ = true;
-    try {
-        Form_Load();
-    } catch (...) {
-        loading_ = false;
-        throw;
-    }
-    loading_ = false;
+    Form_Load();
 }
 
 void Form::changed() {

@@ -58,8 +58,6 @@ class Form : public Container {
     QSizeF clientSizeInPixels() const override;
 
     bool isLoaded() const { return loaded_; }
-    // Its load step (Form_Load) is running.
-    bool loading() const { return loading_; }
     // Ends when the window unloads; FormRef watches it.
     std::weak_ptr<const void> lifetime() const { return life_; }
 
@@ -277,7 +275,6 @@ class Form : public Container {
 
     Forms* forms_;
     bool loaded_ = false;
-    bool loading_ = false;
     bool everShown_ = false;
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
     std::unique_ptr<FormObserver> view_;

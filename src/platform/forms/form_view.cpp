@@ -213,8 +213,8 @@ void FormView::formChanged() {
     if (!form_.icon().isEmpty()) setWindowIcon(QIcon(QPixmap::fromImage(form_.icon().image())));
     if (followVisibility_) {
         const bool mapped = onScreen_ ? onScreen_->mapped() : form_.visible();
-        if (mapped && !isVisible() && form_.loading()) {
-            mapOnceLoaded();
+        if (mapped && !isVisible() && !mapDue_ && form_.forms().scheduler().handling()) {
+            mapOnceHandled();
         } else if (mapped && !isVisible()) {
             // A window manager forgets a withdrawn window's states, possibly only after the
             // window is mapped again: told before the map and once more after it.
@@ -235,7 +235,7 @@ void FormView::formChanged() {
         }
         if (!mapped && isVisible()) managed_.unmap();
         // Not yet on the screen, it comes up there as shown anew.
-        if (!form_.loading()) shownInModel_ = form_.visible();
+        if (!mapPending_) shownInModel_ = form_.visible();
         applyWindowState();
         if (isVisible()) applyStacking(false);
         if (isVisible()) managed_.placedAt(place.topLeft());
@@ -245,13 +245,30 @@ void FormView::formChanged() {
     syncing_ = false;
 }
 
-void FormView::mapOnceLoaded() {
-    // A window its own load step shows comes up once the handler that loaded it is done. The
-    // game loads some windows only to read or to hide them (the illegal-play notice), and the
-    // window managers took such a window's brief map for one to keep: marco brought the
-    // minimised table back with it, xfwm4 mapped it again, empty, at each restore of the table.
+void FormView::mapOnceHandled() {
+    if (std::exchange(mapPending_, true)) return;
+    // A window a handler shows comes up once that handler is done, where the handler left it:
+    // the game shows a window and only then moves it (a bubble from its parking place off
+    // the screen, which openbox brought onto the screen at its corner), and loads some windows
+    // only to read or to hide them (the illegal-play notice), whose brief map the window
+    // managers took for one to keep: marco brought the minimised table back with it, xfwm4
+    // mapped it again, empty, at each restore of the table.
     form_.forms().scheduler().post([view = QPointer<FormView>(this)] {
-        if (view && !view->retired_) view->formChanged();
+        if (!view || view->retired_) return;
+        const bool mapped = view->onScreen_ ? view->onScreen_->mapped() : view->form_.visible();
+        if (!mapped) {
+            view->mapPending_ = false;
+            view->shownInModel_ = view->form_.visible();
+            return;
+        }
+        // sway centres a window as it maps it: it hears of the place first.
+        view->managed_.placeBeforeMap(screenPlaceOf(view->form_).topLeft(), [view] {
+            if (!view || view->retired_) return;
+            view->mapPending_ = false;
+            view->mapDue_ = true;
+            view->formChanged();
+            view->mapDue_ = false;
+        });
     });
 }
 

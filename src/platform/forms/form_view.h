@@ -128,8 +128,9 @@ class FormView final : public QWidget, public FormObserver {
     // The window manager shows the window the program minimised (the player brought it back,
     // or the manager never took it away): the model hears of the restore.
     void restoredByManager();
-    // Maps the window its load step shows at the scheduler's next pass, if it still shows then.
-    void mapOnceLoaded();
+    // Maps the window a handler shows at the scheduler's next pass, where it stands then, if it
+    // still shows then (once the window manager has its place, where it must have it ahead).
+    void mapOnceHandled();
     // Asks the full-screen state again as the window becomes active, where the window manager
     // ended it while another window was active, or took it without the keys beneath the panels.
     void askFullScreenAgain();
@@ -155,6 +156,9 @@ class FormView final : public QWidget, public FormObserver {
     // Shown in the model at the last change: a window mapped again while it stays shown there
     // (back on the screen, or seen again) takes no focus.
     bool shownInModel_ = false;
+    // A map is on its way (mapOnceHandled); and the one that may now map the window.
+    bool mapPending_ = false;
+    bool mapDue_ = false;
     // On an X11 screen: what the screen shows of the window and how see-through ones blend.
     std::unique_ptr<WindowOnScreen> onScreen_;
     // Where each shown control was last drawn, in its container's pixels: a control that moves

@@ -54,6 +54,8 @@ class Scheduler {
 
     // Runs a handler entered from the event loop (see the class comment).
     void dispatch(const std::function<void()>& handler, Origin origin = Origin::Program);
+    // Whether a handler entered through dispatch() is running.
+    bool handling() const { return dispatchDepth_ > 0; }
     // Whether the innermost handler running answers the player's press or key; what a wait
     // inside it runs (a timer, a socket) does not.
     bool answersPlayersAction() const { return handlerOrigin_ == Origin::PlayersAction; }

@@ -29,6 +29,14 @@ void ManagedWindow::placedAt(QPoint at) {
     if (justMapped && toolkitScreenManagedByI3()) i3Placing_ = I3Placing{at, 3};
 }
 
+void ManagedWindow::placeBeforeMap(QPoint at, std::function<void()> mapNow) {
+    if (!swayPlacesOurWindows()) {
+        mapNow();
+        return;
+    }
+    placeUnderSwayBeforeMap(window_.winId(), at, std::move(mapNow));
+}
+
 bool ManagedWindow::movedByManagerAlone() const {
     return window_.isVisible() && swayPlacesOurWindows();
 }

@@ -101,6 +101,10 @@ class ManagedWindow {
     // map and at every change; i3, which puts a borderless window where it would have put its
     // title bar, by the window's move once it has placed it.
     void placedAt(QPoint at);
+    // The window, not yet shown, is about to be mapped at `at`: a manager that would map it
+    // elsewhere first (sway's centring) is told the place ahead. `mapNow` maps it, once the
+    // manager has the place, never inside this call under sway; at once elsewhere.
+    void placeBeforeMap(QPoint at, std::function<void()> mapNow);
     // Whether a move of the shown window goes to the manager alone (sway), not through X.
     bool movedByManagerAlone() const;
     // Whether the window system's report of the window at `at` is the manager's own step as it

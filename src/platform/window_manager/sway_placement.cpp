@@ -13,9 +13,23 @@ namespace {
 // The placement the program made as it started, while it is there.
 SwayPlacement* programsPlacement = nullptr;
 
+std::string movement(QPoint at) {
+    return "move absolute position " + std::to_string(at.x()) + " px " + std::to_string(at.y()) +
+           " px";
+}
+
+std::string criteria(quintptr window) {
+    return "[id=" + std::to_string(window) + "]";
+}
+
 std::string moveCommand(quintptr window, QPoint at) {
-    return "[id=" + std::to_string(window) + "] move absolute position " + std::to_string(at.x()) +
-           " px " + std::to_string(at.y()) + " px";
+    return criteria(window) + " " + movement(at);
+}
+
+// sway runs a window's rules as it maps it, after its centring and before the first frame it
+// shows. It runs each rule once per window: a window mapped again needs a rule of its own.
+std::string mapRule(quintptr window, QPoint at) {
+    return "for_window " + criteria(window) + " " + movement(at);
 }
 
 }  // namespace
@@ -41,6 +55,22 @@ void SwayPlacement::place(quintptr window, QPoint at) {
         return;
     }
     tell(window, placing);
+}
+
+void SwayPlacement::placeBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow) {
+    if (socketPath_.empty() || window == 0) {
+        mapNow();
+        return;
+    }
+    const std::uint64_t rule = ++lastRule_;
+    rulesTold_[rule] =
+        std::make_unique<SwayCommand>(scheduler_, socketPath_, mapRule(window, at), kAnswerLimit,
+                                      [this, rule, mapNow = std::move(mapNow)](bool) {
+                                          // Taken or not, the window comes up: sway's centring is
+                                          // then mended after the map.
+                                          rulesTold_.erase(rule);
+                                          mapNow();
+                                      });
 }
 
 bool SwayPlacement::placing(quintptr window, QPoint at) {
@@ -126,6 +156,14 @@ bool swayPlacesOurWindows() {
 
 bool placingUnderSway(quintptr window, QPoint at) {
     return programsPlacement && programsPlacement->placing(window, at);
+}
+
+void placeUnderSwayBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow) {
+    if (programsPlacement) {
+        programsPlacement->placeBeforeMap(window, at, std::move(mapNow));
+    } else {
+        mapNow();
+    }
 }
 
 }  // namespace window_manager

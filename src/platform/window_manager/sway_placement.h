@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QtGlobal>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +48,11 @@ class SwayPlacement {
     // The window system reports `window` at `at`: whether that is a step of its placing (sway's
     // centring, or the place reached), which is nobody's move. Any other report ends nothing.
     bool placing(quintptr window, QPoint at);
+    // `window` (an X window not yet mapped) is about to be mapped at `at`: sway is given the
+    // rule that puts it there as it maps it, so that its first frame stands there rather than
+    // where sway centres it. `mapNow` runs once sway has answered (or the answer is given up
+    // on), never inside this call; at once where there is no sway.
+    void placeBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow);
     // Whether sway is told the places (the program runs under sway).
     bool tells() const { return !socketPath_.empty(); }
 
@@ -68,6 +75,9 @@ class SwayPlacement {
     platform::Scheduler& scheduler_;
     std::string socketPath_;
     std::map<quintptr, Placing> placings_;
+    // The rules told ahead of maps, until sway answers each.
+    std::map<std::uint64_t, std::unique_ptr<SwayCommand>> rulesTold_;
+    std::uint64_t lastRule_ = 0;
 };
 
 // sway's placing of the program's windows, where the program made one and runs under sway;
@@ -77,5 +87,7 @@ void placeUnderSway(quintptr window, QPoint at);
 // told to sway alone, as sway centres a window at every move asked of it through X.
 bool swayPlacesOurWindows();
 bool placingUnderSway(quintptr window, QPoint at);
+// The placement's placeBeforeMap where the program made one; elsewhere `mapNow` runs at once.
+void placeUnderSwayBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow);
 
 }  // namespace window_manager

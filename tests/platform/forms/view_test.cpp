@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
+#include <optional>
 
 #include "platform/forms/font.h"
 #include "platform/forms/form_view.h"
@@ -97,8 +98,12 @@ class SelfShowingNotice : public forms::Form {
 
     struct ShowCounter : QObject {
         int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Show) ++count;
+        // Where the window stood as it first came up.
+        std::optional<QPoint> firstAt;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Show) return false;
+            ++count;
+            if (!firstAt) firstAt = static_cast<QWidget*>(watched)->pos();
             return false;
         }
     } shows;
@@ -108,18 +113,41 @@ class SelfShowingNotice : public forms::Form {
 // it comes up once the handler that loaded it is done.
 TEST_F(ViewTest, AWindowItsLoadShowsComesUpOnlyIfItStillShowsOnceItsHandlerIsDone) {
     forms.setViewFactory(forms::attachView);
-    SelfShowingNotice& hidden = forms.create<SelfShowingNotice>();
-    ASSERT_TRUE(hidden.visible());
-    hidden.hide();
+    SelfShowingNotice* loaded = nullptr;
+    scheduler.dispatch([&] {
+        loaded = &forms.create<SelfShowingNotice>();
+        ASSERT_TRUE(loaded->visible());
+        loaded->hide();
+    });
     scheduler.processPendingEvents();
+    const SelfShowingNotice& hidden = *loaded;
     EXPECT_EQ(hidden.shows.count, 0) << "the window hidden in the handler that loaded it showed";
 
-    SelfShowingNotice& seen = forms.create<SelfShowingNotice>();
+    scheduler.dispatch([&] { loaded = &forms.create<SelfShowingNotice>(); });
+    SelfShowingNotice& seen = *loaded;
     auto* view = dynamic_cast<forms::FormView*>(seen.view());
     ASSERT_NE(view, nullptr);
     scheduler.processPendingEvents();
     EXPECT_TRUE(view->isVisible()) << "the window its load showed never came up";
     EXPECT_EQ(seen.shows.count, 1);
+}
+
+// Shown and then moved by one handler (as the game shows a bubble and then takes it from its
+// parking place off the screen to its seat), the window comes up where the handler left it.
+TEST_F(ViewTest, AWindowShownAndThenMovedComesUpWhereTheHandlerLeftIt) {
+    forms.setViewFactory(forms::attachView);
+    SelfShowingNotice& notice = forms.create<SelfShowingNotice>();
+    notice.hide();
+    notice.shows.count = 0;
+    notice.shows.firstAt.reset();
+    notice.move(-2670, 1500);
+    scheduler.dispatch([&] {
+        notice.show();
+        notice.move(3000, 1500);
+    });
+    scheduler.processPendingEvents();
+    EXPECT_EQ(notice.shows.count, 1);
+    EXPECT_EQ(notice.shows.firstAt, QPoint(200, 100)) << "it came up where it was shown";
 }
 
 TEST_F(ViewTest, TheViewMirrorsTheModel) {
