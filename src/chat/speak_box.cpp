@@ -27,8 +27,8 @@ const std::array<resources::design::DesignPicture, 5> kBubblePictures{
 // Where the bubbles of the left and right seats stand: a little below the top of the table
 // picture.
 float SideSeatTop(client::Client& c) {
-    const auto& table = *c.MainForm;
-    return table.top() + table.Pic1.top() + 0.11f * table.Pic1.height() + 80 * c.s.g_fScaleY;
+    const PlaceOverTable table = connection::TablePlaceForWindows(c);
+    return table.top + table.pictureTop + 0.11f * table.pictureHeight + 80 * c.s.g_fScaleY;
 }
 
 }  // namespace

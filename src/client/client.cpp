@@ -18,10 +18,9 @@ Client::Client(ClientPlatform platform)
     : state_(std::make_unique<state::SharedState>()),
       sys(std::move(platform)),
       instanceLock(sys.lockFolder, "korvash"),
-      // An empty parent makes no folder.
-      temporaryPictures(instanceLock.outcome() == platform::SingleInstanceLock::Outcome::Unusable
-                            ? std::filesystem::path()
-                            : sys.lockFolder,
+      // Made only by the copy that holds the lock: a refused one leaves the folder to the copy
+      // that runs. An empty parent makes no folder.
+      temporaryPictures(instanceLock.acquired() ? sys.lockFolder : std::filesystem::path(),
                         "korvash-pictures"),
       random(sys.randomSeed),
       s(*state_),

@@ -27,6 +27,7 @@
 #include "settlement/score_window.h"
 #include "sound/sound_playback.h"
 #include "sound/vos_set.h"
+#include "table/table_design.h"
 #include "table/table_layout.h"
 #include "video/zoom_windows.h"
 
@@ -55,8 +56,8 @@ using forms::kTwipsPerPixel;
 using platform::RuntimeFailure;
 using state::Channel;
 
-constexpr int kDesignWidth = 1024;
-constexpr int kDesignHeight = 768;
+using table::kDesignHeight;
+using table::kDesignWidth;
 constexpr float kSmallScaleX = 800.0f / 1024.0f;
 constexpr float kSmallScaleY = 600.0f / 768.0f;
 constexpr std::int32_t kTableMusicVolume = 3000;
@@ -66,7 +67,8 @@ constexpr std::int32_t kTableMusicVolume = 3000;
 void FixScreenScale(Client& c, MainForm& form, QSize screenPixels) {
     const float screenHeight = float(screenPixels.height()) * kTwipsPerPixel;
     const float screenWidth = float(screenPixels.width()) * kTwipsPerPixel;
-    if (screenHeight / 15 < kDesignHeight || screenWidth / 15 < kDesignWidth) {
+    if (screenHeight / kTwipsPerPixel < kDesignHeight ||
+        screenWidth / kTwipsPerPixel < kDesignWidth) {
         c.s.g_fScaleY = kSmallScaleY;
         c.s.g_fScaleX = kSmallScaleX;
         form.Pic1.setPicture({});

@@ -21,8 +21,8 @@ using forms::kTwipsPerPixel;
 
 // A screen larger than the design table gets a framed window of 1040 x 796 pixels: a frame of 8
 // pixels at the sides and the bottom and a caption band of 20 at the top.
-constexpr int kDesignWidth = 1024;
-constexpr int kDesignHeight = 768;
+using table::kDesignHeight;
+using table::kDesignWidth;
 constexpr float kFramedHeight = 11940;
 constexpr float kFramedWidth = 15600;
 constexpr float kFrameSide = 120;
@@ -195,7 +195,9 @@ PlaceOverTable TablePlaceForWindows(client::Client& c) {
             table.Pic1.width() + 2 * side,
             table.Pic1.height() + caption + bottom,
             side,
-            caption};
+            caption,
+            table.Pic1.width(),
+            table.Pic1.height()};
 }
 
 PlaceOverTable TablePlaceForWindowsAtCorner(client::Client& c) {

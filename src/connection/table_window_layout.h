@@ -60,9 +60,12 @@ struct PlaceOverTable {
     float top;
     float width;
     float height;
-    // Where the table picture lies in it: the frame's side and caption band at the scale.
+    // Where the table picture lies in it: the frame's side and caption band at the scale; and
+    // the picture's size.
     float pictureLeft;
     float pictureTop;
+    float pictureWidth;
+    float pictureHeight;
 };
 PlaceOverTable TablePlaceForWindows(client::Client& c);
 // The same within the table window (its own position left out), for places the game counts

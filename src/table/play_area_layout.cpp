@@ -12,6 +12,7 @@
 #include "resources/resource_store.h"
 #include "table/layout_scale.h"
 #include "table/local_camera.h"
+#include "table/table_design.h"
 #include "table/table_layout.h"
 
 namespace table {
@@ -23,7 +24,7 @@ using connection::ShowResourcePicture;
 
 constexpr int kCardBackPicture = 18;
 // The column of action buttons 3 to 5 stands at the table's right edge, 10 pixels in.
-constexpr float kTableDesignWidth = 1024;
+constexpr float kTableDesignWidth = kDesignWidth;
 constexpr float kColumnMargin = 10;  // fixed
 
 void ArrangeTurnClock(const LayoutScale& sc, client::MainForm& form) {

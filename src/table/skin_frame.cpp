@@ -22,6 +22,16 @@ constexpr int kLeftButton = 1;
 constexpr int kExitButton = 8;
 constexpr forms::OleColor kCaptionInk = 0xFFFFFF;
 
+// The frame's picture, in twips: 120 wide at each side and at the bottom, its caption band 300
+// high. Its slices: the left column, the right column, the side edges from the caption band's
+// foot down so far, and the bottom band.
+constexpr float kEdge = 120;
+constexpr float kCaptionBand = 300;
+constexpr float kLeftSlice = 0;
+constexpr float kRightSlice = 570;
+constexpr float kSideSliceHeight = 2880;
+constexpr float kBottomSlice = 3180;
+
 void DressCaptionButton(forms::ControlArray<forms::Image>& button,
                         const design::DesignPicture& normal, const design::DesignPicture& hover,
                         const design::DesignPicture& pressed) {
@@ -73,16 +83,20 @@ void ShowCaptionAboveTable(client::MainForm& form, bool roomAboveTable) {
     const float H = form.height();
     const float tableBottom = form.Pic1.top() + form.Pic1.height();
     const forms::Picture& frame = form.Skin.picture();
-    form.paintPicture(frame, 0, 0, 120, tableBottom, 0, 300, 120, 2880);
-    form.paintPicture(frame, W - 120, 0, 120, tableBottom, 570, 300, 120, 2880);
+    form.paintPicture(frame, 0, 0, kEdge, tableBottom, kLeftSlice, kCaptionBand, kEdge,
+                      kSideSliceHeight);
+    form.paintPicture(frame, W - kEdge, 0, kEdge, tableBottom, kRightSlice, kCaptionBand, kEdge,
+                      kSideSliceHeight);
     const float room = H - tableBottom;
     if (room <= 0) return;
     // The bottom band starts right beneath the table as in the framed window: as much of it as
     // the room holds, stretched where the room is higher than the band.
-    const float band = std::min(room, 120.0f);
-    form.paintPicture(frame, 0, tableBottom, 120, room, 0, 3180, 120, band);
-    form.paintPicture(frame, 120, tableBottom, W - 240, room, 120, 3180, 120, band);
-    form.paintPicture(frame, W - 120, tableBottom, 120, room, 570, 3180, 120, band);
+    const float band = std::min(room, kEdge);
+    form.paintPicture(frame, 0, tableBottom, kEdge, room, kLeftSlice, kBottomSlice, kEdge, band);
+    form.paintPicture(frame, kEdge, tableBottom, W - 2 * kEdge, room, kEdge, kBottomSlice, kEdge,
+                      band);
+    form.paintPicture(frame, W - kEdge, tableBottom, kEdge, room, kRightSlice, kBottomSlice, kEdge,
+                      band);
 }
 
 }  // namespace table
@@ -95,14 +109,17 @@ void MainForm::DrawSkinFrame() {
     const float H = height();
     const forms::Picture& frame = Skin.picture();
     // Corners keep their size; the edges stretch their 120-twip slices.
-    paintPicture(frame, 0, 0, 120, 300, 0, 0, 120, 300);
-    paintPicture(frame, 120, 0, W - 240, 300, 120, 0, 120, 300);
-    paintPicture(frame, W - 120, 0, 120, 300, 570, 0, 120, 300);
-    paintPicture(frame, 0, 300, 120, H - 420, 0, 300, 120, 2880);
-    paintPicture(frame, W - 120, 300, 120, H - 420, 570, 300, 120, 2880);
-    paintPicture(frame, 0, H - 120, 120, 120, 0, 3180, 120, 120);
-    paintPicture(frame, 120, H - 120, W - 240, 120, 120, 3180, 120, 120);
-    paintPicture(frame, W - 120, H - 120, 120, 120, 570, 3180, 120, 120);
+    paintPicture(frame, 0, 0, kEdge, kCaptionBand, kLeftSlice, 0, kEdge, kCaptionBand);
+    paintPicture(frame, kEdge, 0, W - 2 * kEdge, kCaptionBand, kEdge, 0, kEdge, kCaptionBand);
+    paintPicture(frame, W - kEdge, 0, kEdge, kCaptionBand, kRightSlice, 0, kEdge, kCaptionBand);
+    paintPicture(frame, 0, kCaptionBand, kEdge, H - kCaptionBand - kEdge, kLeftSlice, kCaptionBand,
+                 kEdge, kSideSliceHeight);
+    paintPicture(frame, W - kEdge, kCaptionBand, kEdge, H - kCaptionBand - kEdge, kRightSlice,
+                 kCaptionBand, kEdge, kSideSliceHeight);
+    paintPicture(frame, 0, H - kEdge, kEdge, kEdge, kLeftSlice, kBottomSlice, kEdge, kEdge);
+    paintPicture(frame, kEdge, H - kEdge, W - 2 * kEdge, kEdge, kEdge, kBottomSlice, kEdge, kEdge);
+    paintPicture(frame, W - kEdge, H - kEdge, kEdge, kEdge, kRightSlice, kBottomSlice, kEdge,
+                 kEdge);
 
     if (!icon().isEmpty()) {
         ImgIcon.setPicture(icon());

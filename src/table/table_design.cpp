@@ -7,6 +7,7 @@
 #include "client/main_form.h"
 #include "connection/dialog_look.h"
 #include "platform/forms/input.h"
+#include "platform/forms/units.h"
 #include "resources/design_names.h"
 #include "resources/resource_store.h"
 
@@ -19,9 +20,6 @@ namespace design = resources::design;
 constexpr forms::OleColor kNameInk = 0x00FFFF;  // yellow
 constexpr forms::OleColor kLabelInk = forms::kWhite;
 constexpr forms::OleColor kTooltipBack = 0xE1FFFF;  // pale yellow
-
-constexpr int kDesignWidthPixels = 1024;
-constexpr int kDesignHeightPixels = 768;
 
 // Built-in pictures decode when first drawn, so the window's design costs nothing at load.
 forms::Picture PictureFrom(std::optional<std::span<const std::uint8_t>> bytes) {
@@ -207,7 +205,8 @@ void DressTableWindow(client::MainForm& form) {
     // The window is designed at the table's own size: start-up fixes only the dimensions the
     // screen leaves room to frame, and the frame drawn after the height alone must already see
     // the table's width.
-    form.move(form.left(), form.top(), kDesignWidthPixels * 15.0f, kDesignHeightPixels * 15.0f);
+    form.move(form.left(), form.top(), kDesignWidth * forms::kTwipsPerPixel,
+              kDesignHeight * forms::kTwipsPerPixel);
     DressSeatPanels(form);
     DressPlayArea(form);
     DressVideoPanes(form);

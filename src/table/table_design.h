@@ -6,6 +6,10 @@ class MainForm;
 
 namespace table {
 
+// The table picture as designed, in pixels at the full scale.
+inline constexpr int kDesignWidth = 1024;
+inline constexpr int kDesignHeight = 768;
+
 // The table window as designed: the pictures, fonts, sizes and visibility its controls carry
 // before any code runs (the design is 1024 x 768 table pixels). The layout at load places and
 // scales them, and creates the array members that the design lacks.

@@ -644,13 +644,20 @@ class FullScreenTableUnderI3Bar : public TableDesktop {
     // `before` showed them.
     void expectTableWhole(const QImage& before, const std::string& when) {
         screen->park();
-        EXPECT_TRUE(waitUntil([&] { return screen->placeOf(table()) == QRect(0, 0, 1024, 768); }))
-            << "the table left its place " << when;
-        const auto states = screen->statesOf(table());
         // i3 adds the state to the window's list again each time it takes the window to its
         // full-screen state, whether the list held it already or not.
-        EXPECT_GE(std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN"), 1)
-            << "the table is no longer full-screen " << when;
+        const auto fullScreen = [&] {
+            const auto states = screen->statesOf(table());
+            return std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") >= 1;
+        };
+        // The table asks the state again as it has the keys back, a moment after it is placed.
+        waitUntil([&] {
+            return screen->placeOf(table()) == QRect(0, 0, 1024, 768) && fullScreen() &&
+                   shareChanged(before, kBottomRows) < 0.02;
+        });
+        EXPECT_TRUE(screen->placeOf(table()) == QRect(0, 0, 1024, 768))
+            << "the table left its place " << when;
+        EXPECT_TRUE(fullScreen()) << "the table is no longer full-screen " << when;
         EXPECT_LT(shareChanged(before, kBottomRows), 0.02)
             << "the bar lies over the table's bottom " << when;
     }

@@ -62,9 +62,13 @@ class WindowsWithTheTable : public SeatedTableDesktop,
         if (IsSkipped()) return;
         ASSERT_TRUE(waitUntil([&] { return tablePlace() != tableBefore; }))
             << "the table stayed where it was";
-        // The client's layout follows once the change has settled.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        const std::map<QString, QPoint> after = fromThePicture(captions);
+        std::map<QString, QPoint> after;
+        waitUntil(
+            [&] {
+                after = fromThePicture(captions);
+                return after == before;
+            },
+            std::chrono::seconds(10));
         for (const QString& caption : captions) {
             const auto now = after.find(caption);
             ASSERT_NE(now, after.end()) << caption.toStdString() << " went";
@@ -86,7 +90,15 @@ TEST_P(WindowsWithTheTable, GoWhereTheTableGoesAsThePrimaryMonitorChanges) {
     screen->drag(laidOut.topLeft() + QPoint(400, 8), laidOut.topLeft() + QPoint(870, 158));
     ASSERT_TRUE(waitUntil([&] { return tablePlace().topLeft() != laidOut.topLeft(); }))
         << "the drag by the caption left the table at its corner";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The drag's last steps reach the table, which then stays.
+    QRect dragged = tablePlace();
+    ASSERT_TRUE(waitUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const QRect now = tablePlace();
+        const bool still = now == dragged;
+        dragged = now;
+        return still;
+    })) << "the table kept moving after the drag";
     screen->park();
     const std::vector<QString> captions{kChatHistoryCaption, kScoreCaption, kExitCaption};
     const QPoint opens[] = {kToolbarChat, kToolbarScores, kToolbarExit};

@@ -170,7 +170,8 @@ TEST(StartUp, AnEmptyCommandLineAsksForTheHallAndEnds) {
     EXPECT_TRUE(harness.desktop.systemCommands(harness.hall).empty());
 }
 
-TEST(StartUp, ASecondCopyIsRefusedAndLeavesTheHallAlone) {
+// The copy that runs keeps the folder for itself: the refused one makes no picture folder there.
+TEST(StartUp, ASecondCopyIsRefusedAndLeavesTheHallAndTheFolderAlone) {
     ClientHarness harness;
     platform::SingleInstanceLock firstCopy(harness.folder, "korvash");
     ASSERT_TRUE(firstCopy.acquired());
@@ -179,6 +180,11 @@ TEST(StartUp, ASecondCopyIsRefusedAndLeavesTheHallAlone) {
     EXPECT_EQ(harness.boxes.shown()[0].text, QStringLiteral("Korvash已经运行！"));
     EXPECT_EQ(harness.boxes.shown()[0].title, QStringLiteral("警告"));
     EXPECT_TRUE(harness.desktop.systemCommands(harness.hall).empty());
+    EXPECT_FALSE(harness.client->temporaryPictures.path().has_value());
+    for (const auto& entry : std::filesystem::directory_iterator(harness.folder)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("korvash-pictures"))
+            << "the refused copy made " << entry.path();
+    }
 }
 
 // A link put where the lock file goes (by another account, where the folder is not the user's

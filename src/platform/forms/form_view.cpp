@@ -198,7 +198,7 @@ void FormView::formChanged() {
     setWindowTitle(form_.caption());
     applyFlags();
     const QRect place = screenPlaceOf(form_);
-    if (!managed_.movedByManagerAlone()) move(place.topLeft());
+    if (!managed_.placement().movedByManagerAlone()) move(place.topLeft());
     managed_.setSize(place.size());
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
@@ -238,7 +238,7 @@ void FormView::formChanged() {
         if (!mapPending_) shownInModel_ = form_.visible();
         applyWindowState();
         if (isVisible()) applyStacking(false);
-        if (isVisible()) managed_.placedAt(place.topLeft());
+        if (isVisible()) managed_.placement().placedAt(place.topLeft());
     }
     update();
     if (onScreen_) onScreen_->placeChanged();
@@ -248,11 +248,10 @@ void FormView::formChanged() {
 void FormView::mapOnceHandled() {
     if (std::exchange(mapPending_, true)) return;
     // A window a handler shows comes up once that handler is done, where the handler left it:
-    // the game shows a window and only then moves it (a bubble from its parking place off
-    // the screen, which openbox brought onto the screen at its corner), and loads some windows
-    // only to read or to hide them (the illegal-play notice), whose brief map the window
-    // managers took for one to keep: marco brought the minimised table back with it, xfwm4
-    // mapped it again, empty, at each restore of the table.
+    // the game shows a window and only then moves it (a quick phrase's bubble, then moved to
+    // its seat), and loads some windows only to read or to hide them (the illegal-play notice),
+    // whose brief map the window managers took for one to keep: marco brought the minimised
+    // table back with it, xfwm4 mapped it again, empty, at each restore of the table.
     form_.forms().scheduler().post([view = QPointer<FormView>(this)] {
         if (!view || view->retired_) return;
         const bool mapped = view->onScreen_ ? view->onScreen_->mapped() : view->form_.visible();
@@ -262,7 +261,7 @@ void FormView::mapOnceHandled() {
             return;
         }
         // sway centres a window as it maps it: it hears of the place first.
-        view->managed_.placeBeforeMap(screenPlaceOf(view->form_).topLeft(), [view] {
+        view->managed_.placement().placeBeforeMap(screenPlaceOf(view->form_).topLeft(), [view] {
             if (!view || view->retired_) return;
             view->mapPending_ = false;
             view->mapDue_ = true;
@@ -311,7 +310,7 @@ void FormView::applyWindowState() {
 void FormView::keepFullScreenOverPanels(bool programActive) {
     if (retired_ || !nativeStacking_ || form_.forms().mainForm() != &form_) return;
     managed_.stayAboveWhileActive(programActive && appliedFullScreen_ &&
-                                  window_manager::fullScreenCoversPanelsOnlyWithTheKeys(*this));
+                                  window_manager::fullScreenCoversPanelsOnlyWithTheKeys());
 }
 
 void FormView::askFullScreenAgain() {
@@ -324,7 +323,7 @@ void FormView::askFullScreenAgain() {
     // xfwm4 lifts a full-screen window over the panels only when it takes the state with the
     // keys; one that gets the keys later stays beneath them.
     const bool beneathPanels =
-        askedInactive && window_manager::fullScreenCoversPanelsOnlyWithTheKeys(*this);
+        askedInactive && window_manager::fullScreenCoversPanelsOnlyWithTheKeys();
     if (!endedByManager && !beneathPanels) return;
     const bool wasSyncing = syncing_;
     syncing_ = true;
@@ -406,7 +405,8 @@ void FormView::liftOwnedWindows(const FormView* arrived) {
         }
         owned.push_back(view->nativeWindow());
     }
-    window_manager::liftAboveOwner(owner, owned, arrived ? arrived->nativeWindow() : 0);
+    window_manager::liftAboveOwner(form_.forms().scheduler(), owner, owned,
+                                   arrived ? arrived->nativeWindow() : 0);
 }
 
 void FormView::followOwnersMinimise(bool minimised) {
@@ -661,7 +661,8 @@ void FormView::changeEvent(QEvent* event) {
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (onScreen_) onScreen_->placeChanged();
-    if (!syncing_ && followVisibility_ && isVisible() && !managed_.movedWhilePlaced(pos())) {
+    if (!syncing_ && followVisibility_ && isVisible() &&
+        !managed_.placement().answerReportedPlace(pos())) {
         if (onScreen_) onScreen_->movedByWindowSystem();
         form_.movedByUser(QPointF(pos() - primaryMonitorCorner()));
     }

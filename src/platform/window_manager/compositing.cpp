@@ -13,11 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/window_manager/toolkit_screen.h"
 #include "platform/xcb/toolkit_connection.h"
-#include "platform/xcb/toolkit_x11.h"
-
-// Xlib last: its macros clash with other names.
-#include <X11/Xlib.h>
 
 namespace window_manager {
 
@@ -25,26 +22,6 @@ using platform::xcb::atomNamed;
 using platform::xcb::replyTo;
 using platform::xcb::toolkitXConnection;
 using platform::xcb::xWindowNow;
-
-namespace {
-
-// The screen Qt's connection opened (its default screen): that named to Qt (a -display argument,
-// or DISPLAY), which Xlib parsed as it opened the display Qt's xcb connection belongs to.
-int toolkitScreenNumber() {
-    auto* x11 = platform::toolkitX11();
-    Display* display = x11 ? x11->display() : nullptr;
-    return display ? XDefaultScreen(display) : 0;
-}
-
-xcb_screen_t* screenNumbered(xcb_connection_t* connection, int number) {
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; screens.rem > 0; ++i, xcb_screen_next(&screens)) {
-        if (i == number) return screens.data;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std::move(changed)) {
     connection_ = toolkitXConnection();

@@ -2,65 +2,31 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/window_manager/manager_name.h"
-#include "platform/window_manager/owned_stacking.h"
+#include "platform/window_manager/manager_ways.h"
 #include "platform/window_manager/sway_commands.h"
-#include "platform/window_manager/sway_placement.h"
 #include "platform/window_manager/window_stacking.h"
 #include "platform/xcb/toolkit_connection.h"
 
 namespace window_manager {
 
 ManagedWindow::ManagedWindow(QWidget& window, platform::Scheduler& scheduler)
-    : window_(window), scheduler_(scheduler), scratchpad_(scheduler) {}
+    : window_(window),
+      scheduler_(scheduler),
+      placement_(window, scheduler),
+      scratchpad_(scheduler) {}
 
 void ManagedWindow::setSize(QSize size) {
-    if (window_.isVisible() && window_.size() != size) placeTold_.reset();
+    if (window_.isVisible() && window_.size() != size) {
+        // The same size asked again: the manager changed the window's (i3 as it ends the
+        // full-screen state), and places it anew as it takes the size back.
+        placement_.resized(sizeAsked_ == size);
+    }
+    sizeAsked_ = size;
     window_.setFixedSize(size);
 }
 
-void ManagedWindow::placedAt(QPoint at) {
-    if (placeTold_ == at) return;
-    const bool justMapped = !placeTold_;
-    placeTold_ = at;
-    placeUnderSway(window_.winId(), at);
-    // i3 carries out a move of a window it shows exactly; only its first placing is off.
-    i3Placing_.reset();
-    if (justMapped && toolkitScreenManagedByI3()) i3Placing_ = I3Placing{at, 3};
-}
-
-void ManagedWindow::placeBeforeMap(QPoint at, std::function<void()> mapNow) {
-    if (!swayPlacesOurWindows()) {
-        mapNow();
-        return;
-    }
-    placeUnderSwayBeforeMap(window_.winId(), at, std::move(mapNow));
-}
-
-bool ManagedWindow::movedByManagerAlone() const {
-    return window_.isVisible() && swayPlacesOurWindows();
-}
-
-bool ManagedWindow::movedWhilePlaced(QPoint at) {
-    if (placingUnderSway(platform::xcb::xWindowNow(window_), at)) return true;
-    if (!i3Placing_) return false;
-    if (at == i3Placing_->at) {
-        i3Placing_.reset();
-        return true;
-    }
-    if (i3Placing_->asksLeft-- == 0) {
-        i3Placing_.reset();
-        return false;
-    }
-    // Asked again once the report is handled, as a move of the shown window.
-    scheduler_.post([this, alive = std::weak_ptr(alive_), at = i3Placing_->at] {
-        if (!alive.expired() && window_.isVisible()) window_.move(at);
-    });
-    return true;
-}
-
 bool ManagedWindow::managerMinimises() {
-    return !toolkitScreenManagedByI3() && swaySocketForOurWindows().empty();
+    return toolkitManagerWays().minimises();
 }
 
 void ManagedWindow::minimiseToScratchpad(std::function<void()> refused) {
@@ -71,7 +37,7 @@ void ManagedWindow::restoreFromScratchpad() {
     if (!scratchpad_.away()) return;
     scratchpad_.bringBack(window_.winId());
     // The manager shows it where it likes (i3 in the middle of the screen): placed anew.
-    placeTold_.reset();
+    placement_.managerPlaces();
 }
 
 void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
@@ -82,9 +48,7 @@ void ManagedWindow::map(MapRequest request, bool ownedForItsArrival) {
     arrivingWithoutKeys_ = !request.takesKeys;
     arriving_ = true;
     minimisedWithOwner_ = request.minimised;
-    placeTold_.reset();
-    // i3 frames and stacks the window as the program may sleep (the table's closing does).
-    if (request.owner != 0) scheduler_.setKeepingWhileAsleep(liftAboveOwnerAgain);
+    placement_.managerPlaces();
     mapWindow(window_, request);
     stackingForgotten();
 }
@@ -167,14 +131,14 @@ void ManagedWindow::minimiseWithOwner() {
 
 void ManagedWindow::unmap() {
     minimisedWithOwner_ = false;
-    placeTold_.reset();
+    placement_.managerPlaces();
     window_.hide();
 }
 
 void ManagedWindow::restoreWithOwner() {
     if (!std::exchange(minimisedWithOwner_, false) || !window_.isVisible()) return;
     if (!(window_.windowState() & Qt::WindowMinimized)) return;
-    if (keptMappedWhileMinimised(window_)) {
+    if (mappedWhileMarkedMinimised(window_)) {
         mapAnew();
         return;
     }
@@ -221,7 +185,7 @@ bool ManagedWindow::nativeEvent(const QByteArray& eventType, void* message) {
     }
     if (scratchpad_.broughtBackBy(message, window_.winId())) {
         broughtBack_ = true;
-        placeTold_.reset();
+        placement_.managerPlaces();
         return false;
     }
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

@@ -15,6 +15,7 @@
 #include "platform/runtime/scheduler.h"
 #include "platform/window_manager/scratchpad.h"
 #include "platform/window_manager/window_activation.h"
+#include "platform/window_manager/window_placement.h"
 
 namespace window_manager {
 
@@ -95,21 +96,8 @@ class ManagedWindow {
     // the server's time.
     void activateOnceRestored();
 
-    // The program put the shown window at `at` (the X screen's pixels), as it does at every
-    // change. A manager that places a window elsewhere as it maps it is told again: sway, which
-    // centres every window it maps or is asked to move through X, by its own command after the
-    // map and at every change; i3, which puts a borderless window where it would have put its
-    // title bar, by the window's move once it has placed it.
-    void placedAt(QPoint at);
-    // The window, not yet shown, is about to be mapped at `at`: a manager that would map it
-    // elsewhere first (sway's centring) is told the place ahead. `mapNow` maps it, once the
-    // manager has the place, never inside this call under sway; at once elsewhere.
-    void placeBeforeMap(QPoint at, std::function<void()> mapNow);
-    // Whether a move of the shown window goes to the manager alone (sway), not through X.
-    bool movedByManagerAlone() const;
-    // Whether the window system's report of the window at `at` is the manager's own step as it
-    // is told the program's place (and then told again), not a move of the player's.
-    bool movedWhilePlaced(QPoint at);
+    // Where the manager is told the window stands.
+    WindowPlacement& placement() { return placement_; }
 
     // The X server's notification of the window itself (Qt's native event): whether it tells
     // that the window manager has mapped the window.
@@ -149,16 +137,11 @@ class ManagedWindow {
     // Restored by the program, waiting for the server's time to ask for the keys with.
     bool activationPending_ = false;
     bool arriving_ = false;
-    // The place last told since the window was mapped or resized (sway centres it then).
-    std::optional<QPoint> placeTold_;
+    WindowPlacement placement_;
+    // The size the program last gave the window.
+    std::optional<QSize> sizeAsked_;
     Scratchpad scratchpad_;
     bool broughtBack_ = false;
-    // Where i3 is to show the window it has just mapped, and how often it is asked again.
-    struct I3Placing {
-        QPoint at;
-        int asksLeft = 0;
-    };
-    std::optional<I3Placing> i3Placing_;
 };
 
 }  // namespace window_manager

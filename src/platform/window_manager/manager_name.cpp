@@ -1,16 +1,12 @@
 #include "platform/window_manager/manager_name.h"
 
-#include <optional>
-
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
 
 namespace window_manager {
 
 using platform::xcb::atomNamed;
-using platform::xcb::ConnectionAnswers;
 using platform::xcb::replyTo;
-using platform::xcb::toolkitXConnection;
 
 namespace {
 
@@ -42,18 +38,6 @@ std::string runningWindowManagerName(xcb_connection_t* connection, xcb_window_t 
     if (!name || name->format != 8) return {};
     return {static_cast<const char*>(xcb_get_property_value(name.get())),
             std::size_t(xcb_get_property_value_length(name.get()))};
-}
-
-bool toolkitScreenManagedByI3() {
-    xcb_connection_t* connection = toolkitXConnection();
-    if (!connection) return false;
-    static ConnectionAnswers<std::optional<bool>> answers;
-    std::optional<bool>& underI3 = answers.of(connection);
-    if (!underI3) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        underI3 = screen && runningWindowManagerName(connection, screen->root) == "i3";
-    }
-    return *underI3;
 }
 
 }  // namespace window_manager

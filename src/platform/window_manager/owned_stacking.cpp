@@ -5,7 +5,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -16,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window_manager/manager_name.h"
+#include "platform/runtime/scheduler.h"
+#include "platform/window_manager/manager_ways.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
 #include "platform/xcb/window_tree.h"
@@ -90,6 +90,8 @@ struct Lifting {
     std::vector<quintptr> owned;
     bool liftQueued = false;
     std::unique_ptr<RestackWatch> watch;
+    // The program's, which the lifts again run on.
+    platform::Scheduler* scheduler = nullptr;
 };
 
 Lifting& liftingOf(xcb_connection_t* connection) {
@@ -104,17 +106,14 @@ void liftAgainSoon() {
     xcb_connection_t* connection = toolkitXConnection();
     if (!connection) return;
     Lifting& lifting = liftingOf(connection);
-    if (std::exchange(lifting.liftQueued, true)) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            xcb_connection_t* now = toolkitXConnection();
-            if (!now) return;
-            Lifting& again = liftingOf(now);
-            again.liftQueued = false;
-            lift(now, again, 0);
-        },
-        Qt::QueuedConnection);
+    if (!lifting.scheduler || std::exchange(lifting.liftQueued, true)) return;
+    lifting.scheduler->post([] {
+        xcb_connection_t* now = toolkitXConnection();
+        if (!now) return;
+        Lifting& again = liftingOf(now);
+        again.liftQueued = false;
+        lift(now, again, 0);
+    });
 }
 
 void lift(xcb_connection_t* connection, Lifting& lifting, quintptr arrived) {
@@ -184,18 +183,23 @@ void lift(xcb_connection_t* connection, Lifting& lifting, quintptr arrived) {
 
 }  // namespace
 
-void liftAboveOwner(quintptr owner, const std::vector<quintptr>& owned, quintptr arrived) {
+void liftAboveOwner(platform::Scheduler& scheduler, quintptr owner,
+                    const std::vector<quintptr>& owned, quintptr arrived) {
     xcb_connection_t* connection = toolkitXConnection();
-    if (!connection || owner == 0 || !toolkitScreenManagedByI3()) return;
+    if (!connection || owner == 0 || !toolkitManagerWays().isI3()) return;
     Lifting& lifting = liftingOf(connection);
     lifting.owner = owner;
     lifting.owned = owned;
+    lifting.scheduler = &scheduler;
+    // i3 frames and stacks a window just shown as the program may sleep (the table's closing
+    // does): the lift is kept then too, while there is a window to keep lifted.
+    scheduler.setKeepingWhileAsleep(owned.empty() ? std::function<void()>() : liftAboveOwnerAgain);
     lift(connection, lifting, arrived);
 }
 
 void liftAboveOwnerAgain() {
     xcb_connection_t* connection = toolkitXConnection();
-    if (!connection || !toolkitScreenManagedByI3()) return;
+    if (!connection || !toolkitManagerWays().isI3()) return;
     lift(connection, liftingOf(connection), 0);
 }
 

@@ -6,6 +6,10 @@
 #include <QtGlobal>
 #include <vector>
 
+namespace platform {
+class Scheduler;
+}
+
 namespace window_manager {
 
 // Under i3, restacks those of `owned` (windows `owner` owns on the screen) that the X server
@@ -21,7 +25,9 @@ namespace window_manager {
 // manager's frame), which i3 carries out as asked: it is no program's window to i3. The other
 // managers keep an owned window above its owner themselves, and hear nothing: under them this
 // asks the server only, once, which manager runs.
-void liftAboveOwner(quintptr owner, const std::vector<quintptr>& owned, quintptr arrived);
+// The lifts made again run on `scheduler`, which also keeps the lift while the program sleeps.
+void liftAboveOwner(platform::Scheduler& scheduler, quintptr owner,
+                    const std::vector<quintptr>& owned, quintptr arrived);
 // The same windows as the last call lifted again now, without the toolkit's events: while the
 // program's one thread sleeps, as i3 frames and restacks a window just shown.
 void liftAboveOwnerAgain();

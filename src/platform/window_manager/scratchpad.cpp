@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/window_manager/manager_name.h"
+#include "platform/window_manager/manager_ways.h"
 #include "platform/window_manager/sway_commands.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
@@ -50,8 +50,9 @@ Scratchpad::Scratchpad(platform::Scheduler& scheduler)
 Scratchpad::~Scratchpad() = default;
 
 std::string Scratchpad::socketForOurWindows() {
-    if (toolkitScreenManagedByI3()) return i3SocketPath();
-    return swaySocketForOurWindows();
+    const ManagerWays& ways = toolkitManagerWays();
+    if (ways.isI3()) return i3SocketPath();
+    return ways.swaySocket;
 }
 
 void Scratchpad::tell(const std::string& command, std::function<void(bool)> answered) {

@@ -33,7 +33,7 @@ class Scratchpad {
     Scratchpad& operator=(const Scratchpad&) = delete;
 
     // The manager's command socket for our windows: i3's (the root window names it) or sway's
-    // (SWAYSOCK, our windows X windows under sway); empty under any other manager.
+    // (as the record of its ways names it); empty under any other manager.
     static std::string socketForOurWindows();
 
     // Sends the X window `window` to the scratchpad. Where the manager does not take it (no

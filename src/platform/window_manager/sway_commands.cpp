@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/runtime/scheduler.h"
+#include "platform/window_manager/manager_ways.h"
 #include "platform/xcb/toolkit_connection.h"
 
 namespace window_manager {
@@ -226,8 +227,7 @@ void SwayArrivalRule::tell() {
 }
 
 std::string swaySocketForOurWindows() {
-    if (!platform::xcb::toolkitXConnection()) return {};
-    return qgetenv("SWAYSOCK").toStdString();
+    return toolkitManagerWays().swaySocket;
 }
 
 void keepSwayFromFocusingArrivals() {

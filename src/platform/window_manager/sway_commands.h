@@ -73,8 +73,8 @@ class SwayArrivalRule {
     State state_ = State::NoSway;
 };
 
-// sway's command socket where our windows are X windows under sway (SWAYSOCK, the toolkit on
-// X11); empty elsewhere.
+// sway's command socket where our windows are X windows under sway (its XWayland's manager runs
+// the display and SWAYSOCK names the socket); empty elsewhere.
 std::string swaySocketForOurWindows();
 
 // A window is about to come up without the keys: the program's rule is told again if sway did

@@ -73,7 +73,7 @@ void SwayPlacement::placeBeforeMap(quintptr window, QPoint at, std::function<voi
                                       });
 }
 
-bool SwayPlacement::placing(quintptr window, QPoint at) {
+bool SwayPlacement::answerReport(quintptr window, QPoint at) {
     const auto found = placings_.find(window);
     if (found == placings_.end()) return false;
     Placing& placing = found->second;
@@ -154,8 +154,8 @@ bool swayPlacesOurWindows() {
     return programsPlacement && programsPlacement->tells();
 }
 
-bool placingUnderSway(quintptr window, QPoint at) {
-    return programsPlacement && programsPlacement->placing(window, at);
+bool answerReportUnderSway(quintptr window, QPoint at) {
+    return programsPlacement && programsPlacement->answerReport(window, at);
 }
 
 void placeUnderSwayBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow) {

@@ -45,9 +45,11 @@ class SwayPlacement {
     // The program put `window` (an X window that shows, or is being mapped) at `at`, in the X
     // screen's pixels: sway is told so.
     void place(quintptr window, QPoint at);
-    // The window system reports `window` at `at`: whether that is a step of its placing (sway's
-    // centring, or the place reached), which is nobody's move. Any other report ends nothing.
-    bool placing(quintptr window, QPoint at);
+    // Answers the window system's report of `window` at `at`: where sway moved it elsewhere
+    // while it is being placed, the place is told again. Returns whether the report was a step
+    // of the placing (sway's centring, or the place reached), which is nobody's move. Any other
+    // report ends nothing.
+    bool answerReport(quintptr window, QPoint at);
     // `window` (an X window not yet mapped) is about to be mapped at `at`: sway is given the
     // rule that puts it there as it maps it, so that its first frame stands there rather than
     // where sway centres it. `mapNow` runs once sway has answered (or the answer is given up
@@ -86,7 +88,7 @@ void placeUnderSway(quintptr window, QPoint at);
 // Whether the program's windows are placed by sway's command: a move of a shown window is then
 // told to sway alone, as sway centres a window at every move asked of it through X.
 bool swayPlacesOurWindows();
-bool placingUnderSway(quintptr window, QPoint at);
+bool answerReportUnderSway(quintptr window, QPoint at);
 // The placement's placeBeforeMap where the program made one; elsewhere `mapNow` runs at once.
 void placeUnderSwayBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow);
 

@@ -89,7 +89,7 @@ void mapWindow(QWidget& window, MapRequest request) {
     if (!request.ownTaskbarEntry) skipTaskbar(window);
 }
 
-bool keptMappedWhileMinimised(const QWidget& window) {
+bool mappedWhileMarkedMinimised(const QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     const xcb_window_t id = xWindowNow(window);
     if (!connection || id == XCB_WINDOW_NONE) return false;

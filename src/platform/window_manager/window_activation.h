@@ -33,7 +33,7 @@ void mapWindow(QWidget& window, MapRequest request);
 // minimised (its WM_STATE iconic), as mutter does beneath a guard window of its own that covers
 // the screen. The toolkit restores a minimised window by mapping it, which for such a window is
 // no request at all: the manager never hears it.
-bool keptMappedWhileMinimised(const QWidget& window);
+bool mappedWhileMarkedMinimised(const QWidget& window);
 
 // Whether the window manager holds the window minimised (its WM_STATE iconic), mapped or not.
 bool minimisedByManager(const QWidget& window);

@@ -3,10 +3,8 @@
 #include <xcb/xcb.h>
 
 #include <QWindow>
-#include <string>
 
-#include "platform/window_manager/manager_name.h"
-#include "platform/window_manager/root_message.h"
+#include "platform/window_manager/manager_ways.h"
 #include "platform/window_manager/window_states.h"
 #include "platform/xcb/toolkit_connection.h"
 
@@ -24,10 +22,8 @@ namespace {
 // one of ours a normal window: under marco an owned window is named a dialog, and a normal one
 // again when it belongs to no window. Elsewhere the kind is left as it is, since the other
 // managers place, decorate and focus a dialog in ways of their own.
-bool ownedWindowsAreDialogs(xcb_connection_t* connection, xcb_window_t window) {
-    const xcb_window_t root = rootOf(connection, window);
-    return root != XCB_WINDOW_NONE &&
-           runningWindowManagerName(connection, root).find("Marco") != std::string::npos;
+bool ownedWindowsAreDialogs() {
+    return toolkitManagerWays().keepsOnlyDialogsAboveAFullScreenWindow();
 }
 
 // The kinds as the toolkit's X11 plugin numbers them in the window's property it reads the kind
@@ -54,11 +50,8 @@ bool nativeStackingAvailable() {
     return toolkitXConnection() != nullptr;
 }
 
-bool fullScreenCoversPanelsOnlyWithTheKeys(const QWidget& window) {
-    xcb_connection_t* connection = toolkitXConnection();
-    if (!connection) return false;
-    const xcb_window_t root = rootOf(connection, static_cast<xcb_window_t>(window.winId()));
-    return root != XCB_WINDOW_NONE && runningWindowManagerName(connection, root) == "Xfwm4";
+bool fullScreenCoversPanelsOnlyWithTheKeys() {
+    return toolkitManagerWays().liftsFullScreenOverPanelsOnlyWithTheKeys();
 }
 
 void setNativeStaysOnTop(QWidget& window, bool above) {
@@ -79,7 +72,7 @@ void setNativeOwner(QWidget& window, quintptr owner) {
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR,
                             XCB_ATOM_WINDOW, 32, 1, &ownerId);
     }
-    if (ownedWindowsAreDialogs(connection, id)) setKind(window, connection, owner != 0);
+    if (ownedWindowsAreDialogs()) setKind(window, connection, owner != 0);
     xcb_flush(connection);
 }
 

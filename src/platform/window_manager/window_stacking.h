@@ -37,6 +37,6 @@ bool nativeStackingAvailable();
 // it back beneath them as soon as another window has the keys, also a window it owns, unless
 // it asked to stay above the others while it had them. Elsewhere such requests would only
 // restack the window for nothing.
-bool fullScreenCoversPanelsOnlyWithTheKeys(const QWidget& window);
+bool fullScreenCoversPanelsOnlyWithTheKeys();
 
 }  // namespace window_manager

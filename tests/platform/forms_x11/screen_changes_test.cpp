@@ -81,11 +81,14 @@ TEST_F(ScreenChangesTest, TheFollowerRunsOnceSettledAndItsEndReachesTheOutermost
     });
     nameWorkArea(740);
     settle();
-    nameWorkArea(720);
-    settle();
     EXPECT_EQ(runs, 0) << "the follower ran before the scheduler's time came";
     scheduler.advance(200);
-    EXPECT_EQ(runs, 0) << "the follower ran before the changes settled";
+    EXPECT_EQ(runs, 0) << "the follower ran before the change settled";
+    // A second change within the settling time starts it again.
+    nameWorkArea(720);
+    settle();
+    scheduler.advance(200);
+    EXPECT_EQ(runs, 0) << "the follower ran while a later change was still settling";
     EXPECT_THROW(scheduler.advance(200), platform::ProgramEnd);
     EXPECT_EQ(runs, 1);
 }

@@ -11,7 +11,6 @@
 #include "plain_window.h"
 #include "platform/window_manager/sway_commands.h"
 #include "stand_in_sway.h"
-#include "support/scoped_environment.h"
 #include "x_screen_fixture.h"
 
 namespace forms_x11_test {
@@ -19,22 +18,21 @@ namespace {
 
 using support::FormsOnXScreen;
 
-// The program on an X screen, with a stand-in for sway at the socket SWAYSOCK names, which
-// refuses the first command it is told and takes every later one.
+// The program on an X screen, its rule told to a stand-in for sway (as the program tells sway
+// at the socket the record of its ways names), which refuses the first command it is told and
+// takes every later one.
 class SwayRuleOnAnXScreen : public OnAnXScreen<> {
   protected:
     SwayRuleOnAnXScreen() {
         compositor = std::make_unique<StandInCompositor>(path);
         compositor->answerInTurn({kFailed, kSucceeded, kSucceeded, kSucceeded});
-        environment.set("SWAYSOCK", QByteArray::fromStdString(path));
     }
 
     // The rule is told as the program starts.
     void SetUp() override {
         OnAnXScreen::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        rule = std::make_unique<window_manager::SwayArrivalRule>(
-            screen->forms().scheduler(), window_manager::swaySocketForOurWindows());
+        rule = std::make_unique<window_manager::SwayArrivalRule>(screen->forms().scheduler(), path);
     }
 
     // The program's windows and rule go before the stand-in, whose thread waits for the
@@ -59,7 +57,6 @@ class SwayRuleOnAnXScreen : public OnAnXScreen<> {
     ShortFolder folder;
     std::string path = (folder.path() / "sway.sock").string();
     std::unique_ptr<StandInCompositor> compositor;
-    support::ScopedEnvironment environment;
     std::unique_ptr<window_manager::SwayArrivalRule> rule;
 };
 

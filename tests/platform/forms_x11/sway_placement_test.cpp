@@ -71,22 +71,46 @@ TEST_F(SwayPlacementTold, SwaysCentringIsNoMoveOfThePlayersAndIsUndone) {
     ASSERT_NO_FATAL_FAILURE(untilAnswered(1));
     // sway centred the window after it took the command (a move the program asked through X
     // came later): told again.
-    EXPECT_TRUE(placement.placing(7, QPoint(500, 400))) << "sway's centring taken for a move";
+    EXPECT_TRUE(placement.answerReport(7, QPoint(500, 400))) << "sway's centring taken for a move";
     ASSERT_NO_FATAL_FAILURE(untilAnswered(2));
-    EXPECT_TRUE(placement.placing(7, QPoint(10, 20)));
+    EXPECT_TRUE(placement.answerReport(7, QPoint(10, 20)));
     // Placed: what comes next is the player's, as is any move of a window never placed.
-    EXPECT_FALSE(placement.placing(7, QPoint(30, 40))) << "the player's move taken for sway's";
-    EXPECT_FALSE(placement.placing(8, QPoint(1, 1)));
+    EXPECT_FALSE(placement.answerReport(7, QPoint(30, 40))) << "the player's move taken for sway's";
+    EXPECT_FALSE(placement.answerReport(8, QPoint(1, 1)));
     const std::string told = MoveMessage("[id=7] move absolute position 10 px 20 px");
     EXPECT_EQ(compositor.received(), (std::vector<std::string>{told, told}));
 }
 
-TEST(SwayPlacementUntold, WithoutSwaysSocketTellsNothingAndTakesNoMoveForItsOwn) {
+// sway centres a window as it maps it: the place goes ahead of the map as a rule for that map
+// (one per map, as sway runs a rule once per window), and the window is mapped once sway has
+// answered, whether it took the rule or not.
+TEST_F(SwayPlacementTold, ThePlaceGoesAheadOfTheMapAsARuleAndTheAnswerMapsTheWindow) {
+    ASSERT_TRUE(compositor.bound());
+    compositor.answerInTurn({kSucceeded, kFailed});
+    SwayPlacement placement(scheduler, path);
+    int maps = 0;
+    placement.placeBeforeMap(7, QPoint(10, 20), [&] { ++maps; });
+    EXPECT_EQ(maps, 0) << "mapped before sway had the place";
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(1));
+    EXPECT_EQ(maps, 1);
+    placement.placeBeforeMap(7, QPoint(30, 40), [&] { ++maps; });
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(2));
+    EXPECT_EQ(maps, 2) << "a rule sway refused kept the window from coming up";
+    EXPECT_EQ(compositor.received(),
+              (std::vector<std::string>{
+                  MoveMessage("for_window [id=7] move absolute position 10 px 20 px"),
+                  MoveMessage("for_window [id=7] move absolute position 30 px 40 px")}));
+}
+
+TEST(SwayPlacementUntold, WithoutSwaysSocketTellsNothingTakesNoMoveForItsOwnAndMapsAtOnce) {
     Scheduler scheduler(Scheduler::Mode::Virtual);
     SwayPlacement placement(scheduler, "");
     placement.place(7, QPoint(10, 20));
     scheduler.processPendingEvents();
-    EXPECT_FALSE(placement.placing(7, QPoint(500, 400)));
+    EXPECT_FALSE(placement.answerReport(7, QPoint(500, 400)));
+    bool mapped = false;
+    placement.placeBeforeMap(7, QPoint(10, 20), [&] { mapped = true; });
+    EXPECT_TRUE(mapped);
 }
 
 }  // namespace
