@@ -62,7 +62,7 @@ void QuickPhraseButton(client::Client& c, int k) {
         } else {
             // The reduced layout's shares are of the framed table around the picture at its
             // scale, so that the window stands by the picture as it does at full scale.
-            const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
+            const forms::TwipsRect over = connection::TablePlaceForWindows(c).window;
             window.setTop(table.top() + Pic1.top() + 0.6f * over.height);
             window.setLeft(table.left() + Pic1.left() + 0.27f * over.width);
         }

@@ -27,8 +27,8 @@ const std::array<resources::design::DesignPicture, 5> kBubblePictures{
 // Where the bubbles of the left and right seats stand: a little below the top of the table
 // picture.
 float SideSeatTop(client::Client& c) {
-    const PlaceOverTable table = connection::TablePlaceForWindows(c);
-    return table.top + table.pictureTop + 0.11f * table.pictureHeight + 80 * c.s.g_fScaleY;
+    const PlaceOverTable over = connection::TablePlaceForWindows(c);
+    return over.window.top + over.picture.top + 0.11f * over.picture.height + 80 * c.s.g_fScaleY;
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ frmSpeakBox::frmSpeakBox(forms::Forms& forms, client::Client& client) : Form(for
 
 void frmSpeakBox::showMe(std::int16_t seat, const QString& phrase, std::int16_t perc,
                          std::int16_t fadeIn, std::int16_t fadeOut, std::int16_t showTime) {
-    const PlaceOverTable table = connection::TablePlaceForWindows(c);
+    const forms::TwipsRect table = connection::TablePlaceForWindows(c).window;
     const float sx = c.s.g_fScaleX;
     const float sy = c.s.g_fScaleY;
     switch (seat) {
@@ -162,7 +162,7 @@ void InitSpeakBox(client::Client& c, std::int16_t seat) {
     auto made = std::make_unique<frmSpeakBox>(c.forms, c);
     if (!MakeSpeakBoxShape(*made, seat, 0)) return;  // the seat has its bubble already
     frmSpeakBox& box = c.forms.load(std::move(made));
-    const PlaceOverTable table = connection::TablePlaceForWindows(c);
+    const forms::TwipsRect table = connection::TablePlaceForWindows(c).window;
     const float sx = c.s.g_fScaleX;
     const float sy = c.s.g_fScaleY;
     skipFailure([&] { box.labPhrase.setCaption(QStringLiteral("  ")); });

@@ -35,7 +35,7 @@ void ShowTopmost(Talk& talk) {
 // Where the window first loads and where Alt then C opens it: counted from the screen's corner
 // as though the table lay there.
 void PlaceFromTheScreensCorner(client::Client& c, Talk& talk) {
-    const PlaceOverTable table = connection::TablePlaceForWindowsAtCorner(c);
+    const forms::TwipsRect table = connection::TablePlaceForWindowsAtCorner(c).window;
     talk.setTop(table.top + 0.66f * table.height);
     talk.setLeft(table.left + 0.3f * table.width);
 }
@@ -103,11 +103,11 @@ void ToggleChatHistory(client::Client& c) {
     }
     ShowTopmost(talk);
     if (c.s.g_fScaleY < 1.0f) {
-        const PlaceOverTable table = connection::TablePlaceForWindowsAtCorner(c);
+        const forms::TwipsRect table = connection::TablePlaceForWindowsAtCorner(c).window;
         talk.setTop(table.top + 0.6f * table.height);
         talk.setLeft(table.left + 0.27f * table.width);
     } else {
-        const PlaceOverTable table = connection::TablePlaceForWindows(c);
+        const forms::TwipsRect table = connection::TablePlaceForWindows(c).window;
         talk.setTop(table.top + 0.66f * table.height);
         talk.setLeft(table.left + 0.3f * table.width);
     }

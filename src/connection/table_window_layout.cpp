@@ -176,8 +176,10 @@ void FollowScreenChanges(client::Client& c, MainForm& form, const TableLayout& l
 
 void MoveShownWindowsWithTable(client::Client& c, const PlaceOverTable& before) {
     const PlaceOverTable after = TablePlaceForWindows(c);
-    const float across = after.left + after.pictureLeft - (before.left + before.pictureLeft);
-    const float down = after.top + after.pictureTop - (before.top + before.pictureTop);
+    const float across =
+        after.window.left + after.picture.left - (before.window.left + before.picture.left);
+    const float down =
+        after.window.top + after.picture.top - (before.window.top + before.picture.top);
     if (across == 0 && down == 0) return;
     for (forms::Form* window : c.forms.openForms()) {
         if (window == c.MainForm.ifLoaded() || !window->visible()) continue;
@@ -190,26 +192,22 @@ PlaceOverTable TablePlaceForWindows(client::Client& c) {
     const float side = kFrameSide * c.s.g_fScaleX;
     const float caption = kCaptionBand * c.s.g_fScaleY;
     const float bottom = kFrameBottom * c.s.g_fScaleY;
-    return {table.left() + table.Pic1.left() - side,
-            table.top() + table.Pic1.top() - caption,
-            table.Pic1.width() + 2 * side,
-            table.Pic1.height() + caption + bottom,
-            side,
-            caption,
-            table.Pic1.width(),
-            table.Pic1.height()};
+    return {.window = {table.left() + table.Pic1.left() - side,
+                       table.top() + table.Pic1.top() - caption, table.Pic1.width() + 2 * side,
+                       table.Pic1.height() + caption + bottom},
+            .picture = {side, caption, table.Pic1.width(), table.Pic1.height()}};
 }
 
 PlaceOverTable TablePlaceForWindowsAtCorner(client::Client& c) {
     PlaceOverTable place = TablePlaceForWindows(c);
-    place.left -= c.MainForm->left();
-    place.top -= c.MainForm->top();
+    place.window.left -= c.MainForm->left();
+    place.window.top -= c.MainForm->top();
     return place;
 }
 
 QPointF CentredOverTable(client::Client& c, float width, float height) {
-    const PlaceOverTable table = TablePlaceForWindows(c);
-    return {(table.width - width) / 2 + table.left, (table.height - height) / 2 + table.top};
+    const forms::TwipsRect over = TablePlaceForWindows(c).window;
+    return {(over.width - width) / 2 + over.left, (over.height - height) / 2 + over.top};
 }
 
 }  // namespace connection

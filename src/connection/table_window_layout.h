@@ -7,6 +7,8 @@
 #include <QSize>
 #include <optional>
 
+#include "platform/forms/units.h"
+
 namespace client {
 class Client;
 class MainForm;
@@ -56,16 +58,10 @@ void FollowScreenChanges(client::Client& c, client::MainForm& form, const TableL
 // beneath it. The reduced table gets the frame at its scale. On the framed table this is the
 // window itself.
 struct PlaceOverTable {
-    float left;
-    float top;
-    float width;
-    float height;
-    // Where the table picture lies in it: the frame's side and caption band at the scale; and
-    // the picture's size.
-    float pictureLeft;
-    float pictureTop;
-    float pictureWidth;
-    float pictureHeight;
+    forms::TwipsRect window;
+    // Where the table picture lies in it (the frame's side and caption band at the scale) and
+    // its size.
+    forms::TwipsRect picture;
 };
 PlaceOverTable TablePlaceForWindows(client::Client& c);
 // The same within the table window (its own position left out), for places the game counts

@@ -25,8 +25,8 @@ QString GeneralNumber(double value) {
 
 }  // namespace
 
-CardPlace InformationCardPlace(int index, const TwipsRect& table, float pic1Left, float pic1Top,
-                               float scaleX, float cornerTop) {
+CardPlace InformationCardPlace(int index, const forms::TwipsRect& table, float pic1Left,
+                               float pic1Top, float scaleX, float cornerTop) {
     CardPlace place;
     if (index >= 1 && index <= 3) {
         place.top = table.top + pic1Top + kOpponentTopShare * table.height;
@@ -69,9 +69,8 @@ void MainForm::Tou_MouseMove(int Index, int Button, int Shift, float X, float Y)
     if (card.visible() || info.nickname.isEmpty()) return;
     const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
     const connection::PlaceOverTable corner = connection::TablePlaceForWindowsAtCorner(c);
-    const CardPlace place =
-        InformationCardPlace(Index, {over.left, over.top, over.width, over.height},
-                             over.pictureLeft, over.pictureTop, c.s.g_fScaleX, corner.top);
+    const CardPlace place = InformationCardPlace(
+        Index, over.window, over.picture.left, over.picture.top, c.s.g_fScaleX, corner.window.top);
     card.setLeft(place.left);
     card.setTop(place.top);
     const auto values = InformationCardValues(info);

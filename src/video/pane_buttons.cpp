@@ -51,8 +51,7 @@ void ToggleZoomWindow(client::Client& c, int pane) {
     ZoomWindow& window = ref.get();
     window.show();
     window.setTopmost(true);
-    const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
-    const TableRect rect{over.left, over.top, over.width, over.height};
+    const forms::TwipsRect rect = connection::TablePlaceForWindows(c).window;
     const QPointF place = ZoomOpenPlace(pane, rect, window.width(), window.height());
     window.setTop(float(place.y()));
     window.setLeft(float(place.x()));

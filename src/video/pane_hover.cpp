@@ -18,7 +18,7 @@ constexpr float kPaneCardTopShare = 0.14f;
 
 }  // namespace
 
-table::CardPlace VideoPaneCardPlace(int index, const table::TwipsRect& table, float pic1Left,
+table::CardPlace VideoPaneCardPlace(int index, const forms::TwipsRect& table, float pic1Left,
                                     float pic1Top) {
     table::CardPlace place;
     place.top = pic1Top + table.top + kPaneCardTopShare * table.height;
@@ -39,8 +39,8 @@ void MainForm::vshow1_PaneMouseMove(int Index, int Button, int Shift, float X, f
     const state::PlayerInfo& info = c.s.g_aPlayerInfo.at(std::size_t(Index));
     if (card.visible() || info.nickname.isEmpty()) return;
     const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
-    const table::CardPlace place = video::VideoPaneCardPlace(
-        Index, {over.left, over.top, over.width, over.height}, over.pictureLeft, over.pictureTop);
+    const table::CardPlace place =
+        video::VideoPaneCardPlace(Index, over.window, over.picture.left, over.picture.top);
     card.setTop(place.top);
     card.setLeft(place.left);
     const auto values = table::InformationCardValues(info);

@@ -68,14 +68,14 @@ int ZoomBackgroundId(const resources::PictureIds& ids, ZoomStep step, int backId
     return connection::IntegerArg(entry).toInteger() + backIdOffset;
 }
 
-QPointF ZoomOpenPlace(int pane, const TableRect& table, float w, float h) {
+QPointF ZoomOpenPlace(int pane, const forms::TwipsRect& table, float w, float h) {
     const Offset offset = kOpenOffsets.at(static_cast<std::size_t>(pane));
     const float top = (table.height - h) / 2 + table.top + offset.down * table.height;
     const float left = (table.width - w) / 2 + table.left + offset.across * table.width;
     return {left, top};
 }
 
-QPointF ZoomResizePlace(int pane, ZoomStep step, const TableRect& table, float w, float h) {
+QPointF ZoomResizePlace(int pane, ZoomStep step, const forms::TwipsRect& table, float w, float h) {
     const auto& t = table;
     if (step != ZoomStep::Large) {
         const Offset offset = kResizeOffsets.at(static_cast<std::size_t>(pane));

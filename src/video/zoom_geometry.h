@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <optional>
 
+#include "platform/forms/units.h"
 #include "resources/picture_ids.h"
 
 // The zoom windows' three size steps and where a zoom window goes, as plain numbers (design
@@ -31,20 +32,12 @@ std::optional<ZoomStep> ShrunkStep(ZoomStep step);
 // (0 full, 3 reduced).
 int ZoomBackgroundId(const resources::PictureIds& ids, ZoomStep step, int backIdOffset);
 
-// The table window's place and size (screen twips).
-struct TableRect {
-    float left;
-    float top;
-    float width;
-    float height;
-};
-
 // Where the pane's zoom button puts a window w x h (screen twips, left and top): around the
 // table's centre, below and left for the local pane, above for the others (left, middle,
 // right).
-QPointF ZoomOpenPlace(int pane, const TableRect& table, float w, float h);
+QPointF ZoomOpenPlace(int pane, const forms::TwipsRect& table, float w, float h);
 // Where a window w x h goes when it changes to `step`: the small and middle steps around the
 // table's centre, the large step near a corner of the table.
-QPointF ZoomResizePlace(int pane, ZoomStep step, const TableRect& table, float w, float h);
+QPointF ZoomResizePlace(int pane, ZoomStep step, const forms::TwipsRect& table, float w, float h);
 
 }  // namespace video

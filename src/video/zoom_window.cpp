@@ -131,8 +131,7 @@ void ZoomWindow::ChangeToStep(ZoomStep step) {
     setHeight(size.height * sy);
     m_nSizeStep = step;
 
-    const connection::PlaceOverTable over = connection::TablePlaceForWindows(c);
-    const TableRect rect{over.left, over.top, over.width, over.height};
+    const forms::TwipsRect rect = connection::TablePlaceForWindows(c).window;
     const QPointF place = ZoomResizePlace(m_nPane, step, rect, width(), height());
     if (step == ZoomStep::Large) {
         setLeft(float(place.x()));

@@ -184,11 +184,15 @@ TEST_P(MinimisedTable, TheRestoreShowsTheWindowsTheGameShows) {
     screen->park();
     if (scene.shownAfterRestore) {
         unsigned long shown = 0;
+        Sight sight;
         EXPECT_TRUE(waitUntil([&] {
             shown = scene.find(*this);
-            return standsOverTheTable(tableAlone, shown);
+            sight = lookAt(tableAlone, shown);
+            return shown != 0 && sight.showsAbove();
         })) << scene.name
-            << ": the window did not come back over the table";
+            << ": the window did not come back over the table (window " << shown
+            << (sight.above ? ", above it" : ", beneath it") << ", " << int(sight.changed * 100)
+            << "% of its place drawn)";
         const auto states = screen->statesOf(shown);
         EXPECT_EQ(std::count(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN"), 0)
             << scene.name << ": the window came back marked hidden";

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "kept_desktop.h"
+#include "program_folder.h"
 #include "support/desktop_window_manager.h"
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
@@ -89,6 +94,19 @@ class PersonAtScreenTest : public PrivateScreenTest {
         screen.reset();
         app.reset();
         PrivateScreenTest::TearDown();
+    }
+
+    // Runs xrandr on the test's screen (the monitors it defines, as a player's settings do).
+    void xrandr(const QStringList& arguments) {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+        if (program.isEmpty())
+            GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
+        QProcess run;
+        run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
+        run.start(program, arguments);
+        ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
+            << "xrandr " << arguments.join(' ').toStdString() << ": "
+            << run.readAllStandardError().toStdString();
     }
 
     std::unique_ptr<XScreen> screen;

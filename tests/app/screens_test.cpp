@@ -125,19 +125,10 @@ class TwoMonitors : public DressedScreenTable {
     void SetUp() override {
         DressedScreenTable::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
-        if (xrandr.isEmpty()) GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
         // The left one takes the server's only output, so that no monitor spans the screen.
-        for (const QStringList& monitor :
-             {QStringList{"--setmonitor", "LEFT", "1366/361x768/203+0+0", "screen"},
-              QStringList{"--setmonitor", "*RIGHT", "1920/508x1080/286+1366+0", "none"}}) {
-            QProcess run;
-            run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
-            run.start(xrandr, monitor);
-            ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
-                << "xrandr " << monitor.join(' ').toStdString() << ": "
-                << run.readAllStandardError().toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(xrandr({"--setmonitor", "LEFT", "1366/361x768/203+0+0", "screen"}));
+        ASSERT_NO_FATAL_FAILURE(
+            xrandr({"--setmonitor", "*RIGHT", "1920/508x1080/286+1366+0", "none"}));
         ASSERT_NO_FATAL_FAILURE(startWindowManager(Kind::Openbox));
     }
 };
@@ -233,8 +224,6 @@ class TableOnAPlayersScreen : public DressedScreenTable,
     // The monitors as xrandr defines them on a server that keeps them (-noreset): the first
     // takes the server's only output, so that no monitor spans the screen.
     void defineMonitors() {
-        const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
-        if (xrandr.isEmpty()) GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
         const auto& monitors = GetParam().monitors;
         for (std::size_t i = 0; i < monitors.size(); ++i) {
             const QRect& m = monitors[i];
@@ -247,14 +236,9 @@ class TableOnAPlayersScreen : public DressedScreenTable,
                                          .arg(m.y());
             const QString name =
                 (i == 0 ? QStringLiteral("*M") : QStringLiteral("M")) + QString::number(i);
-            const QStringList arguments{"--setmonitor", name, geometry,
-                                        i == 0 ? QStringLiteral("screen") : QStringLiteral("none")};
-            QProcess run;
-            run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
-            run.start(xrandr, arguments);
-            ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
-                << "xrandr " << arguments.join(' ').toStdString() << ": "
-                << run.readAllStandardError().toStdString();
+            ASSERT_NO_FATAL_FAILURE(
+                xrandr({"--setmonitor", name, geometry,
+                        i == 0 ? QStringLiteral("screen") : QStringLiteral("none")}));
         }
     }
 

@@ -190,19 +190,6 @@ class TableDesktop : public PersonAtScreenTest {
         })) << "the click did not give the table the keyboard";
     }
 
-    // Runs xrandr on the test's screen (the monitors it defines, as a player's settings do).
-    void xrandr(const QStringList& arguments) {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
-        if (program.isEmpty())
-            GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
-        QProcess run;
-        run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
-        run.start(program, arguments);
-        ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
-            << "xrandr " << arguments.join(' ').toStdString() << ": "
-            << run.readAllStandardError().toStdString();
-    }
-
     // The text of the first chat line the client sent, once it came.
     std::string firstSentLine() { return FirstSentChatLine(hall, server, kStepLimit); }
 

@@ -174,9 +174,8 @@ TEST(FramedTable, IsTheWindowTheWindowsOverItCountFrom) {
     ASSERT_EQ(QRectF(table.Pic1.left(), table.Pic1.top(), table.Pic1.width(), table.Pic1.height()),
               QRectF(120, 300, 15360, 11520));
     const connection::PlaceOverTable place = connection::TablePlaceForWindows(c);
-    EXPECT_EQ(QRectF(place.left, place.top, place.width, place.height),
-              QRectF(table.left(), table.top(), 15600, 11940));
-    EXPECT_EQ(QPointF(place.pictureLeft, place.pictureTop), QPointF(120, 300));
+    EXPECT_EQ(place.window, (forms::TwipsRect{table.left(), table.top(), 15600, 11940}));
+    EXPECT_EQ(QPointF(place.picture.left, place.picture.top), QPointF(120, 300));
     table.AnNiu_Click(5);
     const forms::Form& score = *c.Score;
     EXPECT_EQ(score.left(), table.left() + (15600 - score.width()) / 2);

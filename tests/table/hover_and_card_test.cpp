@@ -208,7 +208,7 @@ struct PlaceCase {
 class InformationCardPlace : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(InformationCardPlace, BesideTheSeatsPanel) {
     // A table at (150, 300) twips, 15605 x 11940, whose picture starts at (120, 420).
-    const table::TwipsRect table{150, 300, 15605, 11940};
+    const forms::TwipsRect table{150, 300, 15605, 11940};
     const auto& k = GetParam();
     EXPECT_EQ(table::InformationCardPlace(k.seat, table, 120, 420, k.scale, k.cornerTop), k.place);
 }

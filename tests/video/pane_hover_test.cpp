@@ -12,7 +12,7 @@ namespace {
 struct PlaceCase {
     std::string name;
     int index;
-    table::TwipsRect window;
+    forms::TwipsRect window;
     float expectedLeft;
     float expectedTop;
 };

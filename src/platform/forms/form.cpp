@@ -22,10 +22,6 @@ QSizeF Form::clientSizeInPixels() const {
     return {twipsToPixels(width_), twipsToPixels(height_)};
 }
 
-void Form::runLoad() {
-    Form_Load();
-}
-
 void Form::changed() {
     if (view_) view_->formChanged();
 }

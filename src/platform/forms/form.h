@@ -220,7 +220,6 @@ class Form : public Container {
 
     enum class MouseKind { Down, Move, Up };
 
-    void runLoad();
     void activate();
     void forgetCompletedComposition();
     // The keys are about to leave this window: its focused control hears it while it still has

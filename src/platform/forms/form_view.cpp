@@ -648,8 +648,18 @@ void FormView::changeEvent(QEvent* event) {
         static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
     if (nativeStacking_ && minimised != wasMinimised && form_.forms().mainForm() == &form_) {
         followOwnersMinimise(minimised);
+        // The windows that came up meanwhile come back over the main window with it: the
+        // activation that comes with the restore is their arrival's, not the next one that lets
+        // them go of their owner (let go then, they lay beneath the table as often as not:
+        // openbox restores them and lifts the table as it pleases).
+        activationOfRestore_ = !minimised;
     }
     if (syncing_ || minimised == wasMinimised) return;
+    // A window that belongs to the main window goes down with it and comes back with it: the
+    // manager's minimise of it is the owner's, not the player's. Heard late (the toolkit reads
+    // the state as it handles the notice, when the owner may already be back), the model would
+    // ask it of the manager again, and openbox minimises a window's owner with it.
+    if (minimised && managed_.owner() != 0 && mainView()) return;
     // A window without a sizing border that shows maximised was maximised by the window manager
     // of itself, not by the player: the model hears only of the minimise and the restore (not
     // of i3's ending the full-screen state of a window it takes to its scratchpad).
@@ -715,11 +725,20 @@ bool FormView::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::WindowActivate && !syncing_) {
+        // The manager gives the keys only to a window it shows. openbox may give them to the
+        // table it restores before it names the table normal, and the toolkit then never hears
+        // of the restore: its state would hold the table minimised for good (the windows it owns
+        // kept down with it, those shown later mapped minimised). Taken as restored here, as
+        // the restore's own notice would have it.
+        if (followVisibility_ && (windowState() & Qt::WindowMinimized)) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
+        const bool restoring = std::exchange(activationOfRestore_, false);
         askFullScreenAgain();
         keepFullScreenOverPanels(true);
         form_.activateByUser();
         if (!retired_ && nativeStacking_ && form_.forms().mainForm() == &form_) {
-            releaseArrivals();
+            if (!restoring) releaseArrivals();
             liftOwnedWindows(nullptr);
         }
     }

@@ -146,6 +146,8 @@ class FormView final : public QWidget, public FormObserver {
     bool followVisibility_;
     bool nativeStacking_;
     bool syncing_ = false;
+    // The main window was restored and has not had the keys since.
+    bool activationOfRestore_ = false;
     std::optional<Qt::WindowFlags> appliedFlags_;
     // What the window manager is told of the window, and what it is told again.
     window_manager::ManagedWindow managed_;

@@ -33,7 +33,7 @@ void Forms::adopt(std::unique_ptr<Form> form) {
     loaded.loaded_ = true;
     if (attachView_) attachView_(loaded);
     HandlerScope scope(*this);
-    loaded.runLoad();
+    loaded.Form_Load();
 }
 
 void Forms::retire(Form& form) {

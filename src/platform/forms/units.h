@@ -15,4 +15,14 @@ inline constexpr float pixelsToTwips(float pixels) {
     return pixels * kTwipsPerPixel;
 }
 
+// A window's or a control's rectangle in twips, kept in the single precision the original
+// computes places in.
+struct TwipsRect {
+    float left = 0;
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    bool operator==(const TwipsRect&) const = default;
+};
+
 }  // namespace forms

@@ -148,6 +148,10 @@ ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed
     if (!screen) return;
     clientListAtom_ = atomNamed(connection, "_NET_CLIENT_LIST");
     workAreaAtom_ = atomNamed(connection, "_NET_WORKAREA");
+    root_ = screen->root;
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    ownIds_ = {setup->resource_id_base, setup->resource_id_mask};
+    listedOthers_ = othersListed(connection);
     // The root's property changes, added to whatever the toolkit asks of the root already.
     const auto attributes =
         xcb::replyTo(connection, xcb_get_window_attributes(connection, screen->root),
@@ -170,11 +174,29 @@ bool ScreenChanges::nativeEventFilter(const QByteArray& eventType, void* message
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-    if (change->atom != XCB_ATOM_NONE &&
-        (change->atom == clientListAtom_ || change->atom == workAreaAtom_)) {
+    if (change->atom == XCB_ATOM_NONE || change->window != root_) return false;
+    if (change->atom == workAreaAtom_) {
         noticed();
+    } else if (change->atom == clientListAtom_) {
+        // The game's own windows come and go all the time (a bubble at every line said) and
+        // carry no strut: only another program's window listed or gone may be a panel's.
+        xcb_connection_t* connection = xcb::toolkitXConnection();
+        if (!connection) return false;
+        auto others = othersListed(connection);
+        if (others != listedOthers_) {
+            listedOthers_ = std::move(others);
+            noticed();
+        }
     }
     return false;
+}
+
+std::vector<std::uint32_t> ScreenChanges::othersListed(xcb_connection_t* connection) const {
+    auto listed = property32(connection, root_, clientListAtom_, XCB_ATOM_WINDOW, kMostWindows);
+    const auto [base, mask] = ownIds_;
+    std::erase_if(listed, [base, mask](std::uint32_t window) { return (window & ~mask) == base; });
+    std::sort(listed.begin(), listed.end());
+    return listed;
 }
 
 void ScreenChanges::watchScreen(const QScreen* screen) {

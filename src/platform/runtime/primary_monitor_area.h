@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/scheduler.h"
+
+struct xcb_connection_t;
 
 namespace platform {
 
@@ -26,9 +30,9 @@ struct MonitorArea {
 std::optional<MonitorArea> primaryMonitorArea();
 
 // Calls `changed` once the monitors or the panels may have changed and settled: a monitor
-// added, removed, resized or made the primary one, a window listed or gone, or the desktop's
-// work area named anew (a laptop docked or undocked, a panel added or moved). Most of these
-// change nothing that counts (any program's window comes and goes): `changed` finds out. It
+// added, removed, resized or made the primary one, another program's window listed or gone, or the
+// desktop's work area named anew (a laptop docked or undocked, a panel added or moved). Most of
+// these change nothing that counts (any program's window comes and goes): `changed` finds out. It
 // runs as the scheduler runs every handler, by the settling timer.
 class ScreenChanges : public QObject, public QAbstractNativeEventFilter {
   public:
@@ -42,11 +46,17 @@ class ScreenChanges : public QObject, public QAbstractNativeEventFilter {
   private:
     void watchScreen(const QScreen* screen);
     void noticed();
+    // The windows the manager lists that other programs made, in order of their ids.
+    std::vector<std::uint32_t> othersListed(xcb_connection_t* connection) const;
 
     std::function<void()> changed_;
     Timer settle_;
     std::uint32_t clientListAtom_ = 0;
     std::uint32_t workAreaAtom_ = 0;
+    std::uint32_t root_ = 0;
+    // The ids the X server hands this connection's windows: (base, mask).
+    std::pair<std::uint32_t, std::uint32_t> ownIds_;
+    std::vector<std::uint32_t> listedOthers_;
 };
 
 }  // namespace platform

@@ -5,18 +5,21 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QRect>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/runtime/scheduler.h"
 #include "platform/window_manager/manager_ways.h"
+#include "platform/window_manager/toolkit_screen.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
 #include "platform/xcb/window_tree.h"
@@ -30,13 +33,12 @@ using platform::xcb::toolkitXConnection;
 
 namespace {
 
-// The root's children, bottom to top; empty without an answer.
-std::vector<xcb_window_t> screenStackOf(xcb_connection_t* connection, xcb_window_t window) {
-    const auto geometry =
-        replyTo(connection, xcb_get_geometry(connection, window), xcb_get_geometry_reply);
-    if (!geometry) return {};
+// The children of the root of the toolkit's screen, bottom to top; empty without an answer.
+std::vector<xcb_window_t> screenStackOf(xcb_connection_t* connection) {
+    const xcb_screen_t* screen = screenNumbered(connection, toolkitScreenNumber());
+    if (!screen) return {};
     const auto tree =
-        replyTo(connection, xcb_query_tree(connection, geometry->root), xcb_query_tree_reply);
+        replyTo(connection, xcb_query_tree(connection, screen->root), xcb_query_tree_reply);
     if (!tree) return {};
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     return {children, children + xcb_query_tree_children_length(tree.get())};
@@ -52,7 +54,7 @@ class RestackWatch final : public QAbstractNativeEventFilter {
 
     bool watches(xcb_window_t frame) const { return frames_.count(frame) > 0; }
     void watch(xcb_connection_t* connection, xcb_window_t frame) {
-        if (!frames_.insert(frame).second) return;
+        if (!frames_.try_emplace(frame).second) return;
         // The toolkit selects nothing on a window manager's frame: this selection is the
         // connection's only one there.
         const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -65,7 +67,7 @@ class RestackWatch final : public QAbstractNativeEventFilter {
         const std::uint8_t type = event->response_type & 0x7F;
         if (type == XCB_CONFIGURE_NOTIFY) {
             const auto* configured = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-            if (configured->event == configured->window && watches(configured->window)) {
+            if (configured->event == configured->window && restackedBy(*configured)) {
                 restacked_();
             }
         } else if (type == XCB_CIRCULATE_NOTIFY) {
@@ -80,8 +82,29 @@ class RestackWatch final : public QAbstractNativeEventFilter {
     }
 
   private:
+    // What a frame's last configure notification told.
+    struct Seen {
+        std::optional<xcb_window_t> below;
+        QRect place;
+    };
+
+    // Whether the notification may tell a change of the order: not when the frame only moved
+    // or changed its size over the same sibling (every step of a drag), which leaves the order
+    // as it was and would have the lift ask the server for the whole stack each time. The
+    // same place over the same sibling is taken for a restack: i3 restacks its frames in
+    // place as it brings its order back, as the sibling beneath may have moved.
+    bool restackedBy(const xcb_configure_notify_event_t& configured) {
+        const auto frame = frames_.find(configured.window);
+        if (frame == frames_.end()) return false;
+        const QRect place(configured.x, configured.y, configured.width, configured.height);
+        Seen& seen = frame->second;
+        const bool movedOnly = seen.below == configured.above_sibling && seen.place != place;
+        seen = {configured.above_sibling, place};
+        return !movedOnly;
+    }
+
     std::function<void()> restacked_;
-    std::set<xcb_window_t> frames_;
+    std::map<xcb_window_t, Seen> frames_;
 };
 
 // The last lift, made again whenever i3 restacks a frame it concerns.
@@ -131,7 +154,7 @@ void lift(xcb_connection_t* connection, Lifting& lifting, quintptr arrived) {
     }
     if (!framed(chains.front())) return;
     const xcb_window_t ownerHolder = chains.front().back();
-    const std::vector<xcb_window_t> stack = screenStackOf(connection, ownerHolder);
+    const std::vector<xcb_window_t> stack = screenStackOf(connection);
     // A window's place on the screen, bottom up (past the top for one not found).
     const auto placeOf = [&](xcb_window_t holder) {
         return std::distance(stack.begin(), std::find(stack.begin(), stack.end(), holder));

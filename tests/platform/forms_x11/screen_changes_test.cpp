@@ -6,11 +6,14 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QWindow>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/failure.h"
 #include "platform/runtime/primary_monitor_area.h"
@@ -45,15 +48,25 @@ class ScreenChangesTest : public ::testing::Test {
 
     // Another program (a panel, the window manager) names the desktop's work area anew.
     void nameWorkArea(std::uint32_t height) {
-        const std::string name = "_NET_WORKAREA";
+        const std::array<std::uint32_t, 4> area{0, 0, 1024, height};
+        setRootProperty("_NET_WORKAREA", XCB_ATOM_CARDINAL, area);
+    }
+
+    // The window manager lists `windows` as the windows it manages.
+    void listWindows(const std::vector<xcb_window_t>& windows) {
+        setRootProperty("_NET_CLIENT_LIST", XCB_ATOM_WINDOW, windows);
+    }
+
+    // Sets a property of 32-bit items on the root, and waits until the server has it.
+    void setRootProperty(const std::string& name, xcb_atom_t type,
+                         std::span<const std::uint32_t> items) {
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
             xcb_intern_atom_reply(
                 raw, xcb_intern_atom(raw, 0, std::uint16_t(name.size()), name.c_str()), nullptr),
             &std::free);
         ASSERT_TRUE(atom);
-        const std::array<std::uint32_t, 4> area{0, 0, 1024, height};
-        xcb_change_property(raw, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_CARDINAL, 32, 4,
-                            area.data());
+        xcb_change_property(raw, XCB_PROP_MODE_REPLACE, root, atom->atom, type, 32,
+                            std::uint32_t(items.size()), items.data());
         std::free(xcb_get_input_focus_reply(raw, xcb_get_input_focus(raw), nullptr));
     }
 
@@ -91,6 +104,32 @@ TEST_F(ScreenChangesTest, TheFollowerRunsOnceSettledAndItsEndReachesTheOutermost
     EXPECT_EQ(runs, 0) << "the follower ran while a later change was still settling";
     EXPECT_THROW(scheduler.advance(200), platform::ProgramEnd);
     EXPECT_EQ(runs, 1);
+}
+
+// The program's own windows come and go at every line said (a bubble) and are no panel: only
+// another program's window listed or gone has the layout looked at again.
+TEST_F(ScreenChangesTest, FollowsAnotherProgramsWindowsListedNotTheProgramsOwn) {
+    int runs = 0;
+    platform::ScreenChanges changes(scheduler, [&] { ++runs; });
+    QWindow own;
+    own.create();
+    listWindows({xcb_window_t(own.winId())});
+    settle();
+    scheduler.advance(1000);
+    EXPECT_EQ(runs, 0) << "the program's own window listed was taken for a panel's";
+
+    const xcb_window_t other = xcb_generate_id(raw);
+    xcb_create_window(raw, XCB_COPY_FROM_PARENT, other, root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    listWindows({xcb_window_t(own.winId()), other});
+    settle();
+    scheduler.advance(1000);
+    EXPECT_EQ(runs, 1) << "another program's window listed was not followed";
+
+    listWindows({other});
+    settle();
+    scheduler.advance(1000);
+    EXPECT_EQ(runs, 1) << "the program's own window gone was taken for a panel's";
 }
 
 }  // namespace
