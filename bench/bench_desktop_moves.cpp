@@ -10,45 +10,36 @@
 // KORVASH_BENCH_CLIENT names another build of the client to measure instead (an earlier one, to
 // compare); KORVASH_BENCH_WRAPPER runs the client under a profiler, as in bench_startup.
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "started_program.h"
-#include "support/desktop_window_manager.h"
-#include "support/fake_game_server.h"
 #include "support/server_frames.h"
-#include "support/xvfb_server.h"
+#include "table_on_desktop.h"
 
 // Xlib last: its macros clash with other names.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using bench::Child;
+using bench::Clock;
+using bench::Rect;
+using bench::waitUntil;
+using Desk = bench::TableDesktop;
 
 constexpr int kMoves = 1000;
 // A drag's pace leaves each move time to be handled before the next, as 60 moves a second do;
 // faster, the programs would see moves merged.
 constexpr auto kBetweenMoves = std::chrono::milliseconds(4);
 constexpr auto kIdle = std::chrono::seconds(2);
-constexpr auto kLimit = std::chrono::seconds(40);
 // The next-hand clock beneath the score sheet runs for fifteen seconds.
 constexpr auto kNextHandClock = std::chrono::seconds(17);
 // Wide enough for the table, the bare window and a strip beside both.
@@ -56,187 +47,7 @@ constexpr support::ScreenSize kScreenSize{3400, 1024};
 constexpr int kMoverWidth = 240;
 constexpr int kMoverHeight = 180;
 constexpr int kStep = 8;
-const char* const kTableCaption = "korvash";
-const char* const kSheetCaption = "战绩板";
 const char* const kBareCaption = "bare window";
-const char* const kHallCaption = "Brenmoor山庄";
-
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-    int right() const { return x + width; }
-};
-
-int ignoreErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
-// The private desktop, the fake game server, the hall window the client looks for, and the
-// bench's own connection, which plays the other program.
-struct Desk {
-    support::XvfbServer xvfb{1, kScreenSize};
-    std::unique_ptr<support::DesktopWindowManager> manager;
-    support::FakeGameServer server;
-    Display* display = nullptr;
-    bench::ClientFolder client{bench::clientProgram(KORVASH_EXE)};
-    std::vector<std::string> environment;
-    std::string problem;
-
-    Desk() {
-        if (!xvfb.running()) {
-            problem = "no Xvfb: " + xvfb.problem();
-            return;
-        }
-        manager = std::make_unique<support::DesktopWindowManager>(xvfb.display());
-        if (!manager->running()) {
-            problem = manager->problem();
-            return;
-        }
-        if (!client.ready()) {
-            problem = "cannot make a temporary folder";
-            return;
-        }
-        environment = client.environment(xvfb.display());
-        display = XOpenDisplay(xvfb.display().c_str());
-        if (!display) {
-            problem = "cannot open " + xvfb.display();
-            return;
-        }
-        XSetErrorHandler(ignoreErrors);
-        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-        openHallWindow();
-    }
-    ~Desk() {
-        if (display) XCloseDisplay(display);
-    }
-
-    std::string commandLine() const {
-        return "player1$pw$127.0.0.1$" + std::to_string(server.port()) +
-               "$北京$0$127.0.0.1$1080$$$0$" + kHallCaption + "$Korvash$0$0$";
-    }
-
-    std::unique_ptr<Child> startClient() const { return client.start(commandLine(), environment); }
-
-    void openHallWindow() const {
-        const ::Window window =
-            XCreateSimpleWindow(display, DefaultRootWindow(display), 3000, 800, 300, 200, 0, 0, 0);
-        name(window, kHallCaption);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-
-    void name(::Window window, const std::string& caption) const {
-        XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
-                        XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(caption.data()),
-                        static_cast<int>(caption.size()));
-    }
-
-    // The windows the manager manages.
-    std::vector<::Window> managed() const {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_CLIENT_LIST", False), 0, 4096, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data);
-        const auto* windows = reinterpret_cast<const ::Window*>(data);
-        std::vector<::Window> all(windows, windows + (data ? count : 0));
-        if (data) XFree(data);
-        return all;
-    }
-
-    // The managed window of that caption the server shows, or 0.
-    ::Window findWindow(const std::string& caption) const {
-        for (const ::Window window : managed()) {
-            if (captionOf(window) == caption && viewable(window)) return window;
-        }
-        return 0;
-    }
-
-    // What the desktop shows, for a failure's message.
-    std::string shown() const {
-        std::string all =
-            "frames from the client: " + std::to_string(server.frameCount()) + "; managed windows:";
-        for (const ::Window window : managed()) {
-            all += " \"" + captionOf(window) + (viewable(window) ? "\"" : "\" (unmapped)");
-        }
-        return all;
-    }
-
-    std::string captionOf(::Window window) const {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
-                           False, AnyPropertyType, &type, &format, &count, &after, &data);
-        std::string caption = data ? std::string(reinterpret_cast<char*>(data), count) : "";
-        if (data) XFree(data);
-        return caption;
-    }
-
-    bool viewable(::Window window) const {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(display, window, &attributes) &&
-               attributes.map_state == IsViewable;
-    }
-
-    // The root's child holding the window: the manager's frame.
-    ::Window frameOf(::Window window) const {
-        for (;;) {
-            ::Window root = 0, parent = 0;
-            ::Window* children = nullptr;
-            unsigned int count = 0;
-            if (!XQueryTree(display, window, &root, &parent, &children, &count)) return window;
-            if (children) XFree(children);
-            if (parent == root || parent == 0) return window;
-            window = parent;
-        }
-    }
-
-    Rect placeOf(::Window window) const {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, window, &attributes)) return {};
-        return {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
-                attributes.height + 2 * attributes.border_width};
-    }
-
-    // The events the bench's connection holds are of no interest.
-    void drain() const {
-        XSync(display, False);
-        while (XPending(display)) {
-            XEvent ignored;
-            XNextEvent(display, &ignored);
-        }
-    }
-
-    // Waits until `frame` (a child of the root) has been configured, at most `limit`.
-    void waitConfigured(::Window frame, std::chrono::milliseconds limit) const {
-        const auto until = Clock::now() + limit;
-        for (;;) {
-            while (XPending(display)) {
-                XEvent event;
-                XNextEvent(display, &event);
-                if (event.type == ConfigureNotify && event.xconfigure.window == frame) return;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
-            if (left.count() <= 0) return;
-            pollfd entry{ConnectionNumber(display), POLLIN, 0};
-            ::poll(&entry, 1, int(left.count()));
-        }
-    }
-};
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit = kLimit) {
-    const auto until = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // Another program's window, managed by the window manager and moved as a drag moves it.
 struct Mover {
@@ -342,21 +153,6 @@ struct Row {
 };
 std::vector<Row> rows;
 
-// Seats the client at the table as a server does: the login answer and four players.
-bool seatClient(Desk& d) {
-    if (!waitUntil([&] { return d.server.frameCount() > 0; })) return false;
-    d.server.send(support::BuildLoginReply({.loginResult = 1}));
-    for (const std::uint8_t seat : {1, 2, 4, 8}) {
-        d.server.send(support::BuildPlayerInfo({.seat = 1,
-                                                .nickname = "player" + std::to_string(seat),
-                                                .gold = 5000,
-                                                .account = "player" + std::to_string(seat),
-                                                .playerSeat = seat}));
-    }
-    d.server.waitUntilSent();
-    return waitUntil([&] { return d.findWindow(kTableCaption) != 0; });
-}
-
 // The widest stretch of the screen's width that neither window covers.
 Rect besideBoth(const Desk& d, const Rect& table, const Rect& bare) {
     const int width = DisplayWidth(d.display, DefaultScreen(d.display));
@@ -374,7 +170,7 @@ Rect besideBoth(const Desk& d, const Rect& table, const Rect& bare) {
 }
 
 void ClientAndBareWindowAsAnotherWindowMoves(benchmark::State& state) {
-    Desk d;
+    Desk d(kScreenSize);
     if (!d.problem.empty()) {
         state.SkipWithError(d.problem.c_str());
         return;
@@ -383,7 +179,7 @@ void ClientAndBareWindowAsAnotherWindowMoves(benchmark::State& state) {
     programs.bare =
         std::make_unique<Child>(BARE_WINDOW_EXE, std::vector<std::string>{}, d.environment);
     programs.client = d.startClient();
-    if (!seatClient(d)) {
+    if (!d.seatClient()) {
         state.SkipWithError(("the client did not come to its table; " + d.shown()).c_str());
         return;
     }
@@ -391,7 +187,7 @@ void ClientAndBareWindowAsAnotherWindowMoves(benchmark::State& state) {
         state.SkipWithError("the bare window did not show");
         return;
     }
-    const ::Window tableFrame = d.frameOf(d.findWindow(kTableCaption));
+    const ::Window tableFrame = d.frameOf(d.findWindow(bench::kTableCaption));
     const Rect table = d.placeOf(tableFrame);
     // The bare window goes beside the table, on the side with more room.
     const ::Window bareWindow = d.findWindow(kBareCaption);
@@ -424,17 +220,17 @@ void ClientAndBareWindowAsAnotherWindowMoves(benchmark::State& state) {
         d.server.send(support::PlainHandResult(1, true, 300));
         d.server.send(support::PlainHandResult(8, false, 200));
         d.server.send(support::PlainHandResult(4, true, 100));
-        if (!waitUntil([&] { return d.findWindow(kSheetCaption) != 0; })) {
+        if (!waitUntil([&] { return d.findWindow(bench::kSheetCaption) != 0; })) {
             state.SkipWithError("no score sheet");
             return;
         }
         std::this_thread::sleep_for(kNextHandClock);
-        const Rect sheet = d.placeOf(d.frameOf(d.findWindow(kSheetCaption)));
+        const Rect sheet = d.placeOf(d.frameOf(d.findWindow(bench::kSheetCaption)));
         std::printf("score sheet at %d,%d %dx%d\n", sheet.x, sheet.y, sheet.width, sheet.height);
         rest = measureRest(programs);
         const PerMove besideSheet = measureMoves(programs, mover, rest, pathThrough(beside));
         const PerMove overSheet = measureMoves(programs, mover, rest, pathThrough(table));
-        if (d.findWindow(kSheetCaption) == 0) {
+        if (d.findWindow(bench::kSheetCaption) == 0) {
             state.SkipWithError("the score sheet went while the window moved");
             return;
         }

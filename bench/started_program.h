@@ -138,6 +138,11 @@ class ClientFolder {
 
     bool ready() const { return !program_.empty(); }
 
+    // A file of the program's own folder, beside it, as the game's installation has them.
+    void addProgramFile(const std::string& name, const std::string& text) const {
+        std::ofstream(folder_ / "bin" / name, std::ios::binary) << text;
+    }
+
     // What a program started on `display` needs besides the benchmark's own environment.
     std::vector<std::string> environment(const std::string& display) const {
         return {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb",
