@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include "platform/window_manager/manager_ways.h"
-#include "platform/window_manager/sway_commands.h"
 #include "platform/window_manager/window_stacking.h"
 #include "platform/xcb/toolkit_connection.h"
 
