@@ -5,8 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/window_manager/manager_commands.h"
 #include "platform/window_manager/manager_ways.h"
-#include "platform/window_manager/sway_commands.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
 
@@ -56,11 +56,8 @@ std::string Scratchpad::socketForOurWindows() {
 }
 
 void Scratchpad::tell(const std::string& command, std::function<void(bool)> answered) {
-    command_ = std::make_unique<SwayCommand>(
-        scheduler_, socketPath_, command, kAnswerLimit,
-        [alive = std::weak_ptr(alive_), answered = std::move(answered)](bool succeeded) {
-            if (!alive.expired()) answered(succeeded);
-        });
+    if (!connection_) connection_ = commandConnectionTo(scheduler_, socketPath_);
+    command_ = connection_->tell(command, kAnswerLimit, std::move(answered));
 }
 
 void Scratchpad::sendAway(quintptr window, std::function<void()> refused) {

@@ -6,18 +6,19 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/scheduler.h"
+#include "platform/window_manager/command_connection.h"
 
 namespace window_manager {
-
-class SwayCommand;
 
 // i3 and sway minimise nothing: they ignore the request, and a window the program takes for
 // minimised would go on showing. There a window the program minimises goes to the manager's
 // scratchpad, off the screen, and comes back when the player shows the scratchpad (i3's and
-// sway's default key for it is $mod+minus); told over the manager's command socket.
+// sway's default key for it is $mod+minus); told over the program's one connection to the
+// manager's command socket.
 //
 // Neither manager tells a window that it went or came back in a way the window system reads as
 // a minimise (sway leaves it mapped): the one sign of the player's bringing it back is the keys,
@@ -54,12 +55,12 @@ class Scratchpad {
 
     platform::Scheduler& scheduler_;
     std::string socketPath_;
-    std::unique_ptr<SwayCommand> command_;
+    // Taken at the first command.
+    std::shared_ptr<CommandConnection> connection_;
+    std::optional<PendingCommand> command_;
     State state_ = State::Shown;
     // The program brought the window back before the manager answered its going.
     bool backWhenAnswered_ = false;
-    // Expires with this object: an answer still to come then does nothing.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace window_manager

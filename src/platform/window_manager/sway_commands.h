@@ -3,9 +3,11 @@
 // Internal to the window manager library: for its own pieces (the tests try it too).
 
 #include <chrono>
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/window_manager/command_connection.h"
 
 namespace platform {
 class Scheduler;
@@ -22,32 +24,12 @@ namespace window_manager {
 // The role (WM_WINDOW_ROLE) of our windows while they come up without the keys.
 inline constexpr const char* kArrivesWithoutKeysRole = "korvash-arrives-without-keys";
 
-// One command of sway's, told at the socket `socketPath` and never waited for: the scheduler
-// carries the exchange (the socket's readiness, a timer for the limit), and `answered` runs on
-// its thread, once, with whether sway answered within `limit` that it succeeded. A socket
-// nobody listens at or whose queue of connections is full, a compositor that does not answer
-// in time or answers something else: false. Dropped before, the command closes its socket and
-// `answered` never runs.
-class SwayCommand {
-  public:
-    SwayCommand(platform::Scheduler& scheduler, const std::string& socketPath,
-                const std::string& command, std::chrono::milliseconds limit,
-                std::function<void(bool succeeded)> answered);
-    ~SwayCommand();
-    SwayCommand(const SwayCommand&) = delete;
-    SwayCommand& operator=(const SwayCommand&) = delete;
-
-  private:
-    class Exchange;
-    // Shared only with a failure heard from the loop, which finds the command gone or not.
-    std::shared_ptr<Exchange> exchange_;
-};
-
 // The rule that sway never focus a window carrying the role above as it maps it, told at the
-// socket `socketPath` (none where it is empty): at once, so that it holds before the first such
-// window comes, and again as the next one arrives if sway did not take it. Nothing waits for
-// sway's answer. The program makes one as it starts; the first made and still there is the one
-// the windows' arrivals tell again (keepSwayFromFocusingArrivals).
+// socket `socketPath` (none where it is empty) over the program's one connection there: at
+// once, so that it holds before the first such window comes, and again as the next one arrives
+// if sway did not take it. Nothing waits for sway's answer. The program makes one as it starts;
+// the first made and still there is the one the windows' arrivals tell again
+// (keepSwayFromFocusingArrivals).
 class SwayArrivalRule {
   public:
     // How long sway has to answer before the rule counts as not taken.
@@ -67,9 +49,9 @@ class SwayArrivalRule {
   private:
     void tell();
 
-    platform::Scheduler& scheduler_;
-    std::string socketPath_;
-    std::unique_ptr<SwayCommand> command_;
+    // None without sway.
+    std::shared_ptr<CommandConnection> connection_;
+    std::optional<PendingCommand> command_;
     State state_ = State::NoSway;
 };
 

@@ -3,15 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/window_manager/sway_commands.h"
+#include "platform/window_manager/manager_commands.h"
 #include "platform/xcb/toolkit_connection.h"
 
 namespace window_manager {
 
 namespace {
-
-// The placement the program made as it started, while it is there.
-SwayPlacement* programsPlacement = nullptr;
 
 std::string movement(QPoint at) {
     return "move absolute position " + std::to_string(at.x()) + " px " + std::to_string(at.y()) +
@@ -35,16 +32,19 @@ std::string mapRule(quintptr window, QPoint at) {
 }  // namespace
 
 SwayPlacement::SwayPlacement(platform::Scheduler& scheduler, std::string socketPath)
-    : scheduler_(scheduler), socketPath_(std::move(socketPath)) {
-    if (!programsPlacement) programsPlacement = this;
+    : scheduler_(scheduler) {
+    SwayPlacement*& programs = toolkitManagerCommands().placement;
+    if (!programs) programs = this;
+    if (!socketPath.empty()) connection_ = commandConnectionTo(scheduler, socketPath);
 }
 
 SwayPlacement::~SwayPlacement() {
-    if (programsPlacement == this) programsPlacement = nullptr;
+    SwayPlacement*& programs = toolkitManagerCommands().placement;
+    if (programs == this) programs = nullptr;
 }
 
 void SwayPlacement::place(quintptr window, QPoint at) {
-    if (socketPath_.empty() || window == 0) return;
+    if (!connection_ || window == 0) return;
     forgetExpired();
     Placing& placing = placings_[window];
     if (placing.wanted != at) placing.seenThere = false;
@@ -58,19 +58,18 @@ void SwayPlacement::place(quintptr window, QPoint at) {
 }
 
 void SwayPlacement::placeBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow) {
-    if (socketPath_.empty() || window == 0) {
+    if (!connection_ || window == 0) {
         mapNow();
         return;
     }
     const std::uint64_t rule = ++lastRule_;
-    rulesTold_[rule] =
-        std::make_unique<SwayCommand>(scheduler_, socketPath_, mapRule(window, at), kAnswerLimit,
-                                      [this, rule, mapNow = std::move(mapNow)](bool) {
-                                          // Taken or not, the window comes up: sway's centring is
-                                          // then mended after the map.
-                                          rulesTold_.erase(rule);
-                                          mapNow();
-                                      });
+    rulesTold_.emplace(rule, connection_->tell(mapRule(window, at), kAnswerLimit,
+                                               [this, rule, mapNow = std::move(mapNow)](bool) {
+                                                   // Taken or not, the window comes up: sway's
+                                                   // centring is then mended after the map.
+                                                   rulesTold_.erase(rule);
+                                                   mapNow();
+                                               }));
 }
 
 bool SwayPlacement::answerReport(quintptr window, QPoint at) {
@@ -103,9 +102,9 @@ void SwayPlacement::tell(quintptr window, Placing& placing) {
     // Whatever the program asked of the window through X goes out first: sway centres the
     // window at every such request it reads.
     if (xcb_connection_t* connection = platform::xcb::toolkitXConnection()) xcb_flush(connection);
-    placing.command = std::make_unique<SwayCommand>(
-        scheduler_, socketPath_, moveCommand(window, placing.wanted), kAnswerLimit,
-        [this, window](bool succeeded) { answered(window, succeeded); });
+    placing.command =
+        connection_->tell(moveCommand(window, placing.wanted), kAnswerLimit,
+                          [this, window](bool succeeded) { answered(window, succeeded); });
 }
 
 void SwayPlacement::answered(quintptr window, bool succeeded) {
@@ -147,20 +146,22 @@ void SwayPlacement::forgetExpired() {
 }
 
 void placeUnderSway(quintptr window, QPoint at) {
-    if (programsPlacement) programsPlacement->place(window, at);
+    if (SwayPlacement* programs = toolkitManagerCommands().placement) programs->place(window, at);
 }
 
 bool swayPlacesOurWindows() {
-    return programsPlacement && programsPlacement->tells();
+    const SwayPlacement* programs = toolkitManagerCommands().placement;
+    return programs && programs->tells();
 }
 
 bool answerReportUnderSway(quintptr window, QPoint at) {
-    return programsPlacement && programsPlacement->answerReport(window, at);
+    SwayPlacement* programs = toolkitManagerCommands().placement;
+    return programs && programs->answerReport(window, at);
 }
 
 void placeUnderSwayBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow) {
-    if (programsPlacement) {
-        programsPlacement->placeBeforeMap(window, at, std::move(mapNow));
+    if (SwayPlacement* programs = toolkitManagerCommands().placement) {
+        programs->placeBeforeMap(window, at, std::move(mapNow));
     } else {
         mapNow();
     }

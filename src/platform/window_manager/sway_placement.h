@@ -9,18 +9,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/scheduler.h"
+#include "platform/window_manager/command_connection.h"
 
 namespace window_manager {
-
-class SwayCommand;
 
 // sway floats our X windows but places none where the program asks: it centres each one as it
 // maps it, and again at every move or resize the program asks of it through X. Its own command
 // (`move absolute position`, for the window by its X id) is the one way to put a window where
-// the game puts it; told over sway's command socket, never waited for.
+// the game puts it; told over the program's one connection to sway's command socket, never
+// waited for.
 //
 // The program makes one as it starts (the first made and still there is the one the windows
 // tell, placeUnderSway); a window's view tells it the place it gave a window it shows, at the
@@ -56,13 +57,13 @@ class SwayPlacement {
     // on), never inside this call; at once where there is no sway.
     void placeBeforeMap(quintptr window, QPoint at, std::function<void()> mapNow);
     // Whether sway is told the places (the program runs under sway).
-    bool tells() const { return !socketPath_.empty(); }
+    bool tells() const { return connection_ != nullptr; }
 
   private:
     struct Placing {
         QPoint wanted;
         platform::Millis until = 0;
-        std::unique_ptr<SwayCommand> command;
+        std::optional<PendingCommand> command;
         // The place changed, or sway moved the window, while a command was on its way.
         bool tellAgain = false;
         // Reported at its place since it was last asked.
@@ -75,10 +76,11 @@ class SwayPlacement {
     void forgetExpired();
 
     platform::Scheduler& scheduler_;
-    std::string socketPath_;
+    // None without sway.
+    std::shared_ptr<CommandConnection> connection_;
     std::map<quintptr, Placing> placings_;
     // The rules told ahead of maps, until sway answers each.
-    std::map<std::uint64_t, std::unique_ptr<SwayCommand>> rulesTold_;
+    std::map<std::uint64_t, PendingCommand> rulesTold_;
     std::uint64_t lastRule_ = 0;
 };
 

@@ -20,11 +20,21 @@
 
 namespace forms_x11_test {
 
+// When a stand-in for sway answers one message.
+enum class Given {
+    Now,
+    // Only once the next message came: later than any limit the program counts in virtual time.
+    AfterTheNextMessage,
+    Never,
+    // It closes the connection instead, unanswered.
+    ByClosingTheConnection,
+};
+
 // What a stand-in for sway sends back to one message: the header's magic, type and length as
-// given, then the payload; nothing at all where `answers` is false.
+// given, then the payload.
 struct Answer {
     const char* name;
-    bool answers = true;
+    Given given = Given::Now;
     std::string magic = "i3-ipc";
     std::uint32_t type = 0;
     std::optional<std::uint32_t> statedLength;  // the payload's own without
@@ -40,6 +50,15 @@ inline const Answer kSucceeded{
     .name = "Succeeded", .payload = R"([ { "success": true } ])", .succeeded = true};
 inline const Answer kFailed{.name = "Failed",
                             .payload = R"([ { "success": false, "error": "Unknown command" } ])"};
+
+// The command as sway reads it: the magic, the command's length and type 0 (run a command) in
+// the host's byte order, then the command.
+inline std::string CommandMessage(const std::string& command) {
+    std::string message = "i3-ipc";
+    const std::uint32_t fields[] = {std::uint32_t(command.size()), 0};
+    message.append(reinterpret_cast<const char*>(fields), sizeof(fields));
+    return message + command;
+}
 
 // A socket's path is short (108 bytes): the test's folder may lie too deep for one.
 class ShortFolder {
@@ -61,8 +80,9 @@ class ShortFolder {
 };
 
 // A compositor at a socket, on a thread of its own, which takes one connection after another
-// and answers each one's message in turn with the next of the answers it was given; it keeps
-// each connection open until the program closes it, as a stuck compositor would.
+// and answers the messages that come, in turn, with the next of the answers it was given (none
+// once they run out). It keeps each connection open until the program closes it, as a stuck
+// compositor would, or until an answer closes it.
 class StandInCompositor {
   public:
     explicit StandInCompositor(const std::string& path) {
@@ -94,15 +114,17 @@ class StandInCompositor {
 
     void answerInTurn(std::vector<Answer> answers) {
         peer_ = std::thread([this, answers = std::move(answers)] {
-            for (const Answer& answer : answers) {
+            auto next = answers.begin();
+            for (;;) {
                 const int connection = ::accept(listener_, nullptr, nullptr);
                 if (connection < 0) return;
                 {
                     const std::lock_guard lock(mutex_);
                     open_ = connection;
+                    ++connections_;
                     if (stopping_) ::shutdown(connection, SHUT_RDWR);
                 }
-                serve(connection, answer);
+                next = serve(connection, next, answers.end());
                 const std::lock_guard lock(mutex_);
                 ::close(std::exchange(open_, -1));
             }
@@ -120,38 +142,59 @@ class StandInCompositor {
         const std::lock_guard lock(mutex_);
         return answered_ >= messages;
     }
+    // The connections the program opened so far.
+    std::size_t connections() const {
+        const std::lock_guard lock(mutex_);
+        return connections_;
+    }
 
   private:
-    void serve(int connection, const Answer& answer) {
-        std::array<char, 14> header{};
-        std::string message;
-        if (readAll(connection, header.data(), header.size())) {
-            std::uint32_t length = 0;
-            std::memcpy(&length, header.data() + 6, sizeof(length));
-            std::string payload(length, '\0');
-            readAll(connection, payload.data(), length);
-            message = std::string(header.data(), header.size()) + payload;
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            received_.push_back(message);
-        }
-        if (answer.answers) {
-            std::string reply = answer.magic;
-            const std::uint32_t fields[] = {
-                answer.statedLength.value_or(std::uint32_t(answer.payload.size())), answer.type};
-            reply.append(reinterpret_cast<const char*>(fields), sizeof(fields));
-            reply += answer.payload;
-            [[maybe_unused]] auto sent =
-                ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
-        }
-        {
+    using Answers = std::vector<Answer>::const_iterator;
+
+    // Answers the connection's messages until it ends; returns the first answer not given.
+    Answers serve(int connection, Answers next, Answers end) {
+        std::optional<std::string> held;
+        for (;;) {
+            const std::optional<std::string> message = readMessage(connection);
+            if (!message) return next;
+            {
+                const std::lock_guard lock(mutex_);
+                received_.push_back(*message);
+            }
+            if (held) sendAll(connection, *std::exchange(held, std::nullopt));
+            if (next != end) {
+                const Answer& answer = *next++;
+                if (answer.given == Given::Now) sendAll(connection, reply(answer));
+                if (answer.given == Given::AfterTheNextMessage) held = reply(answer);
+                if (answer.given == Given::ByClosingTheConnection) {
+                    ::shutdown(connection, SHUT_RDWR);
+                    const std::lock_guard lock(mutex_);
+                    ++answered_;
+                    return next;
+                }
+            }
             const std::lock_guard lock(mutex_);
             ++answered_;
         }
-        char rest;
-        while (::recv(connection, &rest, 1, 0) > 0) {
-        }
+    }
+
+    static std::string reply(const Answer& answer) {
+        std::string reply = answer.magic;
+        const std::uint32_t fields[] = {
+            answer.statedLength.value_or(std::uint32_t(answer.payload.size())), answer.type};
+        reply.append(reinterpret_cast<const char*>(fields), sizeof(fields));
+        return reply + answer.payload;
+    }
+
+    // A whole message: i3's header and the payload it states; none once the connection ends.
+    static std::optional<std::string> readMessage(int fd) {
+        std::array<char, 14> header{};
+        if (!readAll(fd, header.data(), header.size())) return std::nullopt;
+        std::uint32_t length = 0;
+        std::memcpy(&length, header.data() + 6, sizeof(length));
+        std::string payload(length, '\0');
+        if (!readAll(fd, payload.data(), length)) return std::nullopt;
+        return std::string(header.data(), header.size()) + payload;
     }
 
     static bool readAll(int fd, char* into, std::size_t size) {
@@ -164,12 +207,17 @@ class StandInCompositor {
         return true;
     }
 
+    static void sendAll(int fd, const std::string& bytes) {
+        [[maybe_unused]] auto sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+
     int listener_ = -1;
     bool bound_ = false;
     std::thread peer_;
     mutable std::mutex mutex_;
     std::vector<std::string> received_;
     std::size_t answered_ = 0;
+    std::size_t connections_ = 0;
     int open_ = -1;
     bool stopping_ = false;
 };

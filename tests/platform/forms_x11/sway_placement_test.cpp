@@ -9,11 +9,12 @@
 
 #include <QPoint>
 #include <chrono>
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/scheduler.h"
+#include "platform/window_manager/sway_commands.h"
 #include "stand_in_sway.h"
 
 namespace forms_x11_test {
@@ -22,14 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using platform::Scheduler;
 using window_manager::SwayPlacement;
-
-// The command as sway reads it: i3's header (the magic, the length, type 0), then the text.
-std::string MoveMessage(const std::string& command) {
-    std::string message = "i3-ipc";
-    const std::uint32_t fields[] = {std::uint32_t(command.size()), 0};
-    message.append(reinterpret_cast<const char*>(fields), sizeof(fields));
-    return message + command;
-}
 
 class SwayPlacementTold : public ::testing::Test {
   protected:
@@ -58,7 +51,7 @@ TEST_F(SwayPlacementTold, RefusedWhileSwayHasNotMappedTheWindowIsToldAgainUntilT
     ASSERT_NO_FATAL_FAILURE(untilAnswered(3));
     scheduler.advance(1000);
     scheduler.pumpRealIo([] { return false; }, 200ms);
-    const std::string told = MoveMessage("[id=4660] move absolute position 10 px 20 px");
+    const std::string told = CommandMessage("[id=4660] move absolute position 10 px 20 px");
     EXPECT_EQ(compositor.received(), (std::vector<std::string>{told, told, told}))
         << "told again once sway took it, or not until then";
 }
@@ -77,7 +70,7 @@ TEST_F(SwayPlacementTold, SwaysCentringIsNoMoveOfThePlayersAndIsUndone) {
     // Placed: what comes next is the player's, as is any move of a window never placed.
     EXPECT_FALSE(placement.answerReport(7, QPoint(30, 40))) << "the player's move taken for sway's";
     EXPECT_FALSE(placement.answerReport(8, QPoint(1, 1)));
-    const std::string told = MoveMessage("[id=7] move absolute position 10 px 20 px");
+    const std::string told = CommandMessage("[id=7] move absolute position 10 px 20 px");
     EXPECT_EQ(compositor.received(), (std::vector<std::string>{told, told}));
 }
 
@@ -98,8 +91,25 @@ TEST_F(SwayPlacementTold, ThePlaceGoesAheadOfTheMapAsARuleAndTheAnswerMapsTheWin
     EXPECT_EQ(maps, 2) << "a rule sway refused kept the window from coming up";
     EXPECT_EQ(compositor.received(),
               (std::vector<std::string>{
-                  MoveMessage("for_window [id=7] move absolute position 10 px 20 px"),
-                  MoveMessage("for_window [id=7] move absolute position 30 px 40 px")}));
+                  CommandMessage("for_window [id=7] move absolute position 10 px 20 px"),
+                  CommandMessage("for_window [id=7] move absolute position 30 px 40 px")}));
+}
+
+// The placement goes before sway answers the rule told for a map (the program's end): the
+// answer, read on the connection the other pieces still use, maps nothing.
+TEST_F(SwayPlacementTold, GoneBeforeSwayAnswersItsRuleMapsNothing) {
+    ASSERT_TRUE(compositor.bound());
+    compositor.answerInTurn({kFailed, kSucceeded});
+    auto placement = std::make_unique<SwayPlacement>(scheduler, path);
+    bool mapped = false;
+    placement->placeBeforeMap(7, QPoint(10, 20), [&] { mapped = true; });
+    window_manager::SwayArrivalRule otherPiece(scheduler, path);
+    placement.reset();
+    ASSERT_NO_FATAL_FAILURE(untilAnswered(2));
+    scheduler.advance(SwayPlacement::kAnswerLimit.count());
+    EXPECT_FALSE(mapped);
+    EXPECT_EQ(otherPiece.state(), window_manager::SwayArrivalRule::State::Taken)
+        << "the later command heard the answer of the one dropped";
 }
 
 TEST(SwayPlacementUntold, WithoutSwaysSocketTellsNothingTakesNoMoveForItsOwnAndMapsAtOnce) {
