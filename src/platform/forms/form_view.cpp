@@ -689,6 +689,22 @@ bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* 
     return QWidget::nativeEvent(eventType, message, result);
 }
 
+void FormView::confirmRestoreSoon() {
+    if (!restoreCheck_) {
+        restoreCheck_ = std::make_unique<platform::Timer>(form_.forms().scheduler());
+        restoreCheck_->onTimer = [this] {
+            restoreCheck_->setEnabled(false);
+            if (retired_ || !(windowState() & Qt::WindowMinimized)) return;
+            if (!window_manager::shownWithTheKeys(*this)) return;
+            // Restored as the restore's own notice would have it; its activation has passed.
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            activationOfRestore_ = false;
+        };
+    }
+    restoreCheck_->setInterval(kRestoreCheckMs);
+    restoreCheck_->setEnabled(true);
+}
+
 void FormView::restoredByManager() {
     if (syncing_ || appliedState_ != WindowState::Minimized) return;
     appliedState_ = WindowState::Normal;
@@ -725,15 +741,15 @@ bool FormView::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::WindowActivate && !syncing_) {
-        // The manager gives the keys only to a window it shows. openbox may give them to the
-        // table it restores before it names the table normal, and the toolkit then never hears
-        // of the restore: its state would hold the table minimised for good (the windows it owns
-        // kept down with it, those shown later mapped minimised). Taken as restored here, as
-        // the restore's own notice would have it.
-        if (followVisibility_ && (windowState() & Qt::WindowMinimized)) {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        }
-        const bool restoring = std::exchange(activationOfRestore_, false);
+        // Held minimised by the toolkit as it gets the keys: either a restore the toolkit has
+        // not heard of yet (openbox gives the table the keys before it names it normal, and the
+        // toolkit then may never hear of the restore), or the keys' notice of a moment before
+        // the program minimised the window itself (the boss key right after a click). Which one
+        // shows once the manager has done what was asked of it: confirmRestoreSoon. Either
+        // way, nothing that came meanwhile is let go of its owner now.
+        const bool heldMinimised = followVisibility_ && (windowState() & Qt::WindowMinimized);
+        if (heldMinimised) confirmRestoreSoon();
+        const bool restoring = std::exchange(activationOfRestore_, false) || heldMinimised;
         askFullScreenAgain();
         keepFullScreenOverPanels(true);
         form_.activateByUser();

@@ -10,6 +10,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/form_observer.h"
 #include "platform/forms/text_box_input_method.h"
+#include "platform/runtime/scheduler.h"
 #include "platform/window_manager/managed_window.h"
 
 class QPainter;
@@ -140,6 +141,9 @@ class FormView final : public QWidget, public FormObserver {
     // reads the state so, and let go once the keys went to another program, whose windows then
     // come over it as they would.
     void keepFullScreenOverPanels(bool programActive);
+    // Takes the window for restored if, in a moment, the manager shows it with the keys while
+    // the toolkit still holds it minimised.
+    void confirmRestoreSoon();
 
     Form& form_;  // not to be touched once retired
     bool retired_ = false;
@@ -148,6 +152,10 @@ class FormView final : public QWidget, public FormObserver {
     bool syncing_ = false;
     // The main window was restored and has not had the keys since.
     bool activationOfRestore_ = false;
+    // Looks again, once the manager has had time to carry out a minimise asked just before,
+    // whether a window that got the keys while held minimised shows.
+    std::unique_ptr<platform::Timer> restoreCheck_;
+    static constexpr int kRestoreCheckMs = 300;
     std::optional<Qt::WindowFlags> appliedFlags_;
     // What the window manager is told of the window, and what it is told again.
     window_manager::ManagedWindow managed_;

@@ -115,6 +115,18 @@ bool minimisedByManager(const QWidget& window) {
            *static_cast<const std::uint32_t*>(xcb_get_property_value(state.get())) == kIconicState;
 }
 
+bool shownWithTheKeys(const QWidget& window) {
+    xcb_connection_t* connection = toolkitXConnection();
+    const xcb_window_t id = xWindowNow(window);
+    if (!connection || id == XCB_WINDOW_NONE) return false;
+    const auto attributes = platform::xcb::replyTo(
+        connection, xcb_get_window_attributes(connection, id), xcb_get_window_attributes_reply);
+    const auto focus = platform::xcb::replyTo(connection, xcb_get_input_focus(connection),
+                                              xcb_get_input_focus_reply);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && focus &&
+           focus->focus == id && !minimisedByManager(window);
+}
+
 namespace {
 
 constexpr const char* kServerTimeProperty = "_KORVASH_SERVER_TIME";

@@ -37,6 +37,8 @@ bool mappedWhileMarkedMinimised(const QWidget& window);
 
 // Whether the window manager holds the window minimised (its WM_STATE iconic), mapped or not.
 bool minimisedByManager(const QWidget& window);
+// Whether the window manager shows the window now, not held minimised, with the keys in it.
+bool shownWithTheKeys(const QWidget& window);
 
 // A request for the keys needs the X server's time of now: a window manager that prevents focus
 // stealing (marco, mutter, KWin) refuses one older than the player's last input and only marks

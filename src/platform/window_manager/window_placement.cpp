@@ -39,10 +39,6 @@ void WindowPlacement::resized(bool byManager) {
 }
 
 void WindowPlacement::placeBeforeMap(QPoint at, std::function<void()> mapNow) {
-    if (!swayPlacesOurWindows()) {
-        mapNow();
-        return;
-    }
     placeUnderSwayBeforeMap(window_.winId(), at, std::move(mapNow));
 }
 
