@@ -89,13 +89,22 @@ void mapWindow(QWidget& window, MapRequest request) {
     if (!request.ownTaskbarEntry) skipTaskbar(window);
 }
 
-bool mappedWhileMarkedMinimised(const QWidget& window) {
+namespace {
+
+// Whether the X server shows the window (mapped, with every window holding it).
+bool viewable(const QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
     const xcb_window_t id = xWindowNow(window);
     if (!connection || id == XCB_WINDOW_NONE) return false;
     const auto attributes = platform::xcb::replyTo(
         connection, xcb_get_window_attributes(connection, id), xcb_get_window_attributes_reply);
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+}  // namespace
+
+bool mappedWhileMarkedMinimised(const QWidget& window) {
+    if (!viewable(window)) return false;
     // Mapped and marked normal, the window was restored by the manager itself, as openbox
     // restores the windows that belong to a window with it: mapped anew, it would come up
     // minimised (the manager's hidden state on it), and openbox would minimise its owner with it.
@@ -117,14 +126,10 @@ bool minimisedByManager(const QWidget& window) {
 
 bool shownWithTheKeys(const QWidget& window) {
     xcb_connection_t* connection = toolkitXConnection();
-    const xcb_window_t id = xWindowNow(window);
-    if (!connection || id == XCB_WINDOW_NONE) return false;
-    const auto attributes = platform::xcb::replyTo(
-        connection, xcb_get_window_attributes(connection, id), xcb_get_window_attributes_reply);
+    if (!connection || !viewable(window)) return false;
     const auto focus = platform::xcb::replyTo(connection, xcb_get_input_focus(connection),
                                               xcb_get_input_focus_reply);
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && focus &&
-           focus->focus == id && !minimisedByManager(window);
+    return focus && focus->focus == xWindowNow(window) && !minimisedByManager(window);
 }
 
 namespace {
