@@ -6,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <sstream>
-#include <thread>
+
+#include "game_window_places.h"
 
 namespace app_test {
 namespace {
@@ -82,14 +84,13 @@ TEST_F(ChatWindows, APhraseOfTheSecondListAfterOneOfTheFirstSendsTheSecondListsE
 TEST_F(ChatWindows, AltThenCInTheOpenedHistoryClosesIt) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     ASSERT_NO_FATAL_FAILURE(clickOnTable(kChatHistoryLabel));
-    // The window is shown, then placed: it is clicked once it stays where it is.
+    // It is clicked once it stands where the game puts it.
+    const QPoint placed = ChatWindowPlace(onTable({0, 0})).toPoint();
     std::optional<QRect> history;
     ASSERT_TRUE(waitUntil([&] {
-        const auto before = windowPlace(kChatHistoryCaption);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         history = windowPlace(kChatHistoryCaption);
-        return history.has_value() && history == before;
-    })) << "the label did not open the history";
+        return history && (history->topLeft() - placed).manhattanLength() <= 2;
+    })) << "the label did not open the history where the game puts it";
     screen->click(history->topLeft() + QPoint(40, 8));  // its strip, away from its close label
     ASSERT_TRUE(waitUntil([&] {
         const unsigned long history = screen->findWindow(kChatHistoryCaption);

@@ -4,8 +4,9 @@
 // table lives them (the bubble at each seat, the player information card, the chat window, the
 // hand's score sheet, the history and the dialog of a table the server closes; apart, as it
 // takes a minute to come, the notice of a connection given up), and what is checked of each on
-// a desktop: it stands where the game puts it, above the table within half a second of its map
-// and still five seconds later, and the screen's pixels where it lies are its own.
+// a desktop: it stands where the game's rule puts it by the table picture, above the table within
+// half a second of its map and still five seconds later, and the screen's pixels where it lies
+// are its own.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -24,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "game_window_places.h"
 #include "hall_run.h"
 #include "support/server_frames.h"
 #include "table_desktop.h"
@@ -32,12 +34,14 @@
 namespace app_test {
 
 // A window of the game over the table: how it comes (nothing for one that comes with the one
-// before it), how the test finds it (0 while it does not show), how the person puts it away
-// again (nothing for one left up), and how long it may take to come.
+// before it), how the test finds it (0 while it does not show), where the game's rule puts a
+// window of its size on the screen by the full table's picture there, how the person puts it
+// away again (nothing for one left up), and how long it may take to come.
 struct GameWindow {
     std::string name;
     std::function<void()> bringUp;
     std::function<unsigned long()> find;
+    std::function<QPointF(const TablePicture& picture, QSize window)> standsAt;
     std::function<void(unsigned long shown)> putAway = {};
     std::chrono::seconds comesWithin = kStepLimit;
 };
@@ -117,14 +121,20 @@ inline std::vector<GameWindow> GameWindowsOverTheTable(const SeatedTable& table)
                  table.send(support::BuildChat(
                      {.seat = seat, .phraseList = 1, .phraseNo = 1, .text = "hi"}));
              },
-             [bubble, found = std::make_shared<unsigned long>(0)] { return bubble(*found); }});
+             [bubble, found = std::make_shared<unsigned long>(0)] { return bubble(*found); },
+             [seat = int(i)](const TablePicture& picture, QSize) {
+                 return BubblePlace(picture, seat);
+             }});
     }
     windows.push_back(
         {"the left player's card", [&table] { table.screen.hover(table.onTable(kLeftAvatar)); },
          [&table] { return table.screen.windowSized(table.hall.clientPid, kCardSize); },
+         [](const TablePicture& picture, QSize) { return LeftPlayersCardPlace(picture.corner); },
          [&table](unsigned long) { table.screen.hover(table.onTable(kEmptyTable)); }});
-    windows.push_back({"the chat window", click(kToolbarChat), captioned(kChatHistoryCaption),
-                       clickIn(QPoint(311, 11))});
+    windows.push_back(
+        {"the chat window", click(kToolbarChat), captioned(kChatHistoryCaption),
+         [](const TablePicture& picture, QSize) { return ChatWindowPlace(picture.corner); },
+         clickIn(QPoint(311, 11))});
     windows.push_back({"the score sheet",
                        [&table] {
                            table.send(support::PlainHandResult(kSeats[0], true, 300));
@@ -132,12 +142,13 @@ inline std::vector<GameWindow> GameWindowsOverTheTable(const SeatedTable& table)
                            table.send(support::PlainHandResult(kSeats[2], true, 100));
                            table.send(support::PlainHandResult(kSeats[3], false, 200));
                        },
-                       captioned(kScoreCaption), clickIn(QPoint(604, 20))});
+                       captioned(kScoreCaption), CentredPlace, clickIn(QPoint(604, 20))});
     // The server closes the table: the history comes with the closing dialog.
     windows.push_back({"the history at the table's closing",
                        [&table] { table.send(support::BuildTableClosed({.text = "closed"})); },
-                       captioned(kHeroListCaption)});
-    windows.push_back({"the dialog at the table's closing", {}, captioned(kExitCaption)});
+                       captioned(kHeroListCaption), CentredPlace});
+    windows.push_back(
+        {"the dialog at the table's closing", {}, captioned(kExitCaption), CentredPlace});
     return windows;
 }
 
@@ -146,8 +157,10 @@ inline std::vector<GameWindow> GameWindowsOverTheTable(const SeatedTable& table)
 // "网络已断开,请退出大厅重新登陆游戏" centred over the table, the one thing the person is left
 // to read: its 确定 takes a click only where the notice shows above the table and the hall.
 inline GameWindow GiveUpNotice(const SeatedTable& table) {
-    return {"the notice of the connection given up", table.loseTheServer,
+    return {"the notice of the connection given up",
+            table.loseTheServer,
             [&table] { return table.screen.findWindow(kExitCaption); },
+            CentredPlace,
             [&table](unsigned long shown) {
                 if (const auto origin = table.screen.origin(shown)) {
                     table.screen.click(*origin + kNoticeOk);
@@ -156,9 +169,42 @@ inline GameWindow GiveUpNotice(const SeatedTable& table) {
             std::chrono::seconds(180)};
 }
 
-// Brings the window up and checks it; the screen `before` shows the table without it.
+// The table as the person saw it before a window came: the screen, and the full table's
+// picture on it, which the window's place is reckoned from.
+struct TableBefore {
+    QImage screen;
+    TablePicture picture;
+};
+
+// The table picture on the screen now, the full table's: the rules of GameWindowsOverTheTable
+// are its own.
+inline void SeeTheTablePicture(const SeatedTable& table, TablePicture& picture) {
+    ASSERT_NE(table.screen.findWindow(kTableCaption), 0ul) << "the table does not show";
+    const QPoint corner = table.onTable({0, 0});
+    ASSERT_EQ(table.onTable({1024, 768}) - corner, QPoint(1024, 768)) << "a reduced table";
+    picture = {corner};
+}
+
+// The table as the person sees it now, before a window comes.
+inline void SeeTheTable(const SeatedTable& table, const DesktopLook& look, TableBefore& seen) {
+    ASSERT_NO_FATAL_FAILURE(SeeTheTablePicture(table, seen.picture));
+    seen.screen = look.screen();
+}
+
+// Where the game's rule puts the window now up by the table `picture`.
+inline QPoint PlaceByRule(const GameWindow& window, const SeatedTable& table, unsigned long shown,
+                          const TablePicture& picture) {
+    const QSize size = table.screen.placeOf(shown).value_or(QRect()).size();
+    return window.standsAt(picture, size).toPoint();
+}
+
+inline std::string Describe(QPoint at) {
+    return std::to_string(at.x()) + "," + std::to_string(at.y());
+}
+
+// Brings the window up and checks it; `before` shows the table without it.
 inline void ExpectInPlaceAboveTheTable(const GameWindow& window, const SeatedTable& table,
-                                       const DesktopLook& look, const QImage& before) {
+                                       const DesktopLook& look, const TableBefore& before) {
     using namespace std::chrono_literals;
     SCOPED_TRACE(window.name);
     if (window.bringUp) window.bringUp();
@@ -169,25 +215,22 @@ inline void ExpectInPlaceAboveTheTable(const GameWindow& window, const SeatedTab
     const auto mapped = std::chrono::steady_clock::now();
     EXPECT_TRUE(table.hall.waitUntil([&] { return look.aboveTheTable(shown); }, 500ms))
         << "it lies beneath the table half a second after its map";
-    // Where the program asked the window system to put it (the toolkit's size hints), which is
-    // where the game's model puts it.
-    const auto asked = table.screen.askedPlaceOf(shown);
-    ASSERT_TRUE(asked.has_value()) << "the client asked no place for it";
+    const QPoint rule = PlaceByRule(window, table, shown, before.picture);
     QRect place;
     const bool placed = table.hall.waitUntil(
         [&] {
             place = table.screen.placeOf(shown).value_or(QRect());
-            return (place.topLeft() - *asked).manhattanLength() <= 2;
+            return (place.topLeft() - rule).manhattanLength() <= 2;
         },
         6s);
-    EXPECT_TRUE(placed) << "it stands at " << place.x() << "," << place.y()
-                        << ", the game put it at " << asked->x() << "," << asked->y();
+    EXPECT_TRUE(placed) << "it stands at " << Describe(place.topLeft())
+                        << ", the game's rule puts it at " << Describe(rule);
     double changed = 0;
     QImage shot;
     table.hall.waitUntil(
         [&] {
             shot = look.screen();
-            return (changed = ShareChanged(before, shot, place)) > 0.25;
+            return (changed = ShareChanged(before.screen, shot, place)) > 0.25;
         },
         5s);
     look.keepShot(shot, window.name);
@@ -206,9 +249,11 @@ inline void ExpectInPlaceAboveTheTable(const GameWindow& window, const SeatedTab
 
 // Each window in turn, brought up and checked.
 inline void ExpectEachInPlaceAboveTheTable(const SeatedTable& table, const DesktopLook& look) {
-    QImage before;
+    TableBefore before;
     for (const GameWindow& window : GameWindowsOverTheTable(table)) {
-        if (window.bringUp) before = look.screen();
+        if (window.bringUp) {
+            ASSERT_NO_FATAL_FAILURE(SeeTheTable(table, look, before));
+        }
         ASSERT_NO_FATAL_FAILURE(ExpectInPlaceAboveTheTable(window, table, look, before));
     }
 }
@@ -216,16 +261,21 @@ inline void ExpectEachInPlaceAboveTheTable(const SeatedTable& table, const Deskt
 // Where a desktop shows a window: its corner on the screen now (none while it shows nowhere).
 using PlaceShown = std::function<std::optional<QPoint>(unsigned long shown)>;
 
-// Brings each window up in turn and checks that it came up where it then stands: its first
-// frame on the screen already in its place, not somewhere else for a moment before it moves
-// there. `placeAtMap` tells where the desktop showed the window as it mapped it; unset, the
-// first place `placeNow` gives after the bring-up is taken, read as often as it can be.
+// Brings each window up in turn and checks that it came up where the game's rule puts it: its
+// first frame on the screen already in its place, not somewhere else for a moment before it
+// moves there, and it stands there. `placeAtMap` tells where the desktop showed the window as
+// it mapped it; unset, the first place `placeNow` gives after the bring-up is taken, read as
+// often as it can be.
 inline void ExpectEachComesUpInItsPlace(const SeatedTable& table, const PlaceShown& placeNow,
                                         const PlaceShown& placeAtMap = {}) {
     using namespace std::chrono_literals;
+    TablePicture picture;
     for (const GameWindow& window : GameWindowsOverTheTable(table)) {
         SCOPED_TRACE(window.name);
-        if (window.bringUp) window.bringUp();
+        if (window.bringUp) {
+            ASSERT_NO_FATAL_FAILURE(SeeTheTablePicture(table, picture));
+            window.bringUp();
+        }
         unsigned long shown = 0;
         std::optional<QPoint> first;
         const auto deadline = std::chrono::steady_clock::now() + window.comesWithin;
@@ -236,12 +286,19 @@ inline void ExpectEachComesUpInItsPlace(const SeatedTable& table, const PlaceSho
             if (!first) std::this_thread::sleep_for(5ms);
         }
         ASSERT_TRUE(first.has_value()) << "it never came up";
-        std::this_thread::sleep_for(1500ms);
-        const std::optional<QPoint> settled = placeNow(shown);
-        ASSERT_TRUE(settled.has_value()) << "it went again";
-        EXPECT_LE((*first - *settled).manhattanLength(), 2)
-            << "it came up at " << first->x() << "," << first->y() << " and then moved to "
-            << settled->x() << "," << settled->y();
+        const QPoint rule = PlaceByRule(window, table, shown, picture);
+        EXPECT_LE((*first - rule).manhattanLength(), 2)
+            << "it came up at " << Describe(*first) << ", the game's rule puts it at "
+            << Describe(rule);
+        std::optional<QPoint> now;
+        EXPECT_TRUE(table.hall.waitUntil(
+            [&] {
+                now = placeNow(shown);
+                return now && (*now - rule).manhattanLength() <= 2;
+            },
+            6s))
+            << "it stands at " << (now ? Describe(*now) : "no place")
+            << ", the game's rule puts it at " << Describe(rule);
         if (window.putAway) {
             window.putAway(shown);
             EXPECT_TRUE(table.hall.waitUntil([&] { return window.find() != shown; }, kStepLimit))

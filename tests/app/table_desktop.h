@@ -33,6 +33,7 @@
 #include "support/fake_game_server.h"
 #include "support/scoped_environment.h"
 #include "support/server_frames.h"
+#include "x_round_trips.h"
 #include "x_screen.h"
 
 namespace app_test {
@@ -135,6 +136,9 @@ class TableDesktop : public PersonAtScreenTest {
                    std::chrono::milliseconds limit = kStepLimit) {
         return hall.waitUntil(done, limit);
     }
+    // Whether the client has read what the X server sent it so far (its table window's answer
+    // to a ping comes from its event loop).
+    bool clientCaughtUp() const { return ProgramAnswersPing(xvfb->display(), table(), kStepLimit); }
     // A click into the score sheet's first result list (it selects a line there, nothing more).
     void clickIntoTheSheet() {
         if (const auto origin = screen->origin(window(kScoreCaption))) {
@@ -179,6 +183,24 @@ class TableDesktop : public PersonAtScreenTest {
                                                 ProgramEnvironment(xvfb->display(), folder()),
                                                 kStepLimit));
         screen->park();
+    }
+
+    // The person drags the table by its caption bar (between the caption and the minimise
+    // button) `by` pixels: it stands there, and the client has heard of its move.
+    void dragTable(QPoint by) {
+        const auto from = screen->placeOf(table());
+        ASSERT_TRUE(from.has_value()) << "the table does not show";
+        const QPoint grip = from->topLeft() + QPoint(400, 8);
+        screen->drag(grip, grip + by);
+        const QPoint dropped = from->topLeft() + by;
+        std::optional<QRect> place;
+        ASSERT_TRUE(waitUntil([&] {
+            place = screen->placeOf(table());
+            return place && place->topLeft() == dropped;
+        })) << "the drag by the caption took the table to "
+            << (place ? std::to_string(place->x()) + "," + std::to_string(place->y()) : "nowhere")
+            << ", not to " << dropped.x() << "," << dropped.y();
+        ASSERT_TRUE(clientCaughtUp()) << "the client does not answer";
     }
 
     // A click into the chat line, once the table has the keyboard.
@@ -226,10 +248,11 @@ class TableDesktop : public PersonAtScreenTest {
         return ShareChanged(before.copy(area), after, after.rect());
     }
 
-    void saveScreen(const std::string& name) {
+    void saveScreen(const std::string& name) { saveScreen(name, screen->grabScreen()); }
+    void saveScreen(const std::string& name, const QImage& shot) {
         const auto shots = std::filesystem::path(KORVASH_BUILD_DIR) / "screenshots";
         std::filesystem::create_directories(shots);
-        EXPECT_TRUE(screen->grabScreen().save(QString::fromStdString((shots / name).string())));
+        EXPECT_TRUE(shot.save(QString::fromStdString((shots / name).string())));
     }
 
     // What a look at `shown` found: its place in the stacking and on the screen, and the share

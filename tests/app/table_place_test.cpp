@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -20,6 +21,7 @@
 
 #include "desktop_panel.h"
 #include "four_seat_table.h"
+#include "game_window_places.h"
 #include "support/server_frames.h"
 #include "table_desktop.h"
 #include "x_screen.h"
@@ -34,11 +36,9 @@ std::string Describe(const QRect& place) {
            std::to_string(place.width()) + "x" + std::to_string(place.height());
 }
 
-// The client's layout follows a change once it has settled (300 ms); a sanitizer build on a
-// busy machine takes its time over it.
-void LetTheDesktopSettle() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-}
+// The client lays the table out anew once the desktop's changes have settled: this long after
+// the last one it heard of.
+constexpr auto kClientSettles = std::chrono::milliseconds(300);
 
 // A panel of the desktop along one edge, so many pixels thick.
 struct Panel {
@@ -72,9 +72,25 @@ class MovedTable : public TableBesideAPanel {
 
     QRect tablePlace() const { return screen->placeOf(table()).value_or(QRect()); }
 
-    // The table is where it was after `what`, once the desktop had time to settle.
+    // The client has followed every change of the desktop so far: the window manager has
+    // listed or dropped the windows that came or went, the client has heard of that (it answers
+    // a ping), has let its settling time pass and answered twice more (the first answer may
+    // come from the pass of its event loop that runs its timer), and the manager has done what
+    // the client asked of it meanwhile.
+    void letTheClientFollowTheDesktop() {
+        const auto managerAnswers = [&] {
+            return WindowManagerAnswers(xvfb->display(), kStepLimit);
+        };
+        ASSERT_TRUE(managerAnswers()) << "the window manager does not answer";
+        ASSERT_TRUE(clientCaughtUp()) << "the client does not answer";
+        std::this_thread::sleep_for(kClientSettles);
+        ASSERT_TRUE(clientCaughtUp() && clientCaughtUp()) << "the client does not answer";
+        ASSERT_TRUE(managerAnswers()) << "the window manager does not answer";
+    }
+
+    // The table is where it was after `what`, once the client followed the change.
     void expectStays(const QRect& place, const std::string& what) {
-        LetTheDesktopSettle();
+        ASSERT_NO_FATAL_FAILURE(letTheClientFollowTheDesktop());
         EXPECT_EQ(tablePlace(), place)
             << "after " << what << " the table lies at " << Describe(tablePlace())
             << ", not where the player left it";
@@ -107,14 +123,9 @@ TEST_F(MovedTable, StaysWhereThePlayerLeftItTillTheMonitorNoLongerHoldsIt) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     const QRect laidOut = tablePlace();
     ASSERT_EQ(laidOut, QRect(0, 0, 1040, 796));
-    // The caption bar, between the caption and the minimise button.
-    screen->drag(laidOut.topLeft() + QPoint(400, 8), laidOut.topLeft() + QPoint(800, 158));
-    ASSERT_TRUE(waitUntil([&] { return tablePlace().topLeft() != laidOut.topLeft(); }))
-        << "the drag by the caption left the table at its corner";
-    LetTheDesktopSettle();
+    ASSERT_NO_FATAL_FAILURE(dragTable({400, 150}));
     const QRect moved = tablePlace();
-    ASSERT_TRUE(moved.x() > 200 && moved.y() > 50 && moved.size() == laidOut.size())
-        << "the drag by the caption took the table to " << Describe(moved);
+    ASSERT_EQ(moved.size(), laidOut.size()) << "the drag resized the table";
     screen->park();
 
     screenClick(kToolbarScores);
@@ -144,8 +155,9 @@ TEST_F(MovedTable, StaysWhereThePlayerLeftItTillTheMonitorNoLongerHoldsIt) {
     const QRect onTheSmallerMonitor(std::min(moved.x(), 1366 - 1040), 0, 1040, 768);
     EXPECT_TRUE(waitUntil([&] { return tablePlace() == onTheSmallerMonitor; }))
         << "on the smaller monitor the table lies at " << Describe(tablePlace());
-    LetTheDesktopSettle();
-    saveScreen("moved-table-onto-the-smaller-monitor.png");
+    // Once the client has read the table's new size, and drawn it there.
+    EXPECT_TRUE(clientCaughtUp()) << "the client does not answer";
+    saveScreen("moved-table-onto-the-smaller-monitor.png", screen->settledGrab());
 }
 
 // ---- Each seat's bubble by its seat, in each layout ---------------------------------------
@@ -223,27 +235,21 @@ TEST_P(BubblesByTheirSeats, StandByTheirSeatsOnTheTablePicture) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     const QRect window = screen->placeOf(table()).value_or(QRect());
     const QRect picture = tablePicture();
-    const double k = scale();
-    // On the framed table, in pixels from the picture's left edge and from the window's top
-    // (the side seats: from the picture's top).
-    const double framedTop = picture.y() - 20 * k;
-    const double across[4] = {92, 35.33, 402, 710.33};
-    const double down[4] = {570 * k, 0.11 * 768 * k + 80 / 15.0 * k, 70 * k,
-                            0.11 * 768 * k + 80 / 15.0 * k};
     for (int seat = 0; seat < 4; ++seat) {
         const auto bubble = speak(seat);
         ASSERT_TRUE(bubble) << "no bubble for seat " << seat;
-        const double fromPicture = bubble->x() - picture.x();
-        EXPECT_NEAR(fromPicture, across[seat] * k, 1.5)
-            << "seat " << seat << "'s bubble stands " << fromPicture - across[seat] * k
+        const QPointF off =
+            QPointF(bubble->topLeft()) - BubblePlace({picture.topLeft(), scale()}, seat);
+        EXPECT_LE(std::abs(off.x()), 1.5)
+            << "seat " << seat << "'s bubble stands " << off.x()
             << " pixels across from its seat (the window at " << Describe(window)
             << ", the picture at " << Describe(picture) << ")";
-        const double top = seat == 1 || seat == 3 ? picture.y() : framedTop;
-        EXPECT_NEAR(bubble->y() - top, down[seat], 1.5) << "seat " << seat;
+        EXPECT_LE(std::abs(off.y()), 1.5)
+            << "seat " << seat << "'s bubble stands " << off.y() << " pixels down from its seat";
     }
+    // Once the pointer is out of the way and the last bubble has faded in.
     screen->park();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    saveScreen(std::string("bubbles-") + GetParam().name + ".png");
+    saveScreen(std::string("bubbles-") + GetParam().name + ".png", screen->settledGrab());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -444,8 +444,9 @@ TEST_F(SwayTable, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable) {
     // the keys, and there the table that holds them lies above it. The notice is left up.
     GameWindow notice = GiveUpNotice(seatedTable);
     notice.putAway = {};
-    ASSERT_NO_FATAL_FAILURE(
-        ExpectInPlaceAboveTheTable(notice, seatedTable, desktop, desktop.screen()));
+    TableBefore before;
+    ASSERT_NO_FATAL_FAILURE(SeeTheTable(seatedTable, desktop, before));
+    ASSERT_NO_FATAL_FAILURE(ExpectInPlaceAboveTheTable(notice, seatedTable, desktop, before));
     // Nor does the hall the client restored as it gave up cover it.
     const SwayTree tree(swaySocket());
     const unsigned long hallWindow = screen->findWindow(kHallCaption);

@@ -63,7 +63,9 @@ TEST_P(GameWindowsUnderI3, TheGiveUpNoticeStandsWhereTheGamePutsItAboveTheTable)
     desktop.aboveTheTable = [this](unsigned long shown) {
         return this->table() == 0 || aboveTheTable(shown);
     };
-    ExpectInPlaceAboveTheTable(GiveUpNotice(table), table, desktop, desktop.screen());
+    TableBefore before;
+    ASSERT_NO_FATAL_FAILURE(SeeTheTable(table, desktop, before));
+    ExpectInPlaceAboveTheTable(GiveUpNotice(table), table, desktop, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, GameWindowsUnderI3,

@@ -9,7 +9,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 
 #include "first_frames.h"
 #include "game_windows_over_table.h"
@@ -86,19 +85,7 @@ class WindowsWithTheTable : public SeatedTableDesktop,
 // the exit dialog from its exit button: the primary monitor becomes a 1366 x 768 one and back.
 TEST_P(WindowsWithTheTable, GoWhereTheTableGoesAsThePrimaryMonitorChanges) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
-    const QRect laidOut = tablePlace();
-    screen->drag(laidOut.topLeft() + QPoint(400, 8), laidOut.topLeft() + QPoint(870, 158));
-    ASSERT_TRUE(waitUntil([&] { return tablePlace().topLeft() != laidOut.topLeft(); }))
-        << "the drag by the caption left the table at its corner";
-    // The drag's last steps reach the table, which then stays.
-    QRect dragged = tablePlace();
-    ASSERT_TRUE(waitUntil([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        const QRect now = tablePlace();
-        const bool still = now == dragged;
-        dragged = now;
-        return still;
-    })) << "the table kept moving after the drag";
+    ASSERT_NO_FATAL_FAILURE(dragTable({470, 150}));
     screen->park();
     const std::vector<QString> captions{kChatHistoryCaption, kScoreCaption, kExitCaption};
     const QPoint opens[] = {kToolbarChat, kToolbarScores, kToolbarExit};

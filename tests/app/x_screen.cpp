@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stand_in_hall.h"
+#include "x_round_trips.h"
 
 // Xlib last: its macros clash with other names.
 #include <X11/XKBlib.h>
@@ -157,6 +158,47 @@ std::optional<long> Cardinal(Display* display, Window window, const char* proper
         ReadProperty(display, window, XInternAtom(display, property, False), XA_CARDINAL, 1);
     if (!read.data || read.format != 32 || read.count != 1) return std::nullopt;
     return *reinterpret_cast<const long*>(read.data.get());
+}
+
+// The child of the root that holds the pointer (a manager's frame, or a window it does not
+// frame), or 0.
+Window RootChildUnderPointer(Display* display) {
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
+                       &buttons)) {
+        return 0;
+    }
+    return child;
+}
+
+// A child of the root's corner on the screen, none where it is gone.
+std::optional<QPoint> CornerOf(Display* display, Window child) {
+    XWindowAttributes attributes{};
+    if (child == 0 || !XGetWindowAttributes(display, child, &attributes)) return std::nullopt;
+    return QPoint(attributes.x, attributes.y);
+}
+
+// Whether the window manager moves the program's window in `child` for no one: a full-screen
+// window, or one whose allowed actions (_NET_WM_ALLOWED_ACTIONS) leave moving out.
+bool MovedByNoOne(Display* display, Window child) {
+    const Window marked = MarkedWithin(display, child, XInternAtom(display, "WM_STATE", False));
+    const Window client = marked != 0 ? marked : child;
+    const auto lists = [&](const char* property, const char* atom) -> std::optional<bool> {
+        const Property read =
+            ReadProperty(display, client, XInternAtom(display, property, False), XA_ATOM, 64);
+        if (!read.data || read.format != 32 || read.count == 0) return std::nullopt;
+        const auto* atoms = reinterpret_cast<const Atom*>(read.data.get());
+        return std::find(atoms, atoms + read.count, XInternAtom(display, atom, False)) !=
+               atoms + read.count;
+    };
+    return lists("_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN").value_or(false) ||
+           !lists("_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MOVE").value_or(true);
 }
 
 }  // namespace
@@ -368,23 +410,41 @@ void XScreen::hover(QPoint at) {
 }
 
 void XScreen::drag(QPoint from, QPoint to) {
+    using namespace std::chrono_literals;
     if (!ready()) return;
     XTestFakeMotionEvent(display_, -1, from.x(), from.y(), CurrentTime);
     XSync(display_, False);
     settlePointer();
+    // The window dragged: the child of the root beneath the pointer (a manager's frame, or the
+    // window itself).
+    const Window held = RootChildUnderPointer(display_);
+    const std::optional<QPoint> start = CornerOf(display_, held);
+    const bool movable = start && !MovedByNoOne(display_, held);
+    const std::string display = DisplayString(display_);
+    MoveRequestWatch handOver(display);
     XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
     XSync(display_, False);
-    // The program hands a press on its drag area to the window manager, which moves the window
-    // from where the pointer is then.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The program hands a press on its drag area to the window manager, which takes the
+    // pointer and moves the window from then on, by as far as the pointer goes from where it
+    // was then: the pointer stays until the manager has had the program's request.
+    const bool handedOver = movable && handOver.cameWithin(3s);
+    if (handedOver) WindowManagerAnswers(display, 1s);
+    // A manager moves a window along with motion that comes in steps a moment apart.
     constexpr int kSteps = 20;
     for (int step = 1; step <= kSteps; ++step) {
         const QPoint at = from + (to - from) * step / kSteps;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_for(30ms);
         XTestFakeMotionEvent(display_, -1, at.x(), at.y(), CurrentTime);
         XSync(display_, False);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Released once the window stands where the pointer took it: the manager had the last step.
+    if (handedOver) {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (CornerOf(display_, held) != *start + (to - from) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
     XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
     XSync(display_, False);
     settlePointer();
@@ -514,17 +574,6 @@ unsigned long XScreen::windowSized(std::int64_t pid, QSize size) const {
         if (shown.shown && shown.place.size() == size) return shown.id;
     }
     return 0;
-}
-
-std::optional<QPoint> XScreen::askedPlaceOf(unsigned long window) const {
-    if (!display_ || window == 0) return std::nullopt;
-    XSizeHints hints{};
-    long supplied = 0;
-    if (!XGetWMNormalHints(display_, window, &hints, &supplied) ||
-        !(hints.flags & (USPosition | PPosition))) {
-        return std::nullopt;
-    }
-    return QPoint(hints.x, hints.y);
 }
 
 std::vector<std::string> XScreen::statesOf(unsigned long window) const {

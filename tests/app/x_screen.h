@@ -68,7 +68,9 @@ class XScreen {
     // Moves the pointer to a screen point and leaves it there, without a click.
     void hover(QPoint at);
     // A person's drag with the left button: pressed at `from`, moved in small steps to `to`,
-    // released there.
+    // released there. Where the program hands the drag to the window manager, the pointer moves
+    // once the manager has the request, and the release waits until the window dragged (the one
+    // beneath `from`) has come as far as the pointer went.
     void drag(QPoint from, QPoint to);
     // Moves a top-level window (a window manager, where one runs, is asked by the request).
     void moveWindow(unsigned long window, QPoint to);
@@ -100,9 +102,6 @@ class XScreen {
     bool stackedAbove(std::int64_t pid, unsigned long upper, unsigned long lower) const;
     // The shown window of that program with this size, or 0.
     unsigned long windowSized(std::int64_t pid, QSize size) const;
-    // Where the program asks the window system to place its window: the position its size hints
-    // (WM_NORMAL_HINTS) give, as the toolkit sets them at every move; none where they give none.
-    std::optional<QPoint> askedPlaceOf(unsigned long window) const;
     // The states the window manager keeps for a window (_NET_WM_STATE), by their atoms' names.
     std::vector<std::string> statesOf(unsigned long window) const;
     // The X screen's size in pixels (empty without a display).
