@@ -39,6 +39,12 @@ void WindowPlacement::resized(bool byManager) {
 }
 
 void WindowPlacement::placeBeforeMap(QPoint at, std::function<void()> mapNow) {
+    // Asked before the window's id, which makes the native window: off sway it is made by the
+    // map, with the flags and the size the view gave it by then.
+    if (!swayPlacesOurWindows()) {
+        mapNow();
+        return;
+    }
     placeUnderSwayBeforeMap(window_.winId(), at, std::move(mapNow));
 }
 
