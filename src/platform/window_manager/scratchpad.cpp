@@ -45,7 +45,10 @@ std::string criteriaFor(quintptr window) {
 }  // namespace
 
 Scratchpad::Scratchpad(platform::Scheduler& scheduler)
-    : scheduler_(scheduler), socketPath_(socketForOurWindows()) {}
+    : Scratchpad(scheduler, socketForOurWindows()) {}
+
+Scratchpad::Scratchpad(platform::Scheduler& scheduler, std::string socketPath)
+    : scheduler_(scheduler), socketPath_(std::move(socketPath)) {}
 
 Scratchpad::~Scratchpad() = default;
 
@@ -67,8 +70,11 @@ void Scratchpad::sendAway(quintptr window, std::function<void()> refused) {
     }
     state_ = State::Sending;
     backWhenAnswered_ = false;
+    keysLeftSinceSent_ = false;
     tell(criteriaFor(window) + "move scratchpad",
          [this, window, refused = std::move(refused)](bool succeeded) {
+             // The player brought it back before the answer was heard: it shows.
+             if (state_ != State::Sending) return;
              if (!succeeded) {
                  state_ = State::Shown;
                  // Dropped here: `refused` may end the program's wish to have it away.
@@ -92,13 +98,26 @@ void Scratchpad::bringBack(quintptr window) {
 }
 
 bool Scratchpad::broughtBackBy(const void* xcbEvent, quintptr window) {
-    if (state_ != State::Away) return false;
+    if (state_ == State::Shown) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
-    if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
+    const auto type = event->response_type & 0x7F;
+    if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) return false;
+    // Focus notices share one layout.
     const auto* focus = static_cast<const xcb_focus_in_event_t*>(xcbEvent);
-    // The pointer's passing gives no window the keys.
+    // The pointer's passing gives no window the keys, and a grab's notices say nothing of
+    // where the window is.
     if (focus->event != window || focus->detail == XCB_NOTIFY_DETAIL_POINTER) return false;
+    if (type == XCB_FOCUS_OUT) {
+        if (focus->mode == XCB_NOTIFY_MODE_NORMAL || focus->mode == XCB_NOTIFY_MODE_WHILE_GRABBED)
+            keysLeftSinceSent_ = true;
+        return false;
+    }
+    // The manager's answer to the going is heard later than its doing: a player quick to show
+    // the scratchpad gives the window the keys back before that. The keys it lost since the
+    // command went tell that it went meanwhile.
+    if (state_ == State::Sending && !keysLeftSinceSent_) return false;
     state_ = State::Shown;
+    backWhenAnswered_ = false;
     return true;
 }
 

@@ -29,6 +29,8 @@ class Scratchpad {
     static constexpr std::chrono::milliseconds kAnswerLimit{1000};
 
     explicit Scratchpad(platform::Scheduler& scheduler);
+    // Over the command socket at `socketPath`.
+    Scratchpad(platform::Scheduler& scheduler, std::string socketPath);
     ~Scratchpad();
     Scratchpad(const Scratchpad&) = delete;
     Scratchpad& operator=(const Scratchpad&) = delete;
@@ -61,6 +63,8 @@ class Scratchpad {
     State state_ = State::Shown;
     // The program brought the window back before the manager answered its going.
     bool backWhenAnswered_ = false;
+    // The window lost the keys since it was sent away: a later gain of them is its coming back.
+    bool keysLeftSinceSent_ = false;
 };
 
 }  // namespace window_manager
