@@ -60,4 +60,48 @@ inline QPointF LeftPlayersCardPlace(QPoint picture) {
     return QPointF(picture) + QPointF(0, 0.11 * 796);
 }
 
+// Where the chat window first loads and where Alt then C opens it: as the toolbar puts it on
+// the full table, but counted as though the framed table lay with the table window at the
+// screen's corner (the reduced table's toolbar opens it so too, 0.27 across and 0.6 down).
+inline QPointF ChatWindowPlaceFromTheCorner(const TablePicture& picture, QPoint tableWindow,
+                                            double across = 0.3, double down = 0.66) {
+    const QSizeF framed = picture.framedSize();
+    return picture.frame() - QPointF(tableWindow) +
+           QPointF(across * framed.width(), down * framed.height());
+}
+
+// A seat's information card (0 the person's own, then the left, opposite and right seats): the
+// opponents' along the top, 0.11 of the framed table's height below the picture's top, a third
+// of the framed table's width apart from the picture's left edge; the person's own at that edge,
+// 0.42 of the height down (on the reduced table 0.3 of it down from where the framed table's top
+// would lie with the table window at the screen's corner).
+inline QPointF InformationCardPlace(const TablePicture& picture, int seat, QPoint tableWindow) {
+    const QSizeF framed = picture.framedSize();
+    const QPointF corner(picture.corner);
+    if (seat >= 1 && seat <= 3)
+        return corner + QPointF((seat - 1) * framed.width() / 3, 0.11 * framed.height());
+    if (picture.scale < 1)
+        return {corner.x(), picture.frame().y() - tableWindow.y() + 0.3 * framed.height()};
+    return corner + QPointF(0, 0.42 * framed.height());
+}
+
+// The sound settings at the table picture's bottom right, raised 1700 twips (at the table's
+// scale) off its bottom edge.
+inline QPointF SoundSettingsPlace(const TablePicture& picture, QSize window) {
+    const QPointF pictureEnd = QPointF(picture.corner) + QPointF(1024, 768) * picture.scale;
+    return pictureEnd - QPointF(window.width(), window.height()) -
+           QPointF(0, 1700 / 15.0 * picture.scale);
+}
+
+// The quick phrases over the picture: 0.3 of its width across and 0.66 of its height down on
+// the full table; on the reduced one 0.27 and 0.6 of the framed table's.
+inline QPointF QuickPhrasesPlace(const TablePicture& picture) {
+    const QPointF corner(picture.corner);
+    if (picture.scale < 1) {
+        const QSizeF framed = picture.framedSize();
+        return corner + QPointF(0.27 * framed.width(), 0.6 * framed.height());
+    }
+    return corner + QPointF(0.3 * 1024, 0.66 * 768);
+}
+
 }  // namespace app_test

@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,7 +51,16 @@ const QPoint kChatLine(437, 748);
 // dialogs hold them till they are answered); the information card is known by its size.
 constexpr std::string_view kWindowsBesideTheChatLine[] = {"speakbox", "战绩板", "英雄榜", "聊天",
                                                           "快捷短语"};
-const QSize kCardSize(220, 331);
+// The history never takes the keys: it belongs to the table only until the table is next
+// activated, and the table then goes over it, as on Windows.
+constexpr std::string_view kHistory = "英雄榜";
+// The boss key: F1 to the table window (its own handlers take it, the dialogs' do not), or
+// 隐藏 on the toolbar.
+constexpr std::string_view kBossKey = "F1";
+constexpr std::string_view kBossKeyButton = "老板键";
+// The hall's messages after which the client has left its table (the close only between
+// hands, but then the table is away as well).
+constexpr std::string_view kHallLeaves[] = {"HallMsgClose", "HallMsgIdle"};
 constexpr const char* kFullScreenState = "_NET_WM_STATE_FULLSCREEN";
 
 bool FullScreen(const XScreen& screen, unsigned long window) {
@@ -77,10 +87,12 @@ std::string ExitText(int status) {
 
 }  // namespace
 
-MonkeySession::MonkeySession(XScreen& screen, std::string display, std::filesystem::path folder,
-                             int tableSeed)
+MonkeySession::MonkeySession(XScreen& screen, std::string display,
+                             support::DesktopWindowManager::Kind desktop,
+                             std::filesystem::path folder, int tableSeed)
     : screen_(screen),
       display_(std::move(display)),
+      desktop_(desktop),
       folder_(std::move(folder)),
       tableSeed_(tableSeed) {}
 
@@ -96,7 +108,12 @@ bool MonkeySession::start(std::string& problem) {
     ++starts_;
     askedToLeave_ = false;
     programFolder_ = folder_ / ("start-" + std::to_string(starts_));
-    PrepareProgramFolder(programFolder_);
+    // KORVASH_MONKEY_CLIENT plays another build of the client (an older one, to see a rule
+    // catch what it did).
+    const char* otherClient = std::getenv("KORVASH_MONKEY_CLIENT");
+    PrepareProgramFolder(programFolder_, otherClient && *otherClient
+                                             ? std::filesystem::path(otherClient)
+                                             : std::filesystem::path(KORVASH_EXE));
     // The player's quick phrases, which say a line and bring up the player's own bubble.
     std::ofstream(ProgramIn(programFolder_).parent_path() / "chat.txt")
         << "[chat]\r\nnum=3\r\n1=hi\r\n2=gg\r\n3=ok\r\n";
@@ -152,6 +169,10 @@ std::optional<QRect> MonkeySession::restingTablePlace() {
 
 void MonkeySession::expectFromStart() {
     expected_ = {};
+    // i3 ends the table's full-screen state as it activates another window of the game.
+    expected_.fullScreenOnlyWithTheKeys =
+        desktop_ == support::DesktopWindowManager::Kind::I3 ||
+        desktop_ == support::DesktopWindowManager::Kind::I3AsShipped;
     if (const auto place = restingTablePlace()) {
         expected_.tablePlace = place->topLeft();
         expected_.fullScreen = FullScreen(screen_, tableWindow());
@@ -162,8 +183,13 @@ monkey::Look MonkeySession::look() {
     monkey::Look seen;
     seen.monitor = QRect(QPoint(0, 0), screen_.size());
     const qint64 client = table_.hall.clientPid;
+    const qint64 hall = table_.hall.process.processId();
     const unsigned long tableId = tableWindow();
     const unsigned long keys = screen_.keysHolder();
+    seen.keys = keys == 0                                     ? monkey::Keys::Nowhere
+                : keys == tableId                             ? monkey::Keys::Table
+                : client > 0 && screen_.pidOf(keys) == client ? monkey::Keys::GameWindow
+                                                              : monkey::Keys::Nowhere;
     for (const auto& shown : screen_.shownStack()) {
         monkey::SeenWindow window;
         window.id = shown.id;
@@ -173,11 +199,18 @@ monkey::Look MonkeySession::look() {
                        : shown.id == tableId ? monkey::SeenWindow::Owner::Table
                                              : monkey::SeenWindow::Owner::Game;
         window.name = (ours ? shown.caption : shown.program).toStdString();
+        if (ours && shown.place.size() == monkey::kInformationCardSize)
+            window.name = monkey::kInformationCard;
         if (window.name.empty()) window.name = "a window without a name";
-        if (!ours && shown.id == keys) seen.keysWith = window.name;
+        if (!ours && shown.id == keys) {
+            seen.keys =
+                hall > 0 && shown.pid == hall ? monkey::Keys::Hall : monkey::Keys::OtherProgram;
+            seen.keysWith = window.name;
+        }
         seen.stack.push_back(std::move(window));
     }
     seen.tableFullScreen = FullScreen(screen_, tableId);
+    seen.hallMinimised = hallMinimised();
     return seen;
 }
 
@@ -196,6 +229,8 @@ bool MonkeySession::settle(std::size_t index, MonkeyOutcome& outcome) {
                 if (std::chrono::steady_clock::now() - *keptSince >= kSteady) {
                     monkey::Follow(expected_, seen);
                     expected_.tableRestored = false;
+                    expected_.bossKeyPressed = false;
+                    expected_.backFromTheBossKey = false;
                     return true;
                 }
             } else {
@@ -350,8 +385,12 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
     const bool exitDialogShown = target(std::string(monkey::kExitDialog), true).has_value();
     // The windows up as the player may bring the table forward over them.
     const std::vector<unsigned long> plainWindows = plainWindowsUp();
+    const BeforeAction before{target(std::string(monkey::kTableWindow), true).has_value() &&
+                                  screen_.keysHolder() == tableWindow(),
+                              hallMinimised()};
     std::string hitWindow;
     std::string resolved = carryOut(action, hitWindow);
+    expectFrom(action, hitWindow, resolved, before);
     const bool tableForward =
         hitWindow == monkey::kTableWindow &&
         (std::holds_alternative<monkey::Click>(action) ||
@@ -359,15 +398,51 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
          (std::holds_alternative<monkey::WindowManager>(action) &&
           std::get<monkey::WindowManager>(action).request == monkey::Manage::Activate));
     if (tableForward) expected_.coveredByTheTable.insert(plainWindows.begin(), plainWindows.end());
-    askedToLeave_ = askedToLeave_ || monkey::AsksToLeave(action, hitWindow, exitDialogShown);
+    const bool leaves = monkey::AsksToLeave(action, hitWindow, exitDialogShown);
+    askedToLeave_ = askedToLeave_ || leaves;
+    if (leaves) expected_.leftTheTable = true;
     return resolved;
+}
+
+void MonkeySession::expectFrom(const monkey::Action& action, const std::string& hitWindow,
+                               const std::string& resolved, const BeforeAction& before) {
+    const bool onTheTable = hitWindow == monkey::kTableWindow;
+    const auto* click = std::get_if<monkey::Click>(&action);
+    const auto* key = std::get_if<monkey::Key>(&action);
+    const bool bossKey =
+        (key && before.tableHadTheKeys && key->keys == kBossKey) ||
+        (click && onTheTable && click->button == monkey::Button::Left &&
+         resolved.starts_with(hitWindow + " " + std::string(kBossKeyButton) + " at "));
+    if (bossKey) {
+        expected_.bossKeyPressed = true;
+        expected_.awayByTheBossKey = true;
+        expected_.playTried = false;
+    } else if (click && onTheTable) {
+        expected_.playTried = true;
+    }
+    if (expected_.tableRestored && expected_.awayByTheBossKey) {
+        expected_.backFromTheBossKey = true;
+        expected_.hallMinimisedBeforeTheRestore = before.hallMinimised;
+        expected_.awayByTheBossKey = false;
+    }
+    if (const auto* hall = std::get_if<monkey::Hall>(&action)) {
+        if (std::find(std::begin(kHallLeaves), std::end(kHallLeaves), hall->message) !=
+            std::end(kHallLeaves))
+            expected_.leftTheTable = true;
+    }
+}
+
+int MonkeySession::hallMinimised() {
+    table_.readOutput();
+    return int(table_.hall.output.count(QStringLiteral("received system command: minimise")));
 }
 
 std::vector<unsigned long> MonkeySession::plainWindowsUp() const {
     std::vector<unsigned long> plain;
     for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {
-        if (!shown.shown || shown.caption.toStdString() == monkey::kTableWindow ||
-            screen_.ownerOf(shown.id) != 0) {
+        const std::string caption = shown.caption.toStdString();
+        if (!shown.shown || caption == monkey::kTableWindow ||
+            (screen_.ownerOf(shown.id) != 0 && caption != kHistory)) {
             continue;
         }
         const auto states = screen_.statesOf(shown.id);
@@ -538,7 +613,7 @@ std::string MonkeySession::say(const std::string& text) {
         const bool beside =
             std::find(std::begin(kWindowsBesideTheChatLine), std::end(kWindowsBesideTheChatLine),
                       caption) != std::end(kWindowsBesideTheChatLine) ||
-            shown.place.size() == kCardSize;
+            shown.place.size() == monkey::kInformationCardSize;
         if (!beside) return "skipped: " + caption + " holds the player";
         if (shown.place.contains(chatLine))
             return "skipped: " + caption + " lies over the chat line";
@@ -552,10 +627,13 @@ std::string MonkeySession::say(const std::string& text) {
                           std::chrono::seconds(5))) {
         return breach("a click into the chat line did not give the table the keys");
     }
-    // What the chat line held goes: the line is the player's words alone.
+    // What the chat line held goes as a player types over it, selected: the line is the player's
+    // words alone. Not by BackSpace: with a whisper prefix kept (a send that sent nothing keeps
+    // it) and the caret within it, BackSpace marks the prefix to go at the line's next change,
+    // which then puts back the line as it stood before the key, less the prefix, and the first
+    // letter typed is lost.
     screen_.pressKeys(std::vector<std::string>{"End"});
     screen_.pressKeys(std::vector<std::string>{"Shift_L", "Home"});
-    screen_.pressKeys(std::vector<std::string>{"BackSpace"});
     screen_.typeText(text);
     std::this_thread::sleep_until(lastEnter_ + kBetweenLines);
     screen_.pressKeys(std::vector<std::string>{"Return"});

@@ -18,6 +18,7 @@
 #include "local_table.h"
 #include "monkey/monkey_actions.h"
 #include "monkey/screen_invariants.h"
+#include "support/desktop_window_manager.h"
 #include "x_screen.h"
 
 namespace app_test {
@@ -44,10 +45,10 @@ struct MonkeyOutcome {
 
 class MonkeySession {
   public:
-    // `display` is the private X server, `folder` a folder the session may fill; the session's
-    // server plays with `tableSeed`.
-    MonkeySession(XScreen& screen, std::string display, std::filesystem::path folder,
-                  int tableSeed);
+    // `display` is the private X server under the window manager of `desktop`, `folder` a
+    // folder the session may fill; the session's server plays with `tableSeed`.
+    MonkeySession(XScreen& screen, std::string display, support::DesktopWindowManager::Kind desktop,
+                  std::filesystem::path folder, int tableSeed);
     ~MonkeySession();
     MonkeySession(const MonkeySession&) = delete;
     MonkeySession& operator=(const MonkeySession&) = delete;
@@ -80,6 +81,17 @@ class MonkeySession {
     std::optional<QRect> restingTablePlace();
     // What the client's start leads the player to expect.
     void expectFromStart();
+    // What the player saw just before an action.
+    struct BeforeAction {
+        bool tableHadTheKeys = false;
+        int hallMinimised = 0;
+    };
+    // What an action carried out on `hitWindow` (resolved as `resolved`) leads the player to
+    // expect of the boss key, the leave and the illegal-play notice.
+    void expectFrom(const monkey::Action& action, const std::string& hitWindow,
+                    const std::string& resolved, const BeforeAction& before);
+    // How often the client has minimised the hall, as the hall has said so far.
+    int hallMinimised();
     // Waits for the screen to keep the rules for a moment; false (with the outcome's failure,
     // after action `index`) where it did not within the limit.
     bool settle(std::size_t index, MonkeyOutcome& outcome);
@@ -100,6 +112,7 @@ class MonkeySession {
 
     XScreen& screen_;
     std::string display_;
+    support::DesktopWindowManager::Kind desktop_;
     std::filesystem::path folder_;
     int tableSeed_;
     int starts_ = 0;

@@ -18,6 +18,8 @@
 //   KORVASH_LONG_TESTS=1         adds the long runs: new seeds for KORVASH_MONKEY_MINUTES (30
 //                                under openbox, 10 on each desktop and size)
 //   KORVASH_MONKEY_SHRINK_REPLAYS=N  bounds the replays of a shrink (16; 30 in the long run)
+//   KORVASH_MONKEY_CLIENT=program    plays that build of the client instead of the one built
+//                                (an older one, to see a rule catch what it did)
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 
@@ -99,7 +101,8 @@ class MonkeyPlayer : public PersonAtScreenTest {
     // One session of the actions, in a fresh folder, on a table dealt by `tableSeed`.
     MonkeyOutcome play(const std::vector<monkey::Action>& actions, int tableSeed) {
         const auto sessionFolder = folder() / ("session-" + std::to_string(++sessions));
-        MonkeySession session(*screen, xvfb->display(), sessionFolder, tableSeed);
+        MonkeySession session(*screen, xvfb->display(), windowManagerKind(), sessionFolder,
+                              tableSeed);
         MonkeyOutcome outcome = session.run(actions);
         actionsPlayed += outcome.resolved.size();
         std::error_code ignored;

@@ -25,13 +25,15 @@ inline std::filesystem::path RuntimeFolderIn(const std::filesystem::path& folder
     return folder / "runtime";
 }
 
-inline void PrepareProgramFolder(const std::filesystem::path& folder) {
+// `program` is the client's program: the one built, unless a test runs another.
+inline void PrepareProgramFolder(const std::filesystem::path& folder,
+                                 const std::filesystem::path& program = KORVASH_EXE) {
     std::filesystem::create_directories(folder / "bin");
     std::filesystem::create_directories(RuntimeFolderIn(folder));
     ::chmod(RuntimeFolderIn(folder).c_str(), 0700);
     std::error_code linkError;
-    std::filesystem::create_hard_link(KORVASH_EXE, ProgramIn(folder), linkError);
-    if (linkError) std::filesystem::copy_file(KORVASH_EXE, ProgramIn(folder));
+    std::filesystem::create_hard_link(program, ProgramIn(folder), linkError);
+    if (linkError) std::filesystem::copy_file(program, ProgramIn(folder));
 }
 
 // A script that the hall starts as its client: `command` runs the client's program, the hall's

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "game_window_places.h"
+
 namespace monkey {
 
 namespace {
@@ -17,16 +19,12 @@ constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 768;
 constexpr QPoint kFramedInset(8, 20);
 
-// Where the speech bubbles stand on the framed table, relative to the table picture, seat by
-// seat (the own seat first): by their seats. The Part places the own and the opposite seat's
-// bubbles from the window's top: on a table without the frame those stand the frame's 20
-// pixels lower on the picture, which is as right.
-constexpr std::array<QPoint, 4> kBubbleSeats{QPoint(92, 550), QPoint(35, 90), QPoint(402, 50),
-                                             QPoint(710, 90)};
-// How far a bubble may stand from its seat: the frame's width, which the table without the
-// frame leaves the picture's corner at the window's.
-constexpr int kBubbleLeeway = 10;
-constexpr std::string_view kBubbleCaption = "speakbox";
+// A window stands where the game's rule puts it within this: the twips the client reckons in,
+// rounded to pixels once on the way.
+constexpr double kPlaceLeeway = 2;
+
+// The illegal-play notice, which only a play the rules refuse brings up.
+constexpr std::string_view kIllegalPlayNotice = "出牌非法";
 
 std::string Text(const QRect& r) {
     return std::to_string(r.width()) + "x" + std::to_string(r.height()) + " at " +
@@ -151,40 +149,78 @@ std::string GameWindowNotOnTop(const Look& look, const Expected& expected) {
     return found;
 }
 
-std::string BubbleOffItsSeat(const Look& look, const Expected& expected) {
+// Where the game's rule puts a window of that caption and size by the table picture: every
+// place it may stand (a bubble or a card by any seat), none for a window the game does not place
+// by the table. The illegal-play notice keeps the place of its first showing wherever the table
+// went since, and is not judged.
+std::vector<QPointF> PlacesByRule(const SeenWindow& window, const QRect& table) {
+    const app_test::TablePicture picture{TablePicture(table), TableScale(table)};
+    const QSize size = window.place.size();
+    std::vector<QPointF> places;
+    const auto bySeats = [&](auto place) {
+        for (int seat = 0; seat < 4; ++seat) places.push_back(place(seat));
+    };
+    if (window.name == "speakbox") {
+        bySeats([&](int seat) { return app_test::BubblePlace(picture, seat); });
+    } else if (window.name == kInformationCard) {
+        bySeats([&](int seat) {
+            return app_test::InformationCardPlace(picture, seat, table.topLeft());
+        });
+    } else if (window.name == "战绩板" || window.name == "英雄榜" || window.name == "退出") {
+        places.push_back(app_test::CentredPlace(picture, size));
+    } else if (window.name == "聊天") {
+        // The toolbar opens it by the table; Alt then C where it first loaded.
+        places.push_back(picture.scale < 1 ? app_test::ChatWindowPlaceFromTheCorner(
+                                                 picture, table.topLeft(), 0.27, 0.6)
+                                           : app_test::ChatWindowPlace(picture.corner));
+        places.push_back(app_test::ChatWindowPlaceFromTheCorner(picture, table.topLeft()));
+    } else if (window.name == "快捷短语") {
+        places.push_back(app_test::QuickPhrasesPlace(picture));
+    } else if (window.name == "音效设置") {
+        places.push_back(app_test::SoundSettingsPlace(picture, size));
+    }
+    return places;
+}
+
+std::string WindowOffItsPlace(const Look& look, const Expected& expected) {
     const QRect& table = TablePlace(look);
     const QPoint picture = TablePicture(table);
-    const double scale = TableScale(table);
     std::string found;
-    for (const SeenWindow& bubble : look.stack) {
-        if (bubble.owner != Owner::Game || bubble.name != kBubbleCaption ||
-            !bubble.place.intersects(look.monitor) || expected.placedElsewhere.contains(bubble.id))
+    for (const SeenWindow& window : look.stack) {
+        if (window.owner != Owner::Game || !window.place.intersects(look.monitor) ||
+            expected.placedElsewhere.contains(window.id))
             continue;
-        const bool bySeat = std::any_of(kBubbleSeats.begin(), kBubbleSeats.end(), [&](QPoint seat) {
-            const int x = picture.x() + int(std::lround(seat.x() * scale));
-            const int downOnPicture = picture.y() + int(std::lround(seat.y() * scale));
-            const int downFromTop =
-                table.y() + int(std::lround((seat.y() + kFramedInset.y()) * scale));
-            return std::abs(bubble.place.x() - x) <= kBubbleLeeway &&
-                   (std::abs(bubble.place.y() - downOnPicture) <= kBubbleLeeway ||
-                    std::abs(bubble.place.y() - downFromTop) <= kBubbleLeeway);
+        const auto places = PlacesByRule(window, table);
+        if (places.empty()) continue;
+        const QPointF at(window.place.topLeft());
+        const bool placed = std::any_of(places.begin(), places.end(), [&](QPointF place) {
+            return std::abs(at.x() - place.x()) <= kPlaceLeeway &&
+                   std::abs(at.y() - place.y()) <= kPlaceLeeway;
         });
-        if (bySeat) continue;
-        const QPoint at = bubble.place.topLeft() - picture;
-        found += (found.empty() ? "" : "; ") + std::string("a speech bubble stands at ") +
-                 std::to_string(at.x()) + "," + std::to_string(at.y()) +
-                 " on the table picture, by no seat";
+        if (placed) continue;
+        const QPointF nearest =
+            *std::min_element(places.begin(), places.end(), [&](QPointF a, QPointF b) {
+                return (a - at).manhattanLength() < (b - at).manhattanLength();
+            });
+        const QPoint off = (at - nearest).toPoint();
+        const QPoint onPicture = window.place.topLeft() - picture;
+        found += (found.empty() ? "" : "; ") + window.name + " stands at " +
+                 std::to_string(onPicture.x()) + "," + std::to_string(onPicture.y()) +
+                 " on the table picture, " + std::to_string(off.x()) + "," +
+                 std::to_string(off.y()) + " off its place by the game's rule";
     }
     return found;
 }
 
 std::string FullScreenLost(const Look& look, const Expected& expected) {
     if (!expected.fullScreen || look.tableFullScreen) return {};
+    if (expected.fullScreenOnlyWithTheKeys && look.keys == Keys::GameWindow) return {};
     return "the table came up full-screen and is full-screen no more";
 }
 
-std::string KeysWithAnotherProgram(const Look& look, const Expected&) {
-    if (look.keysWith.empty()) return {};
+std::string KeysWithAnotherProgram(const Look& look, const Expected& expected) {
+    if (look.keys == Keys::Hall && expected.leftTheTable) return {};
+    if (look.keys != Keys::Hall && look.keys != Keys::OtherProgram) return {};
     return "the keys are with " + look.keysWith + ", a window the game did not open";
 }
 
@@ -193,15 +229,67 @@ std::string RestoredTableDown(const Look& look, const Expected& expected) {
     return "the table the player brought back from the taskbar does not show";
 }
 
+std::string ShownDespiteTheBossKey(const Look& look, const Expected& expected) {
+    if (!expected.bossKeyPressed) return {};
+    std::string found;
+    for (const SeenWindow& window : look.stack) {
+        if (window.owner == Owner::Other || !window.place.intersects(look.monitor)) continue;
+        found += (found.empty() ? "" : "; ") + window.name + " (" + Text(window.place) +
+                 ") still shows after the boss key";
+    }
+    return found;
+}
+
+std::string BackWithoutTheKeys(const Look& look, const Expected& expected) {
+    if (!expected.backFromTheBossKey) return {};
+    if (!TableAt(look)) return "the table the player brought back after the boss key does not show";
+    if (look.keys == Keys::Table) return {};
+    return "the table the player brought back after the boss key shows without the keys (" +
+           (look.keysWith.empty() ? std::string("with another window of the game")
+                                  : "with " + look.keysWith) +
+           ")";
+}
+
+// The restore ends the boss key's playing for the player, and minimises the hall as it does: a
+// table back with the hall left as it was plays on by itself.
+std::string PlaysOnByItself(const Look& look, const Expected& expected) {
+    if (!expected.backFromTheBossKey || look.hallMinimised > expected.hallMinimisedBeforeTheRestore)
+        return {};
+    return "the game did not hear of the table's restore after the boss key (it did not minimise "
+           "the hall): it plays on by itself";
+}
+
+// The game hides its windows by unmapping them; one it hides but the screen still maps shows
+// none of its own drawing (the client paints only the windows it shows), so it cannot be told by
+// its pixels, which are whatever lay beneath it. It can be told by its cause: the illegal-play
+// notice comes only from a play the rules refuse, after a click on the table, and the boss key
+// hides it; mapped with no such click since the boss key, it is a window the game hides.
+std::string HiddenWindowMapped(const Look& look, const Expected& expected) {
+    if (expected.playTried) return {};
+    std::string found;
+    for (const SeenWindow& window : look.stack) {
+        if (window.owner != Owner::Game || window.name != kIllegalPlayNotice) continue;
+        found += (found.empty() ? "" : "; ") + window.name + " (" + Text(window.place) +
+                 ") is mapped though no play was asked for since the boss key hid it";
+    }
+    return found;
+}
+
+// The rules of what the player asked for come first: a breach's first rule names the run's
+// failure, and a table the boss key left up breaks the shown table's rules as well.
 constexpr std::array kInvariants{
+    Invariant{"the boss key takes the game off the screen", ShownDespiteTheBossKey, false},
+    Invariant{"the table comes back from the boss key with the keys", BackWithoutTheKeys, false},
+    Invariant{"the game plays by itself only while the table is away", PlaysOnByItself, false},
+    Invariant{"the table the player restores shows", RestoredTableDown, false},
+    Invariant{"no window the game hides is mapped", HiddenWindowMapped, false},
     Invariant{"the table lies whole on the primary monitor", TableOffTheMonitor},
     Invariant{"the table stays where the player put it", TableMovedByItself},
     Invariant{"the table's rows are its own", TableRowsNotItsOwn},
     Invariant{"the game's windows are drawn over the table", GameWindowNotOnTop},
-    Invariant{"the bubbles stand by their seats", BubbleOffItsSeat},
+    Invariant{"the game's windows stand where the game puts them", WindowOffItsPlace},
     Invariant{"the full-screen table stays full-screen", FullScreenLost},
     Invariant{"the keys stay with the game's windows", KeysWithAnotherProgram},
-    Invariant{"the table the player restores shows", RestoredTableDown, false},
 };
 
 }  // namespace
@@ -227,6 +315,9 @@ void Follow(Expected& expected, const Look& look) {
     };
     std::erase_if(expected.placedElsewhere, gone);
     std::erase_if(expected.coveredByTheTable, gone);
+    if (!TableAt(look)) return;
+    if (look.keys == Keys::Table) expected.leftTheTable = false;
+    expected.awayByTheBossKey = false;
 }
 
 std::span<const Invariant> Invariants() {

@@ -3,9 +3,11 @@
 // What a player sees of the game after each of the monkey's actions, as plain values read off
 // the screen, and the table of rules it must keep whatever the player did: the table whole on
 // the monitor where the player put it, its rows its own, the game's windows drawn over it where
-// the game puts them, the keys with the game, the full-screen state kept. Nothing here touches X.
+// the game puts them, the keys with the game, the full-screen state kept, the boss key's away and
+// back, no window the game hides left mapped. Nothing here touches X.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <optional>
 #include <set>
 #include <span>
@@ -25,12 +27,24 @@ struct SeenWindow {
     QRect place{};
 };
 
+// The window that holds the keys: the table, another window of the game, the hall, another
+// program's window, or none.
+enum class Keys { Table, GameWindow, Hall, OtherProgram, Nowhere };
+
+// The information card has no caption: the look names it by its size.
+inline constexpr std::string_view kInformationCard = "the information card";
+inline constexpr QSize kInformationCardSize(220, 331);
+
 struct Look {
     QRect monitor{};                  // the primary monitor
     std::vector<SeenWindow> stack{};  // the shown windows, bottom to top
     bool tableFullScreen = false;     // the window manager keeps the table full-screen
-    // Another program's window that holds the keys; empty when none does.
+    Keys keys = Keys::Table;
+    // The window of the hall or another program that holds the keys; empty when none does.
     std::string keysWith{};
+    // How often the client has minimised the hall so far: the game's restore of its table
+    // does, as it ends the boss key's playing for the player.
+    int hallMinimised = 0;
 };
 
 // What the player's actions and the start of the client lead the player to expect.
@@ -47,10 +61,30 @@ struct Expected {
     std::set<unsigned long> coveredByTheTable{};
     // The player has just brought the minimised table back: it shows.
     bool tableRestored = false;
+    // The window manager ends the table's full-screen state while another window of the game
+    // has the keys (i3, as it activates that window); the table takes it back with the keys.
+    bool fullScreenOnlyWithTheKeys = false;
+    // The player left the table (the exit, or the hall's close or leave): the hall may hold the
+    // keys until the table has them again.
+    bool leftTheTable = false;
+    // The player has just pressed the boss key (F1 while the table has the keys, or 隐藏): the
+    // table and every window of the game are gone from the screen.
+    bool bossKeyPressed = false;
+    // The boss key took the table away and the player has not brought it back yet.
+    bool awayByTheBossKey = false;
+    // The player has just brought back the table the boss key took away: it shows with the keys,
+    // and the game hears of it (it minimises the hall once more than it had by then), so that it
+    // plays by itself no more.
+    bool backFromTheBossKey = false;
+    int hallMinimisedBeforeTheRestore = 0;
+    // The player may have asked for a play since the boss key last hid the illegal-play notice (a
+    // click on the table: the play button, the hand, a right click): only then may it show.
+    bool playTried = false;
 };
 
 // Forgets the windows placed elsewhere or covered by the table that have gone from the screen
-// since: the game places and stacks them anew when it shows them again.
+// since: the game places and stacks them anew when it shows them again. A table that shows is
+// away by the boss key no more, and once it has the keys the player is back at it.
 void Follow(Expected& expected, const Look& look);
 
 // The table picture's corner on the screen for the table window's place: framed (8 pixels in

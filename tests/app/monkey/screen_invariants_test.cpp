@@ -33,16 +33,21 @@ struct ScreenCase {
     std::string broken;
 };
 
-// The framed table where the player put it, with the score sheet over it and the hall beside.
+// The framed table where the player put it, with the score sheet centred over it and the hall
+// beside.
+const QRect kCentredSheet(600, 308, 640, 480);
 const Look kFramedGame{.monitor = kFramedScreen,
                        .stack = {Other("Hall", QRect(1500, 0, 300, 200)), Table(kFramedTable),
-                                 Game(2, "战绩板", QRect(600, 300, 640, 480))}};
+                                 Game(2, "战绩板", kCentredSheet)}};
 const Expected kFramedExpected{.tablePlace = QPoint(400, 150)};
 // The table filling a laptop's screen over a bottom panel, full-screen.
 const QRect kPanel(0, 740, 1366, 28);
 const Look kFullMonitor{
     .monitor = kLaptop, .stack = {Other("Tint2", kPanel), Table(kLaptop)}, .tableFullScreen = true};
 const Expected kFullMonitorExpected{.tablePlace = QPoint(0, 0), .fullScreen = true};
+// The exit dialog centred over the full-screen table's frame, which lies 8 pixels beside the
+// picture in the middle and 20 above the screen.
+const QRect kCentredDialog(543, 303, 280, 150);
 
 Look With(Look look, std::vector<SeenWindow> above) {
     look.stack.insert(look.stack.end(), above.begin(), above.end());
@@ -71,6 +76,25 @@ const QSize kBubble(180, 90);
 const QPoint kFramedPicture = kFramedTable.topLeft() + QPoint(8, 20);
 // On the laptop the picture lies in the middle: 171 pixels in.
 const QPoint kCentredPicture(171, 0);
+// The opposite player's card, a third of the framed table across and 0.11 of it down.
+const QRect kOppositeCard(kFramedPicture + QPoint(347, 88), kInformationCardSize);
+
+Look Seeing(Look look, Keys keys, std::string with = {}) {
+    look.keys = keys;
+    look.keysWith = std::move(with);
+    return look;
+}
+Expected Along(Expected expected, void (*change)(Expected&)) {
+    change(expected);
+    return expected;
+}
+// The full-screen table back from the boss key, the hall minimised by the game's restore.
+Look Back(Look look) {
+    look.hallMinimised = 1;
+    return look;
+}
+// The laptop's screen once the boss key took the table away: the panel alone.
+const Look kAway{.monitor = kLaptop, .stack = {Other("Tint2", kPanel)}, .keys = Keys::Nowhere};
 
 INSTANTIATE_TEST_SUITE_P(
     Monkey, ScreenRules,
@@ -92,20 +116,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"APanelOverTheTableWhereAWindowOfTheGameCoversItKeepsThem",
                    With(kFullMonitor,
                         {Other("Xfce4-panel", kPanel), Game(3, "聊天", QRect(0, 700, 1366, 68))}),
-                   kFullMonitorExpected, ""},
+                   {.tablePlace = QPoint(0, 0), .fullScreen = true, .placedElsewhere = {3}},
+                   ""},
         ScreenCase{"APanelOverAWindowOfTheGame",
                    With(kFullMonitor, {Game(3, "战绩板", QRect(0, 600, 1366, 168)),
                                        Other("Xfce4-panel", kPanel)}),
-                   kFullMonitorExpected, "the game's windows are drawn over the table"},
+                   {.tablePlace = QPoint(0, 0), .fullScreen = true, .placedElsewhere = {3}},
+                   "the game's windows are drawn over the table"},
         ScreenCase{"AWindowOfTheGameBeneathTheTable",
                    {.monitor = kFramedScreen,
-                    .stack = {Game(2, "英雄榜", QRect(600, 300, 640, 480)), Table(kFramedTable)}},
+                    .stack = {Game(2, "英雄榜", kCentredSheet), Table(kFramedTable)}},
                    kFramedExpected,
                    "the game's windows are drawn over the table"},
         ScreenCase{
             "AWindowOfTheGameUpWhenThePlayerClickedTheTableBeneathIt",
             {.monitor = kFramedScreen,
-             .stack = {Game(2, "音效设置", QRect(1200, 600, 220, 330)), Table(kFramedTable)}},
+             .stack = {Game(2, "音效设置", QRect(1212, 495, 220, 330)), Table(kFramedTable)}},
             {.tablePlace = QPoint(400, 150), .coveredByTheTable = {2}},
             ""},
         ScreenCase{"ABubbleByItsSeatOnTheFramedTable",
@@ -116,14 +142,37 @@ INSTANTIATE_TEST_SUITE_P(
                    With(kFullMonitor,
                         {Game(4, "speakbox", QRect(kCentredPicture + QPoint(710, 90), kBubble))}),
                    kFullMonitorExpected, ""},
-        // The Part places the opposite seat's bubble from the window's top.
-        ScreenCase{"TheOppositeSeatsBubbleFromTheWindowsTop",
+        ScreenCase{"TheOppositeSeatsBubbleCountedFromTheWindowsTopOnTheCentredTable",
                    With(kFullMonitor,
                         {Game(4, "speakbox", QRect(kCentredPicture + QPoint(402, 70), kBubble))}),
-                   kFullMonitorExpected, ""},
+                   kFullMonitorExpected, "the game's windows stand where the game puts them"},
         ScreenCase{"ABubblePlacedFromTheWindowsCornerOnTheCentredTable",
                    With(kFullMonitor, {Game(4, "speakbox", QRect(QPoint(43, 90), kBubble))}),
-                   kFullMonitorExpected, "the bubbles stand by their seats"},
+                   kFullMonitorExpected, "the game's windows stand where the game puts them"},
+        ScreenCase{"ABubbleByTheFramedWindowsCornerNotThePictures",
+                   With(kFramedGame,
+                        {Game(4, "speakbox", QRect(kFramedPicture + QPoint(27, 90), kBubble))}),
+                   kFramedExpected, "the game's windows stand where the game puts them"},
+        ScreenCase{"ACardByItsSeat",
+                   With(kFramedGame, {Game(5, "the information card", kOppositeCard)}),
+                   kFramedExpected, ""},
+        ScreenCase{
+            "ACardByNoSeat",
+            With(kFramedGame, {Game(5, "the information card", kOppositeCard.translated(218, 0))}),
+            kFramedExpected, "the game's windows stand where the game puts them"},
+        ScreenCase{
+            "ASheetThreePixelsOffTheMiddle",
+            {.monitor = kFramedScreen,
+             .stack = {Table(kFramedTable), Game(2, "战绩板", kCentredSheet.translated(0, 3))}},
+            kFramedExpected,
+            "the game's windows stand where the game puts them"},
+        ScreenCase{"TheChatWindowByTheTable",
+                   With(kFramedGame, {Game(6, "聊天", QRect(712, 675, 330, 200))}), kFramedExpected,
+                   ""},
+        // Alt then C opens it where it first loaded, counted from the screen's corner.
+        ScreenCase{"TheChatWindowCountedFromTheScreensCorner",
+                   With(kFramedGame, {Game(6, "聊天", QRect(312, 525, 330, 200))}), kFramedExpected,
+                   ""},
         ScreenCase{"ABubbleThePlayerMovedStandsWhereHeWants",
                    With(kFullMonitor, {Game(4, "speakbox", QRect(QPoint(43, 90), kBubble))}),
                    {.tablePlace = QPoint(0, 0), .fullScreen = true, .placedElsewhere = {4}},
@@ -135,23 +184,68 @@ INSTANTIATE_TEST_SUITE_P(
                    {.monitor = kLaptop, .stack = {Table(kLaptop)}},
                    kFullMonitorExpected,
                    "the full-screen table stays full-screen"},
+        // i3 ends the state as it activates the dialog; the table takes it back with the keys.
+        ScreenCase{
+            "TheFullScreenStateEndedByI3WhileADialogHasTheKeys",
+            Seeing({.monitor = kLaptop, .stack = {Table(kLaptop), Game(5, "退出", kCentredDialog)}},
+                   Keys::GameWindow),
+            Along(kFullMonitorExpected, [](Expected& e) { e.fullScreenOnlyWithTheKeys = true; }),
+            ""},
+        ScreenCase{
+            "TheFullScreenStateNotBackWithTheKeysUnderI3",
+            {.monitor = kLaptop, .stack = {Table(kLaptop)}},
+            Along(kFullMonitorExpected, [](Expected& e) { e.fullScreenOnlyWithTheKeys = true; }),
+            "the full-screen table stays full-screen"},
+        ScreenCase{
+            "TheFullScreenStateEndedWhileADialogHasTheKeysElsewhere",
+            Seeing({.monitor = kLaptop, .stack = {Table(kLaptop), Game(5, "退出", kCentredDialog)}},
+                   Keys::GameWindow),
+            kFullMonitorExpected, "the full-screen table stays full-screen"},
         ScreenCase{"TheKeysWithThePanel",
-                   {.monitor = kLaptop,
-                    .stack = {Table(kLaptop)},
-                    .tableFullScreen = true,
-                    .keysWith = "Xfce4-panel"},
-                   kFullMonitorExpected,
-                   "the keys stay with the game's windows"},
+                   Seeing({.monitor = kLaptop, .stack = {Table(kLaptop)}, .tableFullScreen = true},
+                          Keys::OtherProgram, "Xfce4-panel"),
+                   kFullMonitorExpected, "the keys stay with the game's windows"},
+        ScreenCase{"TheKeysWithTheHallWhileThePlayerSits", Seeing(kFramedGame, Keys::Hall, "Hall"),
+                   kFramedExpected, "the keys stay with the game's windows"},
+        // i3 minimises nothing: the table the player left stays while the hall has the keys.
+        ScreenCase{"TheKeysWithTheHallAfterThePlayerLeft", Seeing(kFramedGame, Keys::Hall, "Hall"),
+                   Along(kFramedExpected, [](Expected& e) { e.leftTheTable = true; }), ""},
         ScreenCase{"TheRestoredTableDownAgain",
                    {.monitor = kLaptop, .stack = {Other("Hall", QRect(0, 0, 300, 200))}},
                    {.tablePlace = QPoint(0, 0), .fullScreen = true, .tableRestored = true},
                    "the table the player restores shows"},
         ScreenCase{"AMinimisedTableIsNotJudged",
-                   {.monitor = kLaptop,
-                    .stack = {Other("Hall", QRect(0, 0, 300, 200))},
-                    .keysWith = "Hall"},
-                   kFullMonitorExpected,
-                   ""}),
+                   Seeing({.monitor = kLaptop, .stack = {Other("Hall", QRect(0, 0, 300, 200))}},
+                          Keys::Hall, "Hall"),
+                   kFullMonitorExpected, ""},
+        ScreenCase{"TheBossKeyTakesTheGameAway", kAway,
+                   Along(kFullMonitorExpected, [](Expected& e) { e.bossKeyPressed = true; }), ""},
+        ScreenCase{"TheTableStaysAfterTheBossKey", kFullMonitor,
+                   Along(kFullMonitorExpected, [](Expected& e) { e.bossKeyPressed = true; }),
+                   "the boss key takes the game off the screen"},
+        ScreenCase{"ADialogStaysAfterTheBossKey", With(kAway, {Game(5, "退出", kCentredDialog)}),
+                   Along(kFullMonitorExpected, [](Expected& e) { e.bossKeyPressed = true; }),
+                   "the boss key takes the game off the screen"},
+        ScreenCase{"TheTableBackFromTheBossKeyWithTheKeys", Back(kFullMonitor),
+                   Along(kFullMonitorExpected, [](Expected& e) { e.backFromTheBossKey = true; }),
+                   ""},
+        // The game never heard of the restore: it plays on by itself behind the player's back.
+        ScreenCase{"TheTableBackFromTheBossKeyButTheHallLeftAsItWas", kFullMonitor,
+                   Along(kFullMonitorExpected, [](Expected& e) { e.backFromTheBossKey = true; }),
+                   "the game plays by itself only while the table is away"},
+        ScreenCase{"TheTableBackFromTheBossKeyWithoutTheKeys",
+                   Back(Seeing(kFullMonitor, Keys::Nowhere)),
+                   Along(kFullMonitorExpected, [](Expected& e) { e.backFromTheBossKey = true; }),
+                   "the table comes back from the boss key with the keys"},
+        ScreenCase{"TheTableNotBackFromTheBossKey", Back(kAway),
+                   Along(kFullMonitorExpected, [](Expected& e) { e.backFromTheBossKey = true; }),
+                   "the table comes back from the boss key with the keys"},
+        ScreenCase{"TheIllegalPlayNoticeAfterAPlay",
+                   With(kFullMonitor, {Game(7, "出牌非法", QRect(594, 352, 178, 63))}),
+                   Along(kFullMonitorExpected, [](Expected& e) { e.playTried = true; }), ""},
+        ScreenCase{"TheIllegalPlayNoticeMappedWithNoPlaySinceTheBossKey",
+                   With(kFullMonitor, {Game(7, "出牌非法", QRect(594, 352, 178, 63))}),
+                   kFullMonitorExpected, "no window the game hides is mapped"}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 // The picture's corner in each layout: framed, centred on a screen the panel leaves too low,
@@ -177,6 +271,35 @@ TEST(ScreenRules, AWindowCoveredByTheTableIsForgottenOnceItGoes) {
     Expected expected{.tablePlace = QPoint(400, 150), .coveredByTheTable = {2, 3}};
     Follow(expected, With(kFramedGame, {}));
     EXPECT_EQ(expected.coveredByTheTable, std::set<unsigned long>{2});
+}
+
+// A table the boss key left up under the panels breaks the shown table's rules too: the run's
+// failure is named by the boss key's.
+TEST(ScreenRules, ATableTheBossKeyLeftUpIsTheBossKeysBreachFirst) {
+    const Look look =
+        Seeing(With(kFullMonitor, {Other("Mate-panel", kPanel)}), Keys::OtherProgram, "Mate-panel");
+    const auto breaches =
+        Breaches(look, Along(kFullMonitorExpected, [](Expected& e) { e.bossKeyPressed = true; }));
+    ASSERT_EQ(breaches.size(), 3u);
+    EXPECT_EQ(breaches.front().invariant, "the boss key takes the game off the screen");
+}
+
+// The player who left is back at the table once it has the keys, not while the hall has them.
+TEST(ScreenRules, ThePlayerWhoLeftIsBackOnceTheTableHasTheKeys) {
+    Expected expected{.tablePlace = QPoint(400, 150), .leftTheTable = true};
+    Follow(expected, Seeing(kFramedGame, Keys::Hall, "Hall"));
+    EXPECT_TRUE(expected.leftTheTable);
+    Follow(expected, kFramedGame);
+    EXPECT_FALSE(expected.leftTheTable);
+}
+
+// The table the boss key took away is back once it shows, however it came.
+TEST(ScreenRules, TheTableIsAwayByTheBossKeyUntilItShows) {
+    Expected expected{.awayByTheBossKey = true};
+    Follow(expected, kAway);
+    EXPECT_TRUE(expected.awayByTheBossKey);
+    Follow(expected, kFullMonitor);
+    EXPECT_FALSE(expected.awayByTheBossKey);
 }
 
 }  // namespace
