@@ -15,7 +15,8 @@
 // A seed plays its actions at the table the local server deals by the same seed: in the short
 // runs 60 actions, in the long runs 150 with the player's monitors changing among them (xrandr
 // resizes the primary monitor, docks a second one beside it or takes it away, switches which
-// is primary), so a seed replays in the run that played it.
+// is primary; not under KWin or GNOME Shell, which keep the outputs' monitors), so a seed
+// replays in the run that played it.
 //
 //   KORVASH_MONKEY_SEED=N        plays that one seed as the run would (KORVASH_MONKEY_ACTIONS
 //                                actions where it is set); the long run prints the command
@@ -202,6 +203,9 @@ class MonkeyPlayer : public PersonAtScreenTest {
     // openbox alone.
     virtual std::string place() const { return {}; }
 
+    // How the long run plays its seeds here.
+    virtual SeedPlay longPlay() const { return kLongPlay; }
+
     // The seeds (each with its own table) or the one seed or recipe the environment names: each
     // played as `seedPlay` has it, and each kind of failure shrunk once.
     void playSeeds(std::span<const int> seeds, SeedPlay seedPlay) {
@@ -257,11 +261,11 @@ class MonkeyPlayer : public PersonAtScreenTest {
     void playNewSeeds(std::chrono::minutes minutes) {
         const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE");
         if (std::getenv("KORVASH_MONKEY_SEED") || (recipe && *recipe)) {
-            playSeeds({}, kLongPlay);
+            playSeeds({}, longPlay());
             return;
         }
         const int budget =
-            EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", kLongPlay.shrinkReplays);
+            EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", longPlay().shrinkReplays);
         const auto started = std::chrono::steady_clock::now();
         std::random_device device;
         std::map<std::string, Finding> findings;
@@ -271,8 +275,8 @@ class MonkeyPlayer : public PersonAtScreenTest {
         while (std::chrono::steady_clock::now() - started < minutes) {
             const int seed = int(device() % 1000000000u);
             ++seeds;
-            const auto actions =
-                monkey::GenerateActions(std::uint32_t(seed), kLongPlay.actions, kLongPlay.monitors);
+            const auto actions = monkey::GenerateActions(std::uint32_t(seed), longPlay().actions,
+                                                         longPlay().monitors);
             const std::string origin = "seed " + std::to_string(seed);
             std::cerr << "monkey: " << place() << origin << " replays with " << ReplayCommand(seed)
                       << std::endl;
@@ -345,6 +349,17 @@ class MonkeyOnDesktop : public MonkeyPlayer, public ::testing::WithParamInterfac
     WindowManagerKind windowManagerKind() const override { return GetParam().kind; }
     support::ScreenSize screenSize() const override { return GetParam().size; }
     std::string place() const override { return GetParam().name + ": "; }
+
+    // KWin and mutter (GNOME Shell's) take their monitors from the X server's outputs, not from
+    // the monitors xrandr defines within Xvfb's one output: KWin makes a full-screen table the
+    // whole output, GNOME Shell keeps its top bar across it and puts the table below, whatever
+    // the player's monitors. On those desktops the monitors do not change.
+    SeedPlay longPlay() const override {
+        const Kind kind = GetParam().kind;
+        if (kind != Kind::KWin && kind != Kind::GnomeShell && kind != Kind::Mutter)
+            return kLongPlay;
+        return {kLongPlay.actions, monkey::MonitorChanges::LeftOut, kLongPlay.shrinkReplays};
+    }
 };
 
 // One seed a desktop and size, each a minute's play, each seed chosen for what it tries there:
