@@ -15,8 +15,8 @@
 // A seed plays its actions at the table the local server deals by the same seed: in the short
 // runs 60 actions, in the long runs 150 with the player's monitors changing among them (xrandr
 // resizes the primary monitor, docks a second one beside it or takes it away, switches which
-// is primary; not under KWin or GNOME Shell, which keep the outputs' monitors), so a seed
-// replays in the run that played it.
+// is primary; under openbox and i3, whose managers take xrandr's monitors for theirs), so a
+// seed replays in the run that played it.
 //
 //   KORVASH_MONKEY_SEED=N        plays that one seed as the run would (KORVASH_MONKEY_ACTIONS
 //                                actions where it is set); the long run prints the command
@@ -30,6 +30,7 @@
 #include <sys/prctl.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -350,13 +351,16 @@ class MonkeyOnDesktop : public MonkeyPlayer, public ::testing::WithParamInterfac
     support::ScreenSize screenSize() const override { return GetParam().size; }
     std::string place() const override { return GetParam().name + ": "; }
 
-    // KWin and mutter (GNOME Shell's) take their monitors from the X server's outputs, not from
-    // the monitors xrandr defines within Xvfb's one output: KWin makes a full-screen table the
-    // whole output, GNOME Shell keeps its top bar across it and puts the table below, whatever
-    // the player's monitors. On those desktops the monitors do not change.
+    // openbox (through Xinerama, which the X server answers from the monitors) and i3 take
+    // the monitors xrandr defines within Xvfb's one output for their own; the other managers
+    // keep the output's, and so do their panels: xfwm4 and KWin hold a full-screen table at the
+    // output's size, marco and mutter put it below their panels across the output, whatever
+    // the player's monitors. Only where the manager follows them do the monitors change.
     SeedPlay longPlay() const override {
-        const Kind kind = GetParam().kind;
-        if (kind != Kind::KWin && kind != Kind::GnomeShell && kind != Kind::Mutter)
+        constexpr Kind kFollowingTheMonitors[] = {Kind::Openbox, Kind::OpenboxTint2, Kind::I3,
+                                                  Kind::I3AsShipped};
+        if (std::find(std::begin(kFollowingTheMonitors), std::end(kFollowingTheMonitors),
+                      GetParam().kind) != std::end(kFollowingTheMonitors))
             return kLongPlay;
         return {kLongPlay.actions, monkey::MonitorChanges::LeftOut, kLongPlay.shrinkReplays};
     }
