@@ -8,8 +8,11 @@ namespace monkey {
 
 namespace {
 
-// The smallest monitor a player has the table on: the reduced table's size.
-constexpr QSize kSmallestMonitor(800, 600);
+// The smallest primary monitor the table is moved to: the table picture at the full scale. The
+// client keeps the scale it started with, so on a smaller monitor the table window would crop
+// the full picture (its toolbar and chat line off the window) where the rules and the aims
+// take the reduced one.
+constexpr QSize kSmallestMonitor(1024, 768);
 // Millimetres at 96 dots an inch, as a monitor of that many pixels has them.
 int Millimetres(int pixels) {
     return pixels * 254 / 960;

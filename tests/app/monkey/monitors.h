@@ -22,7 +22,8 @@ struct MonitorPlace {
 
 // The monitors the layout defines on a screen of that size (none for the whole screen, whose
 // monitor the X server keeps itself), or nullopt where they do not fit on it or the primary one
-// would be smaller than the reduced table (800 x 600), as no player's is.
+// would be smaller than the table picture at the full scale (1024 x 768), which the client
+// started at keeps.
 std::optional<std::vector<MonitorPlace>> MonitorsOn(const MonitorLayout& layout, QSize screen);
 
 // A monitor as `xrandr --listmonitors` lists it; `automatic` is the X server's own.

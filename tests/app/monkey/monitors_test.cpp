@@ -44,11 +44,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                  {QRect(800, 0, 1120, 1080), true}}},
         LayoutOnScreen{"LargerThanTheScreen", CornerMonitor{{1600, 900}}, QSize(1366, 768),
                        std::nullopt},
-        // 554 pixels beside it: a small monitor, but too narrow for any table.
+        // The client keeps the scale it started at: the full one on each test's screen.
+        LayoutOnScreen{"PrimarySmallerThanTheFullTable", CornerMonitor{{800, 600}}, kWide,
+                       std::nullopt},
+        // 554 pixels beside it: a small monitor, but too narrow for the table.
         LayoutOnScreen{"SmallMonitorBeside", CornerAndRest{{1366, 768}, Primary::Corner}, kWide,
                        std::vector<MonitorPlace>{{QRect(0, 0, 1366, 768), true},
                                                  {QRect(1366, 0, 554, 1080), false}}},
-        LayoutOnScreen{"PrimaryTooNarrowForTheTable", CornerAndRest{{1366, 768}, Primary::Rest},
+        LayoutOnScreen{"PrimaryTooNarrowForTheTable", CornerAndRest{{1024, 768}, Primary::Rest},
                        kWide, std::nullopt},
         LayoutOnScreen{"NoRoomBeside", CornerAndRest{{1024, 768}, Primary::Corner},
                        QSize(1024, 768), std::nullopt}),

@@ -220,8 +220,8 @@ std::string_view RestAfter(std::string_view line, std::string_view word) {
 
 // The monitors' sizes a player's settings offer, and the share of the steps a change of the
 // monitors comes before.
-constexpr std::array<MonitorSize, 5> kMonitorSizes{
-    {{800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}}};
+constexpr std::array<MonitorSize, 4> kMonitorSizes{
+    {{800, 600}, {1024, 768}, {1366, 768}, {1600, 900}}};
 constexpr int kMonitorChangePercent = 3;
 
 // The monitors' changes a player meets, each from the monitors before it: a monitor resized or
