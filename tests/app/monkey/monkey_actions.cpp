@@ -268,8 +268,9 @@ class MonitorChanger {
             if (r < 70) return CornerMonitor{two->size};
             return WholeScreen{};
         }
-        if (r < 50) return CornerMonitor{size()};
-        return CornerAndRest{size(), primary()};
+        const MonitorSize corner = size();
+        if (r < 50) return CornerMonitor{corner};
+        return CornerAndRest{corner, primary()};
     }
 
     std::mt19937 random_;
