@@ -13,8 +13,10 @@
 #include <thread>
 #include <utility>
 
+#include "monkey/monitors.h"
 #include "monkey/sanitizer_report.h"
 #include "program_folder.h"
+#include "xrandr.h"
 
 namespace app_test {
 
@@ -62,6 +64,13 @@ constexpr std::string_view kBossKeyButton = "老板键";
 // hands, but then the table is away as well).
 constexpr std::string_view kHallLeaves[] = {"HallMsgClose", "HallMsgIdle"};
 constexpr const char* kFullScreenState = "_NET_WM_STATE_FULLSCREEN";
+// The table holds still this long once it rests: after a drag, or after a change of the
+// monitors, which the client follows once they have settled, and then once more as the panels
+// move to the new primary monitor.
+constexpr auto kRestAfterDrag = kSteady;
+constexpr auto kRestAfterMonitorChange = std::chrono::milliseconds(2500);
+// Xvfb's only output, which the first monitor of the player's takes.
+constexpr std::string_view kXvfbOutput = "screen";
 
 bool FullScreen(const XScreen& screen, unsigned long window) {
     const auto states = screen.statesOf(window);
@@ -78,6 +87,12 @@ std::vector<std::string> Split(const std::string& text, char by) {
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QStringList Arguments(const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+    return list;
 }
 
 std::string ExitText(int status) {
@@ -149,17 +164,17 @@ bool MonkeySession::start(std::string& problem) {
     return true;
 }
 
-std::optional<QRect> MonkeySession::restingTablePlace() {
+std::optional<QRect> MonkeySession::restingTablePlace(std::chrono::milliseconds steady) {
     std::optional<QRect> last;
     auto since = std::chrono::steady_clock::now();
-    const QDeadlineTimer deadline(std::chrono::seconds(10));
+    const QDeadlineTimer deadline(std::chrono::seconds(10) + steady);
     while (!deadline.hasExpired()) {
         const auto table = target(std::string(monkey::kTableWindow), true);
         const std::optional<QRect> now = table ? std::optional(table->place) : std::nullopt;
         if (now != last) {
             last = now;
             since = std::chrono::steady_clock::now();
-        } else if (now && std::chrono::steady_clock::now() - since >= kSteady) {
+        } else if (now && std::chrono::steady_clock::now() - since >= steady) {
             break;
         }
         std::this_thread::sleep_for(kLookEvery);
@@ -173,7 +188,7 @@ void MonkeySession::expectFromStart() {
     expected_.fullScreenOnlyWithTheKeys =
         desktop_ == support::DesktopWindowManager::Kind::I3 ||
         desktop_ == support::DesktopWindowManager::Kind::I3AsShipped;
-    if (const auto place = restingTablePlace()) {
+    if (const auto place = restingTablePlace(kRestAfterDrag)) {
         expected_.tablePlace = place->topLeft();
         expected_.fullScreen = FullScreen(screen_, tableWindow());
     }
@@ -181,7 +196,7 @@ void MonkeySession::expectFromStart() {
 
 monkey::Look MonkeySession::look() {
     monkey::Look seen;
-    seen.monitor = QRect(QPoint(0, 0), screen_.size());
+    seen.monitor = monitor_;
     const qint64 client = table_.hall.clientPid;
     const qint64 hall = table_.hall.process.processId();
     const unsigned long tableId = tableWindow();
@@ -549,14 +564,18 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
         screen_.postMessage(tableWindow(), monkey::HallMessageNumber(hall->message));
         return "posted";
     }
+    if (const auto* monitors = std::get_if<monkey::Monitors>(&action))
+        return changeMonitors(*monitors);
     lookWhileWaiting(std::chrono::milliseconds(std::get<monkey::Wait>(action).ms));
     return "waited";
 }
 
 std::string MonkeySession::place(const monkey::Action& action, const XScreen::ProgramWindow& window,
                                  QPoint to) {
-    // A player keeps the window whole on the screen, clear of the panels (the work area).
-    const QRect area = screen_.workArea().value_or(QRect(QPoint(0, 0), screen_.size()));
+    // A player keeps the window whole on the primary monitor, clear of the panels (the work
+    // area).
+    const QRect inWorkArea = screen_.workArea().value_or(monitor_).intersected(monitor_);
+    const QRect area = inWorkArea.isEmpty() ? monitor_ : inWorkArea;
     const QSize room = area.size() - window.place.size();
     to = QPoint(std::clamp(to.x(), area.left(), area.left() + std::max(0, room.width())),
                 std::clamp(to.y(), area.top(), area.top() + std::max(0, room.height())));
@@ -577,13 +596,66 @@ std::string MonkeySession::place(const monkey::Action& action, const XScreen::Pr
     // Where the table came to rest is where the player put it (a window manager keeps a
     // full-screen table in its place), and the game's windows up now stand where the game put
     // them beside the table's old place.
-    const auto rest = restingTablePlace();
+    const auto rest = restingTablePlace(kRestAfterDrag);
     if (!rest) return resolved;
     expected_.tablePlace = rest->topLeft();
     for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {
         if (shown.shown && shown.id != window.id) expected_.placedElsewhere.insert(shown.id);
     }
     return resolved + ", came to " + std::to_string(rest->x()) + "," + std::to_string(rest->y());
+}
+
+QRect MonkeySession::primaryMonitor() {
+    const XrandrRun listed = RunXrandr(display_, folder_, {QStringLiteral("--listmonitors")});
+    return monkey::PrimaryMonitor(monkey::ParseMonitorList(listed.output))
+        .value_or(QRect(QPoint(0, 0), screen_.size()));
+}
+
+void MonkeySession::resetMonitors() {
+    const XrandrRun listed = RunXrandr(display_, folder_, {QStringLiteral("--listmonitors")});
+    const auto arguments =
+        monkey::XrandrArguments(monkey::ParseMonitorList(listed.output), {}, kXvfbOutput);
+    if (!arguments.empty()) {
+        RunXrandr(display_, folder_, Arguments(arguments));
+        // The window manager and the panels go back to the whole screen before a client comes.
+        std::this_thread::sleep_for(kRestAfterMonitorChange);
+    }
+    monitor_ = primaryMonitor();
+}
+
+std::string MonkeySession::changeMonitors(const monkey::Monitors& change) {
+    const QSize screen = screen_.size();
+    const auto wanted = monkey::MonitorsOn(change.layout, screen);
+    if (!wanted) {
+        return "skipped: those monitors do not fit a " + std::to_string(screen.width()) + "x" +
+               std::to_string(screen.height()) + " screen";
+    }
+    const XrandrRun listed = RunXrandr(display_, folder_, {QStringLiteral("--listmonitors")});
+    if (!listed.installed) return "skipped: xrandr is not installed";
+    const auto arguments =
+        monkey::XrandrArguments(monkey::ParseMonitorList(listed.output), *wanted, kXvfbOutput);
+    if (arguments.empty()) return "the monitors were so already";
+    const bool tableShown = target(std::string(monkey::kTableWindow), true).has_value();
+    if (const XrandrRun run = RunXrandr(display_, folder_, Arguments(arguments)); !run.succeeded)
+        return "skipped: xrandr failed: " + run.problem;
+    monitor_ = primaryMonitor();
+    const std::string primary = "the primary monitor " + std::to_string(monitor_.width()) + "x" +
+                                std::to_string(monitor_.height()) + " at " +
+                                std::to_string(monitor_.x()) + "," + std::to_string(monitor_.y());
+    // The client lays the table out anew for the primary monitor, and the game's windows come
+    // along, each where it stood by the table picture (those the player moved stay his).
+    const auto rest = tableShown ? restingTablePlace(kRestAfterMonitorChange) : std::nullopt;
+    if (!rest) {
+        // Laid out while away: where it comes back is the client's to choose.
+        expected_.tablePlace.reset();
+        expected_.fullScreen = false;
+        return primary + ", the table away";
+    }
+    expected_.tablePlace = rest->topLeft();
+    // A table exactly its monitor's size takes the full-screen state.
+    expected_.fullScreen = rest->size() == monitor_.size() || FullScreen(screen_, tableWindow());
+    return primary + ", the table came to " + std::to_string(rest->x()) + "," +
+           std::to_string(rest->y()) + (expected_.fullScreen ? " full-screen" : "");
 }
 
 bool MonkeySession::seatedByTheServer() {
@@ -653,6 +725,7 @@ std::string MonkeySession::say(const std::string& text) {
 
 MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
     MonkeyOutcome outcome;
+    resetMonitors();
     if (!start(outcome.setupProblem)) return outcome;
     auto lastProbe = std::chrono::steady_clock::now();
     // Looks at the client after action `index`: a failure ends the run; a clean end (a leave, a
@@ -714,6 +787,7 @@ MonkeyOutcome MonkeySession::run(const std::vector<monkey::Action>& actions) {
         awaitReportUnderWay(i, outcome);
     }
     stop();
+    resetMonitors();
     return outcome;
 }
 

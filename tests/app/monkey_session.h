@@ -76,9 +76,17 @@ class MonkeySession {
     // Moves or drags a window of the client whole onto the screen; what it hit.
     std::string place(const monkey::Action& action, const XScreen::ProgramWindow& window,
                       QPoint to);
+    // The monitors changed as the player's settings or a docking station change them, and
+    // what the player then expects; what it did.
+    std::string changeMonitors(const monkey::Monitors& change);
+    // The monitors back to the X screen's own one, as each session starts on them.
+    void resetMonitors();
+    // The primary monitor as xrandr now defines it.
+    QRect primaryMonitor();
     // What the player sees now, and where the table rests once it holds still.
     monkey::Look look();
-    std::optional<QRect> restingTablePlace();
+    // `steady`: how long it holds still to be taken as resting.
+    std::optional<QRect> restingTablePlace(std::chrono::milliseconds steady);
     // What the client's start leads the player to expect.
     void expectFromStart();
     // What the player saw just before an action.
@@ -123,6 +131,8 @@ class MonkeySession {
     LocalTable table_;
     unsigned long tableWindow_ = 0;
     monkey::Expected expected_;
+    // The primary monitor: the X screen's own one until the player's monitors change.
+    QRect monitor_;
     // Set by an action whose own rule broke (a line said that did not go out).
     std::optional<monkey::Breach> actionBreach_;
     // The screen as it was when that rule broke.

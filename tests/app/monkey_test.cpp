@@ -12,7 +12,15 @@
 // fills the monitor, its picture in the middle), 1920 x 1080 (framed); each desktop started once
 // for all its seeds.
 //
-//   KORVASH_MONKEY_SEED=N        plays that one seed (KORVASH_MONKEY_ACTIONS actions, 60)
+// A seed plays its actions at the table the local server deals by the same seed: in the short
+// runs 60 actions, in the long runs 150 with the player's monitors changing among them (xrandr
+// resizes the primary monitor, docks a second one beside it or takes it away, switches which
+// is primary; under openbox and i3, whose managers take xrandr's monitors for theirs), so a
+// seed replays in the run that played it.
+//
+//   KORVASH_MONKEY_SEED=N        plays that one seed as the run would (KORVASH_MONKEY_ACTIONS
+//                                actions where it is set); the long run prints the command
+//                                line that replays each of its seeds on its desktop and size
 //   KORVASH_MONKEY_RECIPE=file   plays the actions of a recipe (as a failure prints it), in the
 //                                long run too (on that desktop and size, instead of new seeds)
 //   KORVASH_LONG_TESTS=1         adds the long runs: new seeds for KORVASH_MONKEY_MINUTES (30
@@ -24,6 +32,7 @@
 #include <sys/prctl.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +61,16 @@ using Kind = support::DesktopWindowManager::Kind;
 // Three seeds under openbox alone (4 and 6 came upon the exit dialog's crash when the monkey
 // had fewer kinds of action).
 constexpr int kShortSeeds[] = {4, 6, 2};
-constexpr int kShortActions = 60;
-constexpr int kLongActions = 150;
+
+// How a run plays its seeds, and how many replays a shrink of its failure has. The short runs'
+// seeds were chosen for what they try: their actions stay those, without the monitors' changes.
+struct SeedPlay {
+    int actions;
+    monkey::MonitorChanges monitors;
+    int shrinkReplays;
+};
+constexpr SeedPlay kShortPlay{60, monkey::MonitorChanges::LeftOut, 16};
+constexpr SeedPlay kLongPlay{150, monkey::MonitorChanges::Among, 30};
 
 int EnvironmentNumber(const char* name, int otherwise) {
     const char* value = std::getenv(name);
@@ -110,8 +127,10 @@ class MonkeyPlayer : public PersonAtScreenTest {
         return outcome;
     }
 
-    // Says how a session went; whether the client failed in it.
-    static bool report(const std::string& origin, const MonkeyOutcome& outcome) {
+    // Says how a session went, with what the monitors' changes among its actions did; whether
+    // the client failed in it.
+    static bool report(const std::string& origin, const std::vector<monkey::Action>& actions,
+                       const MonkeyOutcome& outcome) {
         if (!outcome.setupProblem.empty()) {
             ADD_FAILURE() << origin << ": " << outcome.setupProblem;
             return false;
@@ -122,6 +141,12 @@ class MonkeyPlayer : public PersonAtScreenTest {
                                               : " (" + std::to_string(outcome.ownEnds.size()) +
                                                     " by itself: " + outcome.ownEnds.front() + ")")
                   << (outcome.failed() ? ", FAILED: " + outcome.what : "") << std::endl;
+        for (std::size_t i = 0; i < outcome.resolved.size() && i < actions.size(); ++i) {
+            if (std::holds_alternative<monkey::Monitors>(actions[i])) {
+                std::cerr << "monkey:   " << i + 1 << ". " << monkey::ToText(actions[i])
+                          << "    -> " << outcome.resolved[i] << std::endl;
+            }
+        }
         return outcome.failed();
     }
 
@@ -182,11 +207,15 @@ class MonkeyPlayer : public PersonAtScreenTest {
     // openbox alone.
     virtual std::string place() const { return {}; }
 
+    // How the long run plays its seeds here.
+    virtual SeedPlay longPlay() const { return kLongPlay; }
+
     // The seeds (each with its own table) or the one seed or recipe the environment names: each
-    // played, and each kind of failure shrunk once.
-    void playSeeds(std::span<const int> seeds) {
-        const int budget = EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", 16);
-        const int count = EnvironmentNumber("KORVASH_MONKEY_ACTIONS", kShortActions);
+    // played as `seedPlay` has it, and each kind of failure shrunk once.
+    void playSeeds(std::span<const int> seeds, SeedPlay seedPlay) {
+        const int budget =
+            EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", seedPlay.shrinkReplays);
+        const int count = EnvironmentNumber("KORVASH_MONKEY_ACTIONS", seedPlay.actions);
         struct Run {
             std::string origin;
             int tableSeed;
@@ -205,13 +234,15 @@ class MonkeyPlayer : public PersonAtScreenTest {
             runs.push_back({std::string("recipe ") + recipe, parsed->tableSeed, parsed->actions});
         } else if (std::getenv("KORVASH_MONKEY_SEED")) {
             const int seed = EnvironmentNumber("KORVASH_MONKEY_SEED", 0);
-            runs.push_back({"seed " + std::to_string(seed), seed,
-                            monkey::GenerateActions(std::uint32_t(seed), count)});
+            runs.push_back(
+                {"seed " + std::to_string(seed), seed,
+                 monkey::GenerateActions(std::uint32_t(seed), count, seedPlay.monitors)});
         } else {
             // The table server deals by the seed too, so a seed replays its table as well.
             for (const int seed : seeds) {
-                runs.push_back({"seed " + std::to_string(seed), seed,
-                                monkey::GenerateActions(std::uint32_t(seed), count)});
+                runs.push_back(
+                    {"seed " + std::to_string(seed), seed,
+                     monkey::GenerateActions(std::uint32_t(seed), count, seedPlay.monitors)});
             }
         }
         std::set<std::string> shrunk;
@@ -219,7 +250,7 @@ class MonkeyPlayer : public PersonAtScreenTest {
             std::cerr << "monkey: " << place() << origin << ", " << actions.size() << " actions"
                       << std::endl;
             const MonkeyOutcome outcome = play(actions, tableSeed);
-            if (!report(origin, outcome)) continue;
+            if (!report(origin, actions, outcome)) continue;
             if (shrunk.insert(outcome.signature).second) {
                 ADD_FAILURE() << Describe(shrink(origin, actions, outcome, tableSeed, budget));
             } else {
@@ -229,9 +260,16 @@ class MonkeyPlayer : public PersonAtScreenTest {
         }
     }
 
-    // New seeds until the minutes are up; each kind of failure is shrunk once.
+    // New seeds until the minutes are up; each kind of failure is shrunk once. A seed or a recipe
+    // the environment names plays instead, as the long run plays it.
     void playNewSeeds(std::chrono::minutes minutes) {
-        const int budget = EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", 30);
+        const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE");
+        if (std::getenv("KORVASH_MONKEY_SEED") || (recipe && *recipe)) {
+            playSeeds({}, longPlay());
+            return;
+        }
+        const int budget =
+            EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", longPlay().shrinkReplays);
         const auto started = std::chrono::steady_clock::now();
         std::random_device device;
         std::map<std::string, Finding> findings;
@@ -239,19 +277,21 @@ class MonkeyPlayer : public PersonAtScreenTest {
         int seeds = 0;
         int failures = 0;
         while (std::chrono::steady_clock::now() - started < minutes) {
-            const auto seed = std::uint32_t(device() % 1000000000u);
+            const int seed = int(device() % 1000000000u);
             ++seeds;
-            const auto actions = monkey::GenerateActions(seed, kLongActions);
+            const auto actions = monkey::GenerateActions(std::uint32_t(seed), longPlay().actions,
+                                                         longPlay().monitors);
             const std::string origin = "seed " + std::to_string(seed);
-            const MonkeyOutcome outcome = play(actions, int(seed % 1000));
-            if (!report(origin, outcome)) continue;
+            std::cerr << "monkey: " << place() << origin << " replays with " << ReplayCommand(seed)
+                      << std::endl;
+            const MonkeyOutcome outcome = play(actions, seed);
+            if (!report(origin, actions, outcome)) continue;
             ++failures;
             const std::string signature = outcome.signature;
             std::cerr << "monkey: " << origin << " failed: " << outcome.what << " (" << signature
                       << ")" << std::endl;
             if (++counts[signature] == 1) {
-                findings.emplace(signature,
-                                 shrink(origin, actions, outcome, int(seed % 1000), budget));
+                findings.emplace(signature, shrink(origin, actions, outcome, seed, budget));
             }
         }
         const auto elapsed = std::chrono::duration_cast<std::chrono::minutes>(
@@ -270,6 +310,16 @@ class MonkeyPlayer : public PersonAtScreenTest {
         EXPECT_EQ(failures, 0) << summary.str();
     }
 
+    // The command line that plays `seed` again as this run played it, on this desktop and size.
+    static std::string ReplayCommand(int seed) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::error_code unknown;
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+        return "KORVASH_LONG_TESTS=1 KORVASH_MONKEY_SEED=" + std::to_string(seed) + " " +
+               (unknown ? std::string("test_app") : program.string()) + " --gtest_filter='" +
+               test->test_suite_name() + "." + test->name() + "'";
+    }
+
     int sessions = 0;
     std::size_t actionsPlayed = 0;
 };
@@ -278,7 +328,7 @@ class MonkeyPlayer : public PersonAtScreenTest {
 class Monkey : public MonkeyPlayer {};
 
 TEST_F(Monkey, SeededPlayersEndNoSessionInACrash) {
-    playSeeds(kShortSeeds);
+    playSeeds(kShortSeeds, kShortPlay);
 }
 
 TEST_F(Monkey, LongRunOfSeededPlayers) {
@@ -303,6 +353,20 @@ class MonkeyOnDesktop : public MonkeyPlayer, public ::testing::WithParamInterfac
     WindowManagerKind windowManagerKind() const override { return GetParam().kind; }
     support::ScreenSize screenSize() const override { return GetParam().size; }
     std::string place() const override { return GetParam().name + ": "; }
+
+    // openbox (through Xinerama, which the X server answers from the monitors) and i3 take
+    // the monitors xrandr defines within Xvfb's one output for their own; the other managers
+    // keep the output's, and so do their panels: xfwm4 and KWin hold a full-screen table at the
+    // output's size, marco and mutter put it below their panels across the output, whatever
+    // the player's monitors. Only where the manager follows them do the monitors change.
+    SeedPlay longPlay() const override {
+        constexpr Kind kFollowingTheMonitors[] = {Kind::Openbox, Kind::OpenboxTint2, Kind::I3,
+                                                  Kind::I3AsShipped};
+        if (std::find(std::begin(kFollowingTheMonitors), std::end(kFollowingTheMonitors),
+                      GetParam().kind) != std::end(kFollowingTheMonitors))
+            return kLongPlay;
+        return {kLongPlay.actions, monkey::MonitorChanges::LeftOut, kLongPlay.shrinkReplays};
+    }
 };
 
 // One seed a desktop and size, each a minute's play, each seed chosen for what it tries there:
@@ -312,7 +376,7 @@ class MonkeyOnDesktop : public MonkeyPlayer, public ::testing::WithParamInterfac
 // windows over the full-screen table clicked (i3).
 TEST_P(MonkeyOnDesktop, APlayerSeesTheGameRightAfterEveryAction) {
     const int seed = GetParam().seed;
-    playSeeds(std::span(&seed, 1));
+    playSeeds(std::span(&seed, 1), kShortPlay);
 }
 
 const Desktop kShortRun[] = {
@@ -340,12 +404,8 @@ class MonkeyLongRun : public MonkeyOnDesktop {
     }
 };
 
+// A seed or a recipe found in a long run replays on its desktop and size.
 TEST_P(MonkeyLongRun, NewSeedsOnTheDesktop) {
-    // A recipe found in a long run replays on its desktop and size.
-    if (const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE"); recipe && *recipe) {
-        playSeeds({});
-        return;
-    }
     playNewSeeds(std::chrono::minutes(EnvironmentNumber("KORVASH_MONKEY_MINUTES", 10)));
 }
 

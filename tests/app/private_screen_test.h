@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "support/temp_folder.h"
 #include "support/xvfb_server.h"
 #include "x_screen.h"
+#include "xrandr.h"
 
 namespace app_test {
 
@@ -98,15 +97,10 @@ class PersonAtScreenTest : public PrivateScreenTest {
 
     // Runs xrandr on the test's screen (the monitors it defines, as a player's settings do).
     void xrandr(const QStringList& arguments) {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
-        if (program.isEmpty())
-            GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
-        QProcess run;
-        run.setProcessEnvironment(ProgramEnvironment(xvfb->display(), folder()));
-        run.start(program, arguments);
-        ASSERT_TRUE(run.waitForFinished(10000) && run.exitCode() == 0)
-            << "xrandr " << arguments.join(' ').toStdString() << ": "
-            << run.readAllStandardError().toStdString();
+        const XrandrRun run = RunXrandr(xvfb->display(), folder(), arguments);
+        if (!run.installed) GTEST_SKIP() << "xrandr is not installed (package x11-xserver-utils)";
+        ASSERT_TRUE(run.succeeded)
+            << "xrandr " << arguments.join(' ').toStdString() << ": " << run.problem;
     }
 
     std::unique_ptr<XScreen> screen;

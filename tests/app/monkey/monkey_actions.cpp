@@ -150,6 +150,48 @@ std::optional<std::pair<int, int>> Pair(std::string_view text) {
     return std::pair{*x, *y};
 }
 
+std::string SizeText(const MonitorSize& size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::optional<MonitorSize> ParseSize(std::string_view text) {
+    const auto by = text.find('x');
+    if (by == std::string_view::npos) return std::nullopt;
+    const auto width = Number(text.substr(0, by));
+    const auto height = Number(text.substr(by + 1));
+    if (!width || !height || *width <= 0 || *height <= 0) return std::nullopt;
+    return MonitorSize{*width, *height};
+}
+
+// The monitors as the text names them, the primary one starred as xrandr stars it: "whole",
+// "*1366x768", "*1366x768 rest" or "1366x768 *rest".
+std::string LayoutText(const MonitorLayout& layout) {
+    if (const auto* corner = std::get_if<CornerMonitor>(&layout))
+        return "*" + SizeText(corner->size);
+    if (const auto* two = std::get_if<CornerAndRest>(&layout)) {
+        const bool restPrimary = two->primary == CornerAndRest::Primary::Rest;
+        return (restPrimary ? "" : "*") + SizeText(two->size) + (restPrimary ? " *rest" : " rest");
+    }
+    return "whole";
+}
+
+std::optional<MonitorLayout> ParseLayout(std::span<const std::string_view> words) {
+    if (words.size() == 1 && words[0] == "whole") return WholeScreen{};
+    if (words.empty() || words.size() > 2) return std::nullopt;
+    const bool cornerPrimary = words[0].starts_with('*');
+    const auto size = ParseSize(words[0].substr(cornerPrimary ? 1 : 0));
+    if (!size) return std::nullopt;
+    if (words.size() == 1) {
+        if (!cornerPrimary) return std::nullopt;
+        return CornerMonitor{*size};
+    }
+    if (words[1] == "rest" && cornerPrimary)
+        return CornerAndRest{*size, CornerAndRest::Primary::Corner};
+    if (words[1] == "*rest" && !cornerPrimary)
+        return CornerAndRest{*size, CornerAndRest::Primary::Rest};
+    return std::nullopt;
+}
+
 std::optional<Spot> ParseSpot(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text.front() == '#') {
@@ -176,11 +218,75 @@ std::string_view RestAfter(std::string_view line, std::string_view word) {
     return rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
 }
 
+// The monitors' sizes a player's settings offer, and the share of the steps a change of the
+// monitors comes before.
+constexpr std::array<MonitorSize, 4> kMonitorSizes{
+    {{800, 600}, {1024, 768}, {1366, 768}, {1600, 900}}};
+constexpr int kMonitorChangePercent = 3;
+
+// The monitors' changes a player meets, each from the monitors before it: a monitor resized or
+// back to the whole screen, a second one docked beside or undocked, the primary one switched.
+class MonitorChanger {
+  public:
+    // A stream of its own, apart from the other actions'.
+    explicit MonitorChanger(std::uint32_t seed) {
+        std::seed_seq seeds{seed, 0x6d6f6eu};
+        random_.seed(seeds);
+    }
+
+    std::optional<Monitors> next() {
+        if (below(100) >= kMonitorChangePercent) return std::nullopt;
+        layout_ = changed();
+        return Monitors{layout_};
+    }
+
+  private:
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    MonitorSize size() { return kMonitorSizes[std::size_t(below(int(kMonitorSizes.size())))]; }
+    MonitorSize otherSize(const MonitorSize& now) {
+        MonitorSize other = kMonitorSizes[std::size_t(below(int(kMonitorSizes.size()) - 1))];
+        return other == now ? kMonitorSizes.back() : other;
+    }
+    CornerAndRest::Primary primary() {
+        return below(2) == 0 ? CornerAndRest::Primary::Corner : CornerAndRest::Primary::Rest;
+    }
+
+    MonitorLayout changed() {
+        const int r = below(100);
+        if (const auto* corner = std::get_if<CornerMonitor>(&layout_)) {
+            if (r < 25) return WholeScreen{};
+            if (r < 50) return CornerMonitor{otherSize(corner->size)};
+            return CornerAndRest{corner->size, r < 75 ? CornerAndRest::Primary::Corner
+                                                      : CornerAndRest::Primary::Rest};
+        }
+        if (const auto* two = std::get_if<CornerAndRest>(&layout_)) {
+            if (r < 40) {
+                return CornerAndRest{two->size, two->primary == CornerAndRest::Primary::Corner
+                                                    ? CornerAndRest::Primary::Rest
+                                                    : CornerAndRest::Primary::Corner};
+            }
+            if (r < 70) return CornerMonitor{two->size};
+            return WholeScreen{};
+        }
+        const MonitorSize corner = size();
+        if (r < 50) return CornerMonitor{corner};
+        return CornerAndRest{corner, primary()};
+    }
+
+    std::mt19937 random_;
+    MonitorLayout layout_ = WholeScreen{};
+};
+
 class Generator {
   public:
-    explicit Generator(std::uint32_t seed) : random_(seed) {}
+    Generator(std::uint32_t seed, MonitorChanges monitors) : random_(seed) {
+        if (monitors == MonitorChanges::Among) monitors_.emplace(seed);
+    }
 
     void next(std::vector<Action>& actions) {
+        if (monitors_) {
+            if (auto change = monitors_->next()) actions.push_back(std::move(*change));
+        }
         const int kind = below(100);
         if (kind < 52) {
             actions.push_back(click());
@@ -264,6 +370,7 @@ class Generator {
     }
 
     std::mt19937 random_;
+    std::optional<MonitorChanger> monitors_;
 };
 
 }  // namespace
@@ -289,6 +396,9 @@ std::string ToText(const Action& action) {
             return "drag " + a.window + " " + std::to_string(a.x) + "," + std::to_string(a.y);
         }
         std::string operator()(const Say& a) const { return "say " + a.text; }
+        std::string operator()(const Monitors& a) const {
+            return "monitors " + LayoutText(a.layout);
+        }
     };
     return std::visit(Printer{}, action);
 }
@@ -327,6 +437,11 @@ std::optional<Action> ParseAction(std::string_view line) {
     }
     if (verb == "hall" && words.size() == 2 && HallMessageNumber(words[1]) != 0)
         return Hall{std::string(words[1])};
+    if (verb == "monitors") {
+        const auto layout = ParseLayout(std::span(words).subspan(1));
+        if (layout) return Monitors{*layout};
+        return std::nullopt;
+    }
     if (verb == "wait" && words.size() == 2) {
         const auto ms = Number(words[1]);
         if (ms && *ms >= 0) return Wait{*ms};
@@ -395,9 +510,9 @@ std::string OwnEndReason(const std::vector<std::string>& serverLog, bool hallWin
     return {};
 }
 
-std::vector<Action> GenerateActions(std::uint32_t seed, int count) {
+std::vector<Action> GenerateActions(std::uint32_t seed, int count, MonitorChanges monitors) {
     std::vector<Action> actions;
-    Generator generator(seed);
+    Generator generator(seed, monitors);
     while (int(actions.size()) < count) generator.next(actions);
     actions.resize(std::size_t(count));
     return actions;

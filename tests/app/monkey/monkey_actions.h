@@ -89,8 +89,35 @@ struct Wait {
     int ms = 0;
     bool operator==(const Wait&) const = default;
 };
+// The player's monitors change, as display settings or a docking station change them, within
+// the X screen (whose size the test fixes): the whole screen one monitor; one monitor of a
+// size at the screen's corner; or that one with a second monitor right of it over the rest of
+// the screen, either of them primary (a second monitor that comes or goes is a docking).
+struct WholeScreen {
+    bool operator==(const WholeScreen&) const = default;
+};
+struct MonitorSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const MonitorSize&) const = default;
+};
+struct CornerMonitor {
+    MonitorSize size;
+    bool operator==(const CornerMonitor&) const = default;
+};
+struct CornerAndRest {
+    enum class Primary { Corner, Rest };
+    MonitorSize size;  // the corner monitor's
+    Primary primary = Primary::Corner;
+    bool operator==(const CornerAndRest&) const = default;
+};
+using MonitorLayout = std::variant<WholeScreen, CornerMonitor, CornerAndRest>;
+struct Monitors {
+    MonitorLayout layout;
+    bool operator==(const Monitors&) const = default;
+};
 
-using Action = std::variant<Click, Key, Type, WindowManager, Hall, Wait, Drag, Say>;
+using Action = std::variant<Click, Key, Type, WindowManager, Hall, Wait, Drag, Say, Monitors>;
 
 // The one-line text of an action, and the action of such a line (nullopt when it is none).
 std::string ToText(const Action& action);
@@ -123,8 +150,12 @@ bool AsksToLeave(const Action& action, std::string_view hitWindow, bool exitDial
 // table server sends no departure naming the person, so that end never comes.)
 std::string OwnEndReason(const std::vector<std::string>& serverLog, bool hallWindowThere);
 
-// `count` actions from `seed`: the same seed always gives the same list.
-std::vector<Action> GenerateActions(std::uint32_t seed, int count);
+// `count` actions from `seed`: the same seed always gives the same list. The monitors' changes,
+// where they come among the actions, are drawn apart from the rest: with them or without, the
+// seed's other actions are the same, in the same order.
+enum class MonitorChanges { LeftOut, Among };
+std::vector<Action> GenerateActions(std::uint32_t seed, int count,
+                                    MonitorChanges monitors = MonitorChanges::LeftOut);
 
 // The known spots of a window with that caption, in the window's own pixels (a negative x
 // counts from the window's right edge), or on the table picture, at the full scale, wherever

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +26,7 @@ TEST(MonkeyActions, TheSameSeedGivesTheSameActionsAndAnotherSeedOthers) {
 
 // Every kind of action comes up, and a click aims mostly at the table and at known spots.
 TEST(MonkeyActions, ARunMixesEveryKindAndAimsMostlyAtKnownSpots) {
-    const auto actions = GenerateActions(1, 2000);
+    const auto actions = GenerateActions(1, 2000, MonitorChanges::Among);
     std::vector<int> kinds(std::variant_size_v<Action>);
     int clicks = 0;
     int onTable = 0;
@@ -43,7 +46,7 @@ TEST(MonkeyActions, ARunMixesEveryKindAndAimsMostlyAtKnownSpots) {
 
 // Whatever a run holds reads back from its text as the same actions.
 TEST(MonkeyActions, EveryGeneratedActionReadsBackFromItsText) {
-    for (const Action& action : GenerateActions(3, 1000)) {
+    for (const Action& action : GenerateActions(3, 1000, MonitorChanges::Among)) {
         const std::string text = ToText(action);
         EXPECT_EQ(ParseAction(text), std::optional<Action>(action)) << text;
     }
@@ -66,7 +69,11 @@ TEST(MonkeyActions, ARecipeReadsItsLinesAndSkipsCommentsAndBlankLines) {
         "hall HallMsgRelink\n"
         "wait 1500\n"
         "drag Korvash 400,150\n"
-        "say gg 12\n");
+        "say gg 12\n"
+        "monitors *1366x768\n"
+        "monitors *1024x768 rest\n"
+        "monitors 800x600 *rest\n"
+        "monitors whole\n");
     ASSERT_TRUE(recipe.has_value());
     EXPECT_EQ(recipe->tableSeed, 2);
     EXPECT_THAT(
@@ -77,7 +84,66 @@ TEST(MonkeyActions, ARecipeReadsItsLinesAndSkipsCommentsAndBlankLines) {
                     Action(WindowManager{Manage::Close, "退出", 0, 0}),
                     Action(WindowManager{Manage::Move, "Korvash", 10, 20}), Action(Key{"Alt_L+c"}),
                     Action(Type{"ni hao 88"}), Action(Hall{"HallMsgRelink"}), Action(Wait{1500}),
-                    Action(Drag{"Korvash", 400, 150}), Action(Say{"gg 12"})));
+                    Action(Drag{"Korvash", 400, 150}), Action(Say{"gg 12"}),
+                    Action(Monitors{CornerMonitor{{1366, 768}}}),
+                    Action(Monitors{CornerAndRest{{1024, 768}, CornerAndRest::Primary::Corner}}),
+                    Action(Monitors{CornerAndRest{{800, 600}, CornerAndRest::Primary::Rest}}),
+                    Action(Monitors{WholeScreen{}})));
+}
+
+// The seeds played before the monitors changed among the actions play what they played: the
+// monitors' changes come from a draw of their own, between the same other actions.
+TEST(MonkeyActions, TheMonitorsChangeBetweenTheSeedsOwnActions) {
+    const auto first = GenerateActions(668, 4);
+    EXPECT_THAT(first, ElementsAre(Action(Drag{"Korvash", 234, 331}),
+                                   Action(Click{Button::Left, "聊天", PointSpot{347, 743}}),
+                                   Action(Drag{"Korvash", 276, 513}),
+                                   Action(Click{Button::Left, "Korvash", NamedSpot{"退出"}})));
+    for (const std::uint32_t seed : {4u, 668u, 5803u, 123456789u}) {
+        const auto among = GenerateActions(seed, 400, MonitorChanges::Among);
+        std::vector<Action> others;
+        std::copy_if(
+            among.begin(), among.end(), std::back_inserter(others),
+            [](const Action& action) { return !std::holds_alternative<Monitors>(action); });
+        EXPECT_LT(others.size(), among.size()) << seed;
+        EXPECT_EQ(others, GenerateActions(seed, int(others.size()))) << seed;
+    }
+}
+
+// Over a long run every change a player meets comes, each from the monitors before it, and
+// rarely: the monitor resized or the whole screen again, a second one docked beside it or
+// taken away, the primary one switched.
+TEST(MonkeyActions, ALongRunChangesTheMonitorsEveryWayAPlayerMeetsThem) {
+    const auto actions = GenerateActions(9, 3000, MonitorChanges::Among);
+    MonitorLayout before = WholeScreen{};
+    std::map<std::string, int> changes;
+    int count = 0;
+    for (const Action& action : actions) {
+        const auto* monitors = std::get_if<Monitors>(&action);
+        if (!monitors) continue;
+        ++count;
+        const MonitorLayout& now = monitors->layout;
+        EXPECT_NE(now, before) << ToText(action) << " changes nothing";
+        const auto* twoBefore = std::get_if<CornerAndRest>(&before);
+        const auto* twoNow = std::get_if<CornerAndRest>(&now);
+        if (twoBefore && twoNow) {
+            EXPECT_EQ(twoNow->size, twoBefore->size) << ToText(action);
+            ++changes["primary switched"];
+        } else if (twoNow && std::holds_alternative<CornerMonitor>(before)) {
+            EXPECT_EQ(twoNow->size, std::get<CornerMonitor>(before).size) << ToText(action);
+            ++changes["docked"];
+        } else if (twoBefore && std::holds_alternative<CornerMonitor>(now)) {
+            EXPECT_EQ(std::get<CornerMonitor>(now).size, twoBefore->size) << ToText(action);
+            ++changes["undocked"];
+        } else if (!twoBefore && !twoNow) {
+            ++changes["resized"];
+        }
+        before = now;
+    }
+    for (const char* change : {"primary switched", "docked", "undocked", "resized"})
+        EXPECT_GT(changes[change], 3) << change;
+    EXPECT_GT(count * 100, int(actions.size()) * 1);
+    EXPECT_LT(count * 100, int(actions.size()) * 6);
 }
 
 struct BadLine {
@@ -119,7 +185,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"WaitNotANumber", "wait soon"}, BadLine{"NegativeWait", "wait -5"},
                     // After the first action, or without a number, a table line is none.
                     BadLine{"TableAfterAnAction", "table 4"}, BadLine{"TableWithoutSeed", "table"},
-                    BadLine{"TableNotANumber", "table x"}),
+                    BadLine{"TableNotANumber", "table x"},
+                    // The primary monitor is starred, one of them.
+                    BadLine{"MonitorsWithoutLayout", "monitors"},
+                    BadLine{"MonitorWithoutPrimary", "monitors 1366x768"},
+                    BadLine{"TwoPrimaryMonitors", "monitors *1366x768 *rest"},
+                    BadLine{"NoPrimaryOfTwo", "monitors 1366x768 rest"},
+                    BadLine{"MonitorWithoutHeight", "monitors *1366x"},
+                    BadLine{"EmptyMonitor", "monitors *0x768"},
+                    BadLine{"WholeScreenAndMore", "monitors whole rest"}),
     [](const testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 
 TEST(MonkeyActions, EveryNamedSpotOfARunIsAKnownSpotOfItsWindow) {
