@@ -3,13 +3,15 @@
 // on the bare felt. Every press takes the table and the hall off the screen within a moment and
 // they stay away; every restore brings the table back over the desktop's panels with the keys;
 // no window the game keeps hidden (the illegal-play notice that 隐藏 loads to read) is ever
-// mapped. Under i3, which minimises nothing, the table goes to the scratchpad and comes back
-// with i3's own key for it.
+// mapped. A table that came up full-screen comes back full-screen. Under i3, which minimises
+// nothing, the table goes to the scratchpad and comes back with i3's own key for it, or as a
+// taskbar activates it (i3 shows a window from the scratchpad when asked to activate it).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -74,6 +76,11 @@ class BossKey : public TableDesktop, public ::testing::WithParamInterface<Deskto
         return false;
     }
     bool hallShown() const { return window(kHallCaption) != 0; }
+    // Whether the window manager keeps the table in its full-screen state.
+    bool tableFullScreen() const {
+        const auto states = screen->statesOf(tableWindow);
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") > 0;
+    }
 
     void press(int count) {
         const bool sent = GetParam().press == Press::KeySentByAnotherProgram;
@@ -131,6 +138,10 @@ class BossKey : public TableDesktop, public ::testing::WithParamInterface<Deskto
         // Down again a moment later, the table was taken for still minimised.
         EXPECT_FALSE(waitUntil([&] { return table() == 0; }, 1500ms))
             << "the restored table went down again";
+        if (cameUpFullScreen) {
+            EXPECT_TRUE(waitUntil([&] { return tableFullScreen(); }))
+                << "the restored table is not full-screen";
+        }
         EXPECT_FALSE(hiddenNoticeMapped()) << "the hidden notice is mapped over the table";
     }
 
@@ -138,6 +149,7 @@ class BossKey : public TableDesktop, public ::testing::WithParamInterface<Deskto
     std::vector<QRect> strips;
     QImage desktop;
     bool fillsTheScreen = false;
+    bool cameUpFullScreen = false;
 };
 
 TEST_P(BossKey, TakesTheTableAwayEveryTimeAndTheRestoreBringsItBack) {
@@ -146,6 +158,8 @@ TEST_P(BossKey, TakesTheTableAwayEveryTimeAndTheRestoreBringsItBack) {
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     tableWindow = table();
     fillsTheScreen = screen->placeOf(tableWindow).value_or(QRect()).size() == screen->size();
+    // A borderless table its monitor's size takes the full-screen state as it comes up.
+    cameUpFullScreen = fillsTheScreen && waitUntil([&] { return tableFullScreen(); }, 3s);
     for (int count = 0; count < 6; ++count) {
         ASSERT_NO_FATAL_FAILURE(press(count));
         ASSERT_NO_FATAL_FAILURE(restore(count));
@@ -169,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         Desktop{"kwin_1366x768", Kind::KWin, {1366, 768}, Restore::TaskList},
         Desktop{"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}, Restore::Scratchpad, false},
         Desktop{"i3bar_1920x1080", Kind::I3AsShipped, {1920, 1080}, Restore::Scratchpad, false},
+        Desktop{"i3bar_1024x768_BroughtBackFromTaskbar",
+                Kind::I3AsShipped,
+                {1024, 768},
+                Restore::TaskList,
+                false},
         Desktop{"openbox_1024x768_F1SentByAnotherProgram",
                 Kind::Openbox,
                 {1024, 768},

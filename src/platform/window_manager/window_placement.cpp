@@ -63,9 +63,15 @@ bool WindowPlacement::answerReportedPlace(QPoint at) {
         i3Placing_.reset();
         return false;
     }
-    // Asked again once the report is handled, as a move of the shown window.
+    // Asked again once the report is handled, as a move of the shown window. Not of one that
+    // took the full-screen state meanwhile (the table asks for it again as it gets the keys
+    // back, after i3 ended it to give them to another window or to take the table to its
+    // scratchpad): the manager places a full-screen window over its monitor itself, and the
+    // toolkit ends the full-screen state of a window it moves, whichever came first.
     scheduler_.post([this, alive = std::weak_ptr(alive_), at = i3Placing_->at] {
-        if (!alive.expired() && window_.isVisible()) window_.move(at);
+        if (alive.expired() || !window_.isVisible()) return;
+        if (window_.windowState() & Qt::WindowFullScreen) return;
+        window_.move(at);
     });
     return true;
 }
