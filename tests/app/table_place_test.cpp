@@ -2,8 +2,9 @@
 // table the player moved by its caption stays there while windows come and go on the desktop
 // (the score sheet, a bubble, another program's window, the taskbar's list changing with them)
 // and while a panel goes, and comes whole onto the primary monitor where that monitor changes
-// under it; and each seat's bubble stands by its seat on the table picture, whatever layout the
-// monitor and its panels give the table.
+// under it; the table that fills the primary monitor stays full-screen over the panel as that
+// monitor changes size; and each seat's bubble stands by its seat on the table picture, whatever
+// layout the monitor and its panels give the table.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop_panel.h"
@@ -158,6 +160,88 @@ TEST_F(MovedTable, StaysWhereThePlayerLeftItTillTheMonitorNoLongerHoldsIt) {
     // Once the client has read the table's new size, and drawn it there.
     EXPECT_TRUE(clientCaughtUp()) << "the client does not answer";
     saveScreen("moved-table-onto-the-smaller-monitor.png", screen->settledGrab());
+}
+
+// ---- The full-screen table as the primary monitor changes size --------------------------
+
+// A 1366 x 768 screen whose primary monitor xrandr makes 1024 x 768 at its corner, and then
+// the whole screen again: openbox sizes a full-screen window to that monitor (xfwm4 and KWin
+// hold it at the output's size), and tint2, in the layer above the others, spans the screen's
+// bottom edge (it follows the output, not the monitor), beneath the full-screen table alone.
+class FullScreenTable : public TableBesideAPanel {
+  protected:
+    support::ScreenSize screenSize() const override { return {1366, 768}; }
+
+    QRect tablePlace() const { return screen->placeOf(table()).value_or(QRect()); }
+
+    bool fullScreen() const {
+        const auto states = screen->statesOf(table());
+        return std::count(states.begin(), states.end(), "_NET_WM_STATE_FULLSCREEN") > 0;
+    }
+
+    // The windows of other programs (the panel) stacked over the table where they overlap it.
+    std::vector<std::string> overTheTable() const {
+        std::vector<std::string> over;
+        const unsigned long tableWindow = table();
+        const QRect place = tablePlace();
+        bool aboveTable = false;
+        for (const auto& shown : screen->shownStack()) {
+            if (shown.id == tableWindow) {
+                aboveTable = true;
+            } else if (aboveTable && shown.pid != hall.clientPid && shown.place.intersects(place)) {
+                over.push_back(shown.program.toStdString());
+            }
+        }
+        return over;
+    }
+
+    // The primary monitor becomes one of `size` at the screen's corner, in place of the one
+    // before it (which holds the output), as the display settings change it.
+    void setPrimaryMonitor(QSize size) {
+        const QString geometry = QStringLiteral("%1/%2x%3/%4+0+0")
+                                     .arg(size.width())
+                                     .arg(size.width() * 254 / 960)
+                                     .arg(size.height())
+                                     .arg(size.height() * 254 / 960);
+        QStringList change{"--setmonitor", "*TABLE", geometry, "screen"};
+        if (std::exchange(monitorDefined, true))
+            change = QStringList{"--delmonitor", "TABLE"} + change;
+        ASSERT_NO_FATAL_FAILURE(xrandr(change));
+    }
+
+    // The table fills the primary monitor of `size`, full-screen, with its rows over the panel.
+    void expectFillsTheMonitorOf(QSize size) {
+        const QRect monitor(QPoint(0, 0), size);
+        const std::string on = " on a " + std::to_string(size.width()) + "x" +
+                               std::to_string(size.height()) + " monitor";
+        waitUntil(
+            [&] { return tablePlace() == monitor && fullScreen() && overTheTable().empty(); });
+        EXPECT_EQ(tablePlace(), monitor) << "the table lies at " << Describe(tablePlace()) << on;
+        EXPECT_TRUE(fullScreen()) << "the table that fills the monitor is not full-screen" << on;
+        const std::vector<std::string> over = overTheTable();
+        EXPECT_TRUE(over.empty()) << over.front() << " lies over the table's rows" << on;
+        saveScreen("full-screen-table-" + std::to_string(size.width()) + "x" +
+                   std::to_string(size.height()) + ".png");
+    }
+
+    bool monitorDefined = false;
+};
+
+// The table comes up full-screen on a 1024 x 768 monitor; that monitor becomes a 1366 x 768
+// one (its panel leaves less than the table's own height) and back: each time the client
+// resizes its full-screen window, and the toolkit asks the window manager to end the state as
+// it does.
+TEST_F(FullScreenTable, StaysFullScreenOverThePanelAsThePrimaryMonitorChangesSize) {
+    ASSERT_NO_FATAL_FAILURE(setPrimaryMonitor({1024, 768}));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(startPanel({Edge::Bottom, 30}));
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    ASSERT_NO_FATAL_FAILURE(expectFillsTheMonitorOf({1024, 768}));
+    for (const QSize monitor : {QSize(1366, 768), QSize(1024, 768)}) {
+        ASSERT_NO_FATAL_FAILURE(setPrimaryMonitor(monitor));
+        ASSERT_NO_FATAL_FAILURE(expectFillsTheMonitorOf(monitor));
+    }
 }
 
 // ---- Each seat's bubble by its seat, in each layout ---------------------------------------

@@ -198,8 +198,12 @@ void FormView::formChanged() {
     setWindowTitle(form_.caption());
     applyFlags();
     const QRect place = screenPlaceOf(form_);
+    // Qt's X11 plug-in asks the window manager to end a window's full-screen state at each
+    // change of its place or size the program makes, and the toolkit's own state forgets it.
+    const bool heldFullScreen = windowState() & Qt::WindowFullScreen;
     if (!managed_.placement().movedByManagerAlone()) move(place.topLeft());
     managed_.setSize(place.size());
+    const bool fullScreenEndedByResize = heldFullScreen && !(windowState() & Qt::WindowFullScreen);
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
     } else {
@@ -236,7 +240,7 @@ void FormView::formChanged() {
         if (!mapped && isVisible()) managed_.unmap();
         // Not yet on the screen, it comes up there as shown anew.
         if (!mapPending_) shownInModel_ = form_.visible();
-        applyWindowState();
+        applyWindowState(fullScreenEndedByResize);
         if (isVisible()) applyStacking(false);
         if (isVisible()) managed_.placement().placedAt(place.topLeft());
     }
@@ -271,9 +275,14 @@ void FormView::mapOnceHandled() {
     });
 }
 
-void FormView::applyWindowState() {
+void FormView::applyWindowState(bool fullScreenEndedByResize) {
     const bool fullScreen = form_.borderless() && fillsItsMonitor(geometry());
-    if (appliedState_ == form_.windowState() && appliedFullScreen_ == fullScreen) return;
+    // A full-screen table laid out anew for a monitor of another size (1024 x 768, then
+    // 1366 x 768) stays full-screen: it asks for the state again.
+    const bool askedAgain = fullScreen && fullScreenEndedByResize;
+    if (appliedState_ == form_.windowState() && appliedFullScreen_ == fullScreen && !askedAgain) {
+        return;
+    }
     const bool wasMinimised = appliedState_ == WindowState::Minimized;
     const bool restoredByProgram = wasMinimised && form_.windowState() != WindowState::Minimized &&
                                    nativeStacking_ && isVisible() && !form_.neverTakesKeys() &&

@@ -92,8 +92,8 @@ class FormView final : public QWidget, public FormObserver {
     // which other programs know the window by from load to unload.
     void applyFlags();
     // The model's window state, where it changed since last applied or heard from the window
-    // system.
-    void applyWindowState();
+    // system, or where the view's own move or resize just ended the full-screen state.
+    void applyWindowState(bool fullScreenEndedByResize);
     // Topmost through the window manager's state: before a map always, else when it changed.
     void applyStacking(bool beforeMap);
     // The native window this one belongs to on the screen (0: none). A window that stays above
