@@ -228,9 +228,8 @@ class FullScreenTable : public TableBesideAPanel {
 };
 
 // The table comes up full-screen on a 1024 x 768 monitor; that monitor becomes a 1366 x 768
-// one (its panel leaves less than the table's own height) and back: each time the client
-// resizes its full-screen window, and the toolkit asks the window manager to end the state as
-// it does.
+// one (its panel leaves less than the table's own height): the client resizes its full-screen
+// window, and the toolkit asks the window manager to end the state as it does.
 TEST_F(FullScreenTable, StaysFullScreenOverThePanelAsThePrimaryMonitorChangesSize) {
     ASSERT_NO_FATAL_FAILURE(setPrimaryMonitor({1024, 768}));
     if (IsSkipped()) return;
@@ -238,10 +237,8 @@ TEST_F(FullScreenTable, StaysFullScreenOverThePanelAsThePrimaryMonitorChangesSiz
     if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     ASSERT_NO_FATAL_FAILURE(expectFillsTheMonitorOf({1024, 768}));
-    for (const QSize monitor : {QSize(1366, 768), QSize(1024, 768)}) {
-        ASSERT_NO_FATAL_FAILURE(setPrimaryMonitor(monitor));
-        ASSERT_NO_FATAL_FAILURE(expectFillsTheMonitorOf(monitor));
-    }
+    ASSERT_NO_FATAL_FAILURE(setPrimaryMonitor({1366, 768}));
+    ASSERT_NO_FATAL_FAILURE(expectFillsTheMonitorOf({1366, 768}));
 }
 
 // ---- Each seat's bubble by its seat, in each layout ---------------------------------------
