@@ -232,17 +232,17 @@ class MonkeyPlayer : public PersonAtScreenTest {
             ASSERT_TRUE(parsed.has_value()) << recipe << ":" << badLine << ": not an action";
             // A recipe replays at the table it was found at.
             runs.push_back({std::string("recipe ") + recipe, parsed->tableSeed, parsed->actions});
-        } else if (std::getenv("KORVASH_MONKEY_SEED")) {
-            const int seed = EnvironmentNumber("KORVASH_MONKEY_SEED", 0);
-            runs.push_back(
-                {"seed " + std::to_string(seed), seed,
-                 monkey::GenerateActions(std::uint32_t(seed), count, seedPlay.monitors)});
         } else {
             // The table server deals by the seed too, so a seed replays its table as well.
-            for (const int seed : seeds) {
+            const auto addSeed = [&](int seed) {
                 runs.push_back(
                     {"seed " + std::to_string(seed), seed,
                      monkey::GenerateActions(std::uint32_t(seed), count, seedPlay.monitors)});
+            };
+            if (std::getenv("KORVASH_MONKEY_SEED")) {
+                addSeed(EnvironmentNumber("KORVASH_MONKEY_SEED", 0));
+            } else {
+                for (const int seed : seeds) addSeed(seed);
             }
         }
         std::set<std::string> shrunk;
