@@ -294,7 +294,9 @@ void FormView::applyWindowState(bool fullScreenEndedByResize) {
                 if (view && !view->retired_) view->restoredByManager();
             });
         } else if (appliedState_ != WindowState::Minimized && wasMinimised) {
-            managed_.restoreFromScratchpad();
+            managed_.restoreFromScratchpad([view = QPointer<FormView>(this)] {
+                if (view && !view->retired_) view->fullScreenAgainFromScratchpad();
+            });
         }
     }
     appliedFullScreen_ = fullScreen;
@@ -339,6 +341,15 @@ void FormView::askFullScreenAgain() {
     if (!endedByManager) setWindowState(windowState() & ~Qt::WindowFullScreen);
     setWindowState(windowState() | Qt::WindowFullScreen);
     syncing_ = wasSyncing;
+}
+
+void FormView::fullScreenAgainFromScratchpad() {
+    if (!appliedFullScreen_ || appliedState_ == WindowState::Minimized) return;
+    // i3 ends the state of a window it takes to the scratchpad, and may end it again as it
+    // shows it: the toolkit's request, which went as the show was asked, can reach it first and
+    // be lost. Asked once the show is done, and only added: a request to end it first would
+    // have i3 float the window where it likes meanwhile.
+    managed_.askFullScreen();
 }
 
 void FormView::applyFlags() {
@@ -652,9 +663,17 @@ void FormView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && onScreen_) onScreen_->placeChanged();
     if (event->type() != QEvent::WindowStateChange || !followVisibility_) return;
+    const auto oldState = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    const bool fullScreenEnded =
+        (oldState & Qt::WindowFullScreen) && !(windowState() & Qt::WindowFullScreen);
+    // Ended by the manager, not asked (the table it shows still fills its monitor): it stays
+    // in its place meanwhile, where the game's windows over it are placed.
+    if (fullScreenEnded && !syncing_ && appliedFullScreen_ && isVisible() &&
+        appliedState_ != WindowState::Minimized) {
+        managed_.placement().fullScreenEndedByManager(screenPlaceOf(form_).topLeft());
+    }
     const bool minimised = windowState() & Qt::WindowMinimized;
-    const bool wasMinimised =
-        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    const bool wasMinimised = oldState & Qt::WindowMinimized;
     if (nativeStacking_ && minimised != wasMinimised && form_.forms().mainForm() == &form_) {
         followOwnersMinimise(minimised);
         // The windows that came up meanwhile come back over the main window with it: the

@@ -135,6 +135,9 @@ class FormView final : public QWidget, public FormObserver {
     // Asks the full-screen state again as the window becomes active, where the window manager
     // ended it while another window was active, or took it without the keys beneath the panels.
     void askFullScreenAgain();
+    // Asks the full-screen state again once the window manager has shown the window the program
+    // restored from its scratchpad.
+    void fullScreenAgainFromScratchpad();
     // A full-screen main window stays above the other windows while the program has the keys,
     // where the window manager would otherwise put it beneath the desktop's panels as soon as
     // a window it owns has them (xfwm4): asked as it has the keys itself, the only time xfwm4

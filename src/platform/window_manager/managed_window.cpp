@@ -1,5 +1,7 @@
 #include "platform/window_manager/managed_window.h"
 
+#include "platform/window_manager/window_states.h"
+
 namespace window_manager {
 
 ManagedWindow::ManagedWindow(QWidget& window, platform::Scheduler& scheduler)
@@ -9,6 +11,10 @@ ManagedWindow::ManagedWindow(QWidget& window, platform::Scheduler& scheduler)
       arrival_(window),
       minimise_(window, scheduler, placement_, arrival_),
       activation_(window) {}
+
+void ManagedWindow::askFullScreen() {
+    setWindowManagerStates(window_, {"_NET_WM_STATE_FULLSCREEN"}, true);
+}
 
 void ManagedWindow::setSize(QSize size) {
     if (window_.isVisible() && window_.size() != size) {

@@ -67,7 +67,12 @@ class ManagedWindow {
     void minimiseToScratchpad(std::function<void()> refused) {
         minimise_.minimiseToScratchpad(std::move(refused));
     }
-    void restoreFromScratchpad() { minimise_.restoreFromScratchpad(); }
+    void restoreFromScratchpad(std::function<void()> shown) {
+        minimise_.restoreFromScratchpad(std::move(shown));
+    }
+    // Asks the manager for the full-screen state whatever the toolkit last heard of it: the
+    // toolkit asks nothing for a state it takes the window to have already.
+    void askFullScreen();
     bool takeBroughtBack() { return minimise_.takeBroughtBack(); }
     bool minimisedByManager() const { return minimise_.minimisedByManager(); }
 

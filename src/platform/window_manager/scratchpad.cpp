@@ -83,18 +83,21 @@ void Scratchpad::sendAway(quintptr window, std::function<void()> refused) {
                  return;
              }
              state_ = State::Away;
-             if (std::exchange(backWhenAnswered_, false)) bringBack(window);
+             if (std::exchange(backWhenAnswered_, false)) bringBack(window, std::move(whenBack_));
          });
 }
 
-void Scratchpad::bringBack(quintptr window) {
+void Scratchpad::bringBack(quintptr window, std::function<void()> shown) {
     if (state_ == State::Sending) {
         backWhenAnswered_ = true;
+        whenBack_ = std::move(shown);
         return;
     }
     if (state_ != State::Away) return;
     state_ = State::Shown;
-    tell(criteriaFor(window) + "scratchpad show", [](bool) {});
+    tell(criteriaFor(window) + "scratchpad show", [this, shown = std::move(shown)](bool succeeded) {
+        if (succeeded && shown) shown();
+    });
 }
 
 bool Scratchpad::broughtBackBy(const void* xcbEvent, quintptr window) {

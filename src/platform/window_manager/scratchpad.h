@@ -43,8 +43,9 @@ class Scratchpad {
     // answer, a refusal), `refused` runs: the window still shows.
     void sendAway(quintptr window, std::function<void()> refused);
     // Shows the window again, where the program sent it away (showing the scratchpad toggles:
-    // a window that shows would go).
-    void bringBack(quintptr window);
+    // a window that shows would go); `shown` runs once the manager has shown it (not at all
+    // where the scratchpad is dropped first).
+    void bringBack(quintptr window, std::function<void()> shown = {});
     // Sent away (or on its way), and not brought back since.
     bool away() const { return state_ != State::Shown; }
     // Whether the X event (an xcb_generic_event_t of the window's) tells that the player brought
@@ -63,6 +64,7 @@ class Scratchpad {
     State state_ = State::Shown;
     // The program brought the window back before the manager answered its going.
     bool backWhenAnswered_ = false;
+    std::function<void()> whenBack_;
     // The window lost the keys since it was sent away: a later gain of them is its coming back.
     bool keysLeftSinceSent_ = false;
 };

@@ -46,9 +46,9 @@ void WindowMinimise::minimiseToScratchpad(std::function<void()> refused) {
     scratchpad_.sendAway(window_.winId(), std::move(refused));
 }
 
-void WindowMinimise::restoreFromScratchpad() {
+void WindowMinimise::restoreFromScratchpad(std::function<void()> shown) {
     if (!scratchpad_.away()) return;
-    scratchpad_.bringBack(window_.winId());
+    scratchpad_.bringBack(window_.winId(), std::move(shown));
     // The manager shows it where it likes (i3 in the middle of the screen): placed anew.
     placement_.managerPlaces();
 }

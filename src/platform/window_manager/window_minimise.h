@@ -50,7 +50,8 @@ class WindowMinimise {
     // restore of a shown window: it goes to the manager's scratchpad and comes back from it.
     // Where the manager does not take it, `refused` runs: the window still shows.
     void minimiseToScratchpad(std::function<void()> refused);
-    void restoreFromScratchpad();
+    // `shown` runs once the manager has shown the window again.
+    void restoreFromScratchpad(std::function<void()> shown);
     // Whether the X event (an xcb_generic_event_t of the window's) tells that the player brought
     // the window back from the scratchpad.
     bool broughtBackBy(const void* xcbEvent);

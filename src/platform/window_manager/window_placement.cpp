@@ -38,6 +38,12 @@ void WindowPlacement::resized(bool byManager) {
     }
 }
 
+void WindowPlacement::fullScreenEndedByManager(QPoint at) {
+    if (!toolkitManagerWays().isI3()) return;
+    placeTold_ = at;
+    i3Placing_ = I3Placing{at, 3};
+}
+
 void WindowPlacement::placeBeforeMap(QPoint at, std::function<void()> mapNow) {
     // Asked before the window's id, which makes the native window: off sway it is made by the
     // map, with the flags and the size the view gave it by then.

@@ -41,6 +41,10 @@ class WindowPlacement {
     // a window the program resizes where it was; one the manager resized (`byManager`) it
     // places anew as it takes the program's size back.
     void resized(bool byManager);
+    // The manager ended the full-screen state of the window at `at` (i3 as it gives another
+    // window the keys) and floats it where it likes meanwhile, centred over the room its bar
+    // leaves: it is asked back to its place as it reports i3's.
+    void fullScreenEndedByManager(QPoint at);
 
   private:
     QWidget& window_;

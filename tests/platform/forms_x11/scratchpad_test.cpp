@@ -55,12 +55,16 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ScratchpadShow : public ::testing::TestWithParam<Case> {
+// A scratchpad over a stand-in compositor's socket, on virtual time.
+template <typename Param>
+class ScratchpadOverASocket : public ::testing::TestWithParam<Param> {
   protected:
     ShortFolder folder;
     std::string path = (folder.path() / "sway.sock").string();
     Scheduler scheduler{Scheduler::Mode::Virtual};
 };
+
+class ScratchpadShow : public ScratchpadOverASocket<Case> {};
 
 TEST_P(ScratchpadShow, BringsTheWindowBackOnlyOnceItHasLeftWithTheKeys) {
     ASSERT_FALSE(folder.path().empty());
@@ -95,6 +99,55 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"KeysLeftToAGrabAndBackBeforeTheAnswer", {kOutToAGrab, kIn}, {}, false},
                       Case{"PointerPassingOnceAway", {kOut}, {kInByThePointer}, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The program's own bring-back: what must wait for the window to show again (the full-screen
+// state, which i3 ends as it takes the window and shows it) runs once the manager has answered
+// the show, also for a bring-back asked before the going was answered, and never for a show the
+// manager refused.
+struct BringBackCase {
+    const char* name;
+    bool beforeTheGoingIsAnswered;
+    Answer showAnswer;
+    bool shownRuns;
+};
+
+void PrintTo(const BringBackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScratchpadBringBack : public ScratchpadOverASocket<BringBackCase> {};
+
+TEST_P(ScratchpadBringBack, TellsOfTheShowOnlyOnceTheManagerHasShownTheWindow) {
+    ASSERT_FALSE(folder.path().empty());
+    StandInCompositor compositor(path);
+    ASSERT_TRUE(compositor.bound());
+    compositor.answerInTurn({kSucceeded, GetParam().showAnswer});
+    Scratchpad scratchpad(scheduler, path);
+    scratchpad.sendAway(kWindow, [] {});
+    bool shown = false;
+    const auto bringBack = [&] { scratchpad.bringBack(kWindow, [&] { shown = true; }); };
+    if (GetParam().beforeTheGoingIsAnswered) bringBack();
+    ASSERT_TRUE(scheduler.pumpRealIo([&] { return compositor.answered(1); }, 20s));
+    scheduler.advance(1);
+    if (!GetParam().beforeTheGoingIsAnswered) bringBack();
+    EXPECT_FALSE(shown) << "told before the manager answered the show";
+    ASSERT_TRUE(scheduler.pumpRealIo([&] { return compositor.answered(2); }, 20s));
+    scheduler.advance(Scratchpad::kAnswerLimit.count());
+    EXPECT_EQ(shown, GetParam().shownRuns);
+    EXPECT_FALSE(scratchpad.away());
+    ASSERT_EQ(compositor.received().size(), 2u);
+    EXPECT_EQ(compositor.received()[1],
+              CommandMessage("[id=" + std::to_string(kWindow) + "] scratchpad show"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, ScratchpadBringBack,
+    ::testing::Values(BringBackCase{"OnceAway", false, kSucceeded, true},
+                      BringBackCase{"BeforeTheGoingWasAnswered", true, kSucceeded, true},
+                      BringBackCase{"RefusedByTheManager", false, kFailed, false}),
+    [](const ::testing::TestParamInfo<BringBackCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace forms_x11_test
