@@ -53,6 +53,10 @@ const QPoint kChatLine(437, 748);
 // dialogs hold them till they are answered); the information card is known by its size.
 constexpr std::string_view kWindowsBesideTheChatLine[] = {"speakbox", "战绩板", "英雄榜", "聊天",
                                                           "快捷短语"};
+bool LeavesTheChatLine(std::string_view caption) {
+    return std::find(std::begin(kWindowsBesideTheChatLine), std::end(kWindowsBesideTheChatLine),
+                     caption) != std::end(kWindowsBesideTheChatLine);
+}
 // The history never takes the keys: it belongs to the table only until the table is next
 // activated, and the table then goes over it, as on Windows.
 constexpr std::string_view kHistory = "英雄榜";
@@ -123,12 +127,7 @@ bool MonkeySession::start(std::string& problem) {
     ++starts_;
     askedToLeave_ = false;
     programFolder_ = folder_ / ("start-" + std::to_string(starts_));
-    // KORVASH_MONKEY_CLIENT plays another build of the client (an older one, to see a rule
-    // catch what it did).
-    const char* otherClient = std::getenv("KORVASH_MONKEY_CLIENT");
-    PrepareProgramFolder(programFolder_, otherClient && *otherClient
-                                             ? std::filesystem::path(otherClient)
-                                             : std::filesystem::path(KORVASH_EXE));
+    PrepareProgramFolder(programFolder_);
     // The player's quick phrases, which say a line and bring up the player's own bubble.
     std::ofstream(ProgramIn(programFolder_).parent_path() / "chat.txt")
         << "[chat]\r\nnum=3\r\n1=hi\r\n2=gg\r\n3=ok\r\n";
@@ -238,12 +237,14 @@ bool MonkeySession::settle(std::size_t index, MonkeyOutcome& outcome) {
         const QDeadlineTimer deadline(kSettleLimit);
         for (;;) {
             const monkey::Look seen = look();
+            followTheKeysBack(seen);
             auto now = monkey::Breaches(seen, expected_);
             if (now.empty()) {
                 if (!keptSince) keptSince = std::chrono::steady_clock::now();
                 if (std::chrono::steady_clock::now() - *keptSince >= kSteady) {
                     monkey::Follow(expected_, seen);
                     expected_.tableRestored = false;
+                    expected_.scoreSheetFromTheHistory = false;
                     expected_.bossKeyPressed = false;
                     expected_.backFromTheBossKey = false;
                     return true;
@@ -287,6 +288,7 @@ void MonkeySession::lookWhileWaiting(std::chrono::milliseconds wait) {
     std::map<std::string_view, std::chrono::steady_clock::time_point> brokenSince;
     while (!deadline.hasExpired() && !actionBreach_) {
         const monkey::Look seen = look();
+        followTheKeysBack(seen);
         const auto breaches = monkey::Breaches(seen, expected_);
         const auto now = std::chrono::steady_clock::now();
         std::erase_if(brokenSince, [&](const auto& broken) {
@@ -400,10 +402,16 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
     const bool exitDialogShown = target(std::string(monkey::kExitDialog), true).has_value();
     // The windows up as the player may bring the table forward over them.
     const std::vector<unsigned long> plainWindows = plainWindowsUp();
+    // Another window of the game held the keys: when they come back to the table (that window
+    // answered or shut), the table is activated and goes over the plain windows up now.
+    const unsigned long holder = screen_.keysHolder();
+    const bool keysWithAnotherGameWindow =
+        holder != 0 && holder != tableWindow() && screen_.pidOf(holder) == table_.hall.clientPid;
     const BeforeAction before{target(std::string(monkey::kTableWindow), true).has_value() &&
                                   screen_.keysHolder() == tableWindow(),
                               hallMinimised()};
     std::string hitWindow;
+    clickLandedOn_.clear();
     std::string resolved = carryOut(action, hitWindow);
     expectFrom(action, hitWindow, resolved, before);
     const bool tableForward =
@@ -413,6 +421,12 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
          (std::holds_alternative<monkey::WindowManager>(action) &&
           std::get<monkey::WindowManager>(action).request == monkey::Manage::Activate));
     if (tableForward) expected_.coveredByTheTable.insert(plainWindows.begin(), plainWindows.end());
+    // So too where the player clicked a dialog of the game, which takes them as it is clicked.
+    const bool dialogClicked = std::holds_alternative<monkey::Click>(action) &&
+                               !hitWindow.empty() && hitWindow != monkey::kTableWindow &&
+                               !LeavesTheChatLine(hitWindow);
+    coveredWhenTheKeysComeBack_ =
+        keysWithAnotherGameWindow || dialogClicked ? plainWindows : std::vector<unsigned long>{};
     const bool leaves = monkey::AsksToLeave(action, hitWindow, exitDialogShown);
     askedToLeave_ = askedToLeave_ || leaves;
     if (leaves) expected_.leftTheTable = true;
@@ -435,6 +449,8 @@ void MonkeySession::expectFrom(const monkey::Action& action, const std::string& 
     } else if (click && onTheTable) {
         expected_.playTried = true;
     }
+    if (click && click->button == monkey::Button::Double && clickLandedOn_ == kHistory)
+        expected_.scoreSheetFromTheHistory = true;
     if (expected_.tableRestored && expected_.awayByTheBossKey) {
         expected_.backFromTheBossKey = true;
         expected_.hallMinimisedBeforeTheRestore = before.hallMinimised;
@@ -450,6 +466,21 @@ void MonkeySession::expectFrom(const monkey::Action& action, const std::string& 
 int MonkeySession::hallMinimised() {
     table_.readOutput();
     return int(table_.hall.output.count(QStringLiteral("received system command: minimise")));
+}
+
+void MonkeySession::followTheKeysBack(const monkey::Look& seen) {
+    if (coveredWhenTheKeysComeBack_.empty() || seen.keys != monkey::Keys::Table) return;
+    expected_.coveredByTheTable.insert(coveredWhenTheKeysComeBack_.begin(),
+                                       coveredWhenTheKeysComeBack_.end());
+    coveredWhenTheKeysComeBack_.clear();
+}
+
+std::string MonkeySession::captionAt(QPoint point) const {
+    std::string caption;
+    for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {  // bottom to top
+        if (shown.shown && shown.place.contains(point)) caption = shown.caption.toStdString();
+    }
+    return caption;
 }
 
 std::vector<unsigned long> MonkeySession::plainWindowsUp() const {
@@ -497,6 +528,7 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
         at.setX(std::clamp(at.x(), 0, std::max(0, size.width() - 1)));
         at.setY(std::clamp(at.y(), 0, std::max(0, size.height() - 1)));
         const QPoint onScreen = window->place.topLeft() + at;
+        clickLandedOn_ = captionAt(onScreen);
         switch (click->button) {
             case monkey::Button::Left:
                 screen_.click(onScreen);
@@ -683,9 +715,7 @@ std::string MonkeySession::say(const std::string& text) {
         if (!shown.shown || shown.id == table->id) continue;
         const std::string caption = shown.caption.toStdString();
         const bool beside =
-            std::find(std::begin(kWindowsBesideTheChatLine), std::end(kWindowsBesideTheChatLine),
-                      caption) != std::end(kWindowsBesideTheChatLine) ||
-            shown.place.size() == monkey::kInformationCardSize;
+            LeavesTheChatLine(caption) || shown.place.size() == monkey::kInformationCardSize;
         if (!beside) return "skipped: " + caption + " holds the player";
         if (shown.place.contains(chatLine))
             return "skipped: " + caption + " lies over the chat line";

@@ -26,7 +26,7 @@
 //   KORVASH_LONG_TESTS=1         adds the long runs: new seeds for KORVASH_MONKEY_MINUTES (30
 //                                under openbox, 10 on each desktop and size)
 //   KORVASH_MONKEY_SHRINK_REPLAYS=N  bounds the replays of a shrink (16; 30 in the long run)
-//   KORVASH_MONKEY_CLIENT=program    plays that build of the client instead of the one built
+//   KORVASH_TEST_CLIENT=program      plays that build of the client instead of the one built
 //                                (an older one, to see a rule catch what it did)
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
@@ -210,9 +210,11 @@ class MonkeyPlayer : public PersonAtScreenTest {
     // How the long run plays its seeds here.
     virtual SeedPlay longPlay() const { return kLongPlay; }
 
-    // The seeds (each with its own table) or the one seed or recipe the environment names: each
-    // played as `seedPlay` has it, and each kind of failure shrunk once.
-    void playSeeds(std::span<const int> seeds, SeedPlay seedPlay) {
+    // The seeds (each with its own table) or the one seed or recipe the environment names, or
+    // the recipe `found` (a fault found before, named `name`): each played as `seedPlay` has it,
+    // and each kind of failure shrunk once.
+    void playSeeds(std::span<const int> seeds, SeedPlay seedPlay, const char* name = nullptr,
+                   const char* found = nullptr) {
         const int budget =
             EnvironmentNumber("KORVASH_MONKEY_SHRINK_REPLAYS", seedPlay.shrinkReplays);
         const int count = EnvironmentNumber("KORVASH_MONKEY_ACTIONS", seedPlay.actions);
@@ -222,16 +224,20 @@ class MonkeyPlayer : public PersonAtScreenTest {
             std::vector<monkey::Action> actions;
         };
         std::vector<Run> runs;
-        if (const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE"); recipe && *recipe) {
-            std::ifstream in(recipe);
-            ASSERT_TRUE(in) << "cannot read " << recipe;
-            const std::string text{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
+        // A recipe replays at the table it was found at.
+        const auto addRecipe = [&](const std::string& origin, const std::string& text) {
             int badLine = 0;
             const auto parsed = monkey::ParseRecipe(text, &badLine);
-            ASSERT_TRUE(parsed.has_value()) << recipe << ":" << badLine << ": not an action";
-            // A recipe replays at the table it was found at.
-            runs.push_back({std::string("recipe ") + recipe, parsed->tableSeed, parsed->actions});
+            ASSERT_TRUE(parsed.has_value()) << origin << ":" << badLine << ": not an action";
+            runs.push_back({"recipe " + origin, parsed->tableSeed, parsed->actions});
+        };
+        if (found) {
+            ASSERT_NO_FATAL_FAILURE(addRecipe(name, found));
+        } else if (const char* recipe = std::getenv("KORVASH_MONKEY_RECIPE"); recipe && *recipe) {
+            std::ifstream in(recipe);
+            ASSERT_TRUE(in) << "cannot read " << recipe;
+            ASSERT_NO_FATAL_FAILURE(addRecipe(
+                recipe, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
         } else {
             // The table server deals by the seed too, so a seed replays its table as well.
             const auto addSeed = [&](int seed) {
@@ -393,6 +399,53 @@ const auto kDesktopName = [](const ::testing::TestParamInfo<Desktop>& info) {
 };
 
 INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyOnDesktop, ::testing::ValuesIn(kShortRun), kDesktopName);
+
+// Faults the long runs found, each as the recipe its seed shrank to, replayed on its desktop and
+// size: mended, they stay so.
+struct FoundFault {
+    Desktop desktop;
+    const char* name;
+    const char* recipe;
+};
+
+void PrintTo(const FoundFault& fault, std::ostream* out) {
+    *out << fault.desktop.name << " " << fault.name;
+}
+
+class MonkeyFoundFault : public MonkeyPlayer, public ::testing::WithParamInterface<FoundFault> {
+  protected:
+    WindowManagerKind windowManagerKind() const override { return GetParam().desktop.kind; }
+    support::ScreenSize screenSize() const override { return GetParam().desktop.size; }
+    std::string place() const override { return GetParam().desktop.name + ": "; }
+};
+
+TEST_P(MonkeyFoundFault, StaysMended) {
+    playSeeds({}, kShortPlay, GetParam().name, GetParam().recipe);
+}
+
+const FoundFault kFoundFaults[] = {
+    // i3 floated the table 10 pixels up (centred over the room its bar leaves) as the quick
+    // phrases took the keys, after it had shown the table from its scratchpad: the table left
+    // its place, and the quick phrases stood 10 pixels off theirs.
+    {{"i3bar_1024x768", Kind::I3AsShipped, {1024, 768}},
+     "TableFloatedUpAfterTheBossKey",
+     "table 744688514\n"
+     "click left Korvash 老板键\n"
+     "wait 1139\n"
+     "key F4\n"
+     "wm activate *\n"
+     "click left * #2\n"
+     "key Return\n"
+     "click double Korvash 提示\n"
+     "click right Korvash 短语2\n"
+     "click double Korvash @820,872\n"
+     "click left Korvash @442,670\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyFoundFault, ::testing::ValuesIn(kFoundFaults),
+                         [](const ::testing::TestParamInfo<FoundFault>& info) {
+                             return info.param.desktop.name + "_" + info.param.name;
+                         });
 
 // The long run: every desktop at every size, new seeds for the minutes.
 class MonkeyLongRun : public MonkeyOnDesktop {

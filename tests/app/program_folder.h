@@ -4,6 +4,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,9 +26,16 @@ inline std::filesystem::path RuntimeFolderIn(const std::filesystem::path& folder
     return folder / "runtime";
 }
 
-// `program` is the client's program: the one built, unless a test runs another.
+// The client's program the tests run: the one built, or another build that
+// KORVASH_TEST_CLIENT names (an older one, to see a test catch what it did).
+inline std::filesystem::path ClientUnderTest() {
+    const char* other = std::getenv("KORVASH_TEST_CLIENT");
+    return other && *other ? std::filesystem::path(other) : std::filesystem::path(KORVASH_EXE);
+}
+
+// `program` is the client's program: the one under test, unless a test runs another.
 inline void PrepareProgramFolder(const std::filesystem::path& folder,
-                                 const std::filesystem::path& program = KORVASH_EXE) {
+                                 const std::filesystem::path& program = ClientUnderTest()) {
     std::filesystem::create_directories(folder / "bin");
     std::filesystem::create_directories(RuntimeFolderIn(folder));
     ::chmod(RuntimeFolderIn(folder).c_str(), 0700);

@@ -631,8 +631,32 @@ TEST_F(SmallScreenTable, TheSheetAndABubbleShowTogetherOverTheTable) {
 // i3 as Debian ships it on a screen the table fills: the table keeps its full-screen state over
 // i3bar while the windows the person opens come and go over it (i3 shows over a full-screen
 // window only the windows it owns, and ends its state when another is activated).
+// A window of the game that takes the keys, and the click that shuts it.
+struct Shut {
+    const char* name;
+    QString caption;
+    QPoint opener;  // on the table picture
+    QPoint closer;  // in the window, from its right edge where x is negative
+};
+const Shut kWindowsTakingTheKeys[] = {
+    {"the exit dialog's 取消", kExitCaption, kToolbarExit, {188, 115}},
+    {"the sound settings' 取消", QStringLiteral("音效设置"), {818, 714}, {151, 279}},
+    {"the chat window's close mark", kChatHistoryCaption, kToolbarChat, {-19, 11}},
+    {"the quick phrases' close mark", kPhrasesCaption, kToolbarQuickPhrases, {-19, 11}},
+};
+
 class FullScreenTableUnderI3Bar : public TableDesktop {
   protected:
+    void clickShut(const Shut& shut, unsigned long shown, const std::string& when) {
+        const QRect place = screen->placeOf(shown).value_or(QRect());
+        const QPoint at = shut.closer.x() < 0
+                              ? QPoint(place.width() + shut.closer.x(), shut.closer.y())
+                              : shut.closer;
+        clickIn(shown, at);
+        ASSERT_TRUE(waitUntil([&] { return window(shut.caption) == 0; }))
+            << "the click left it up, " << when;
+    }
+
     WindowManagerKind windowManagerKind() const override { return Kind::I3AsShipped; }
     support::ScreenSize screenSize() const override { return {1024, 768}; }
 
@@ -709,21 +733,9 @@ TEST_F(FullScreenTableUnderI3Bar, ALineTypedBesideTheOpenChatHistoryGoesOut) {
 // end the table's full-screen state as i3 gives it the keys; clicked shut, it leaves the table
 // the keys and the table is full-screen again, the first time as every time after.
 TEST_F(FullScreenTableUnderI3Bar, TheTableIsWholeAgainAfterAWindowThatTookTheKeysIsClickedShut) {
-    struct Shut {
-        const char* name;
-        QString caption;
-        QPoint opener;  // on the table picture
-        QPoint closer;  // in the window, from its right edge where x is negative
-    };
-    const Shut windows[] = {
-        {"the exit dialog's 取消", kExitCaption, kToolbarExit, {188, 115}},
-        {"the sound settings' 取消", QStringLiteral("音效设置"), {818, 714}, {151, 279}},
-        {"the chat window's close mark", kChatHistoryCaption, kToolbarChat, {-19, 11}},
-        {"the quick phrases' close mark", kPhrasesCaption, kToolbarQuickPhrases, {-19, 11}},
-    };
     ASSERT_NO_FATAL_FAILURE(seatAtTable());
     const QImage before = screen->settledGrab();
-    for (const Shut& shut : windows) {
+    for (const Shut& shut : kWindowsTakingTheKeys) {
         for (int time = 1; time <= 2; ++time) {
             const std::string when =
                 std::string("after ") + shut.name + ", time " + std::to_string(time);
@@ -733,17 +745,73 @@ TEST_F(FullScreenTableUnderI3Bar, TheTableIsWholeAgainAfterAWindowThatTookTheKey
                 << "it did not come, " << when;
             ASSERT_TRUE(waitUntil([&] { return keysWith(shown); }))
                 << "it did not take the keys, " << when;
-            const QRect place = screen->placeOf(shown).value_or(QRect());
-            const QPoint at = shut.closer.x() < 0
-                                  ? QPoint(place.width() + shut.closer.x(), shut.closer.y())
-                                  : shut.closer;
-            clickIn(shown, at);
-            ASSERT_TRUE(waitUntil([&] { return window(shut.caption) == 0; }))
-                << "the click left it up, " << when;
+            ASSERT_NO_FATAL_FAILURE(clickShut(shut, shown, when));
             EXPECT_TRUE(waitUntil([&] { return keysWith(table()); }))
                 << "the table lacks the keys " << when;
             expectTableWhole(before, when);
         }
+    }
+}
+
+// i3 floats the table where it likes while a window of the game holds the keys (it ends the
+// table's full-screen state as it gives them): centred over the room the bar leaves, 10 pixels
+// up, once it has shown the table from its scratchpad as a taskbar activated it after the boss
+// key. The table stays in its place meanwhile, where the game placed that window over it.
+TEST_F(FullScreenTableUnderI3Bar, TheTableKeepsItsPlaceWhileAWindowHoldsTheKeysAfterTheBossKey) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QImage before = screen->settledGrab();
+    const unsigned long tableWindow = table();
+    const QRect whole(0, 0, 1024, 768);
+    // The felt first, as the person clicks there before the button.
+    screenClick(kEmptyTable);
+    ASSERT_TRUE(waitUntil([&] { return keysWith(table()); })) << "the felt's click gave no keys";
+    screenClick(kToolbarHide);
+    ASSERT_TRUE(waitUntil([&] { return table() == 0; })) << "隐藏 left the table up";
+    // Gone for good (i3 has answered the client's going) before the person shows it again.
+    ASSERT_FALSE(waitUntil([&] { return table() != 0; }, std::chrono::milliseconds(1500)))
+        << "the table came back by itself";
+    // As a taskbar brings it back: i3 shows it from the scratchpad as it activates it.
+    screen->activate(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() != 0 && keysWith(table()); }))
+        << "the activation did not bring the table back with the keys";
+    expectTableWhole(before, "after its show from the scratchpad");
+    for (const Shut& shut : kWindowsTakingTheKeys) {
+        const std::string when = std::string("while it holds the keys, before ") + shut.name;
+        screenClickAgain(shut.opener);
+        unsigned long shown = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            return (shown = window(shut.caption)) != 0 && keysWith(shown);
+        })) << "it did not come with the keys, "
+            << when;
+        EXPECT_TRUE(waitUntil([&] { return screen->placeOf(table()) == whole; }))
+            << "the table left its place " << when;
+        EXPECT_FALSE(waitUntil([&] { return screen->placeOf(table()) != whole; },
+                               std::chrono::milliseconds(1500)))
+            << "the table left its place " << when;
+        ASSERT_NO_FATAL_FAILURE(clickShut(shut, shown, when));
+        expectTableWhole(before, std::string("after ") + shut.name);
+        if (HasFailure()) break;
+    }
+}
+
+// The hall takes the person from the full-screen table (the table goes to i3's scratchpad) and
+// sends them to a table again: the seating brings the table back (the game's own restore),
+// full-screen over the bar, the first time as every time after. i3 ends the state as it takes
+// the table away and as it shows it: a request that reaches it before the show is lost.
+TEST_F(FullScreenTableUnderI3Bar, TheTableTheHallSendsBackIsWholeAgain) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const QImage before = screen->settledGrab();
+    const unsigned long tableWindow = table();
+    for (int login = 2; login <= 4; ++login) {
+        const std::string when = "after the hall sent it back, time " + std::to_string(login - 1);
+        screen->postMessage(tableWindow, hall::kHallMsgClose);
+        ASSERT_TRUE(waitUntil([&] { return table() == 0; })) << "the table did not go, " << when;
+        screen->postMessage(tableWindow, hall::kHallMsgRelink);
+        ASSERT_NO_FATAL_FAILURE(AnswerLoginAndSeatFour(hall, server, login, kStepLimit));
+        ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
+        EXPECT_EQ(table(), tableWindow);
+        expectTableWhole(before, when);
+        if (::testing::Test::HasFailure()) break;
     }
 }
 

@@ -69,6 +69,20 @@ std::string RowsOf(const std::vector<QRect>& area) {
     return "rows " + std::to_string(top) + "-" + std::to_string(bottom);
 }
 
+// Where the keys are, for a breach's report.
+std::string KeysText(const Look& look) {
+    switch (look.keys) {
+        case Keys::Table:
+            return "with the table";
+        case Keys::GameWindow:
+            return "with another window of the game";
+        case Keys::Nowhere:
+            return "nowhere";
+        default:
+            return "with " + look.keysWith;
+    }
+}
+
 std::optional<std::size_t> TableAt(const Look& look) {
     for (std::size_t i = 0; i < look.stack.size(); ++i)
         if (look.stack[i].owner == Owner::Table) return i;
@@ -91,7 +105,8 @@ std::vector<QRect> UncoveredByTheGame(const Look& look, std::size_t from, const 
 std::string TableOffTheMonitor(const Look& look, const Expected&) {
     const QRect& table = TablePlace(look);
     if (look.monitor.contains(table)) return {};
-    return "the table (" + Text(table) + ") does not lie whole on the primary monitor (" +
+    return "the table (" + Text(table) + (look.tableFullScreen ? ", full-screen" : "") +
+           ", the keys " + KeysText(look) + ") does not lie whole on the primary monitor (" +
            Text(look.monitor) + ")";
 }
 
@@ -166,7 +181,7 @@ std::vector<QPointF> PlacesByRule(const SeenWindow& window, const QRect& table) 
         bySeats([&](int seat) {
             return app_test::InformationCardPlace(picture, seat, table.topLeft());
         });
-    } else if (window.name == "战绩板" || window.name == "英雄榜" || window.name == "退出") {
+    } else if (window.name == kScoreSheet || window.name == "英雄榜" || window.name == "退出") {
         places.push_back(app_test::CentredPlace(picture, size));
     } else if (window.name == "聊天") {
         // The toolbar opens it by the table; Alt then C where it first loaded.
@@ -188,7 +203,8 @@ std::string WindowOffItsPlace(const Look& look, const Expected& expected) {
     std::string found;
     for (const SeenWindow& window : look.stack) {
         if (window.owner != Owner::Game || !window.place.intersects(look.monitor) ||
-            expected.placedElsewhere.contains(window.id))
+            expected.placedElsewhere.contains(window.id) ||
+            (expected.scoreSheetFromTheHistory && window.name == kScoreSheet))
             continue;
         const auto places = PlacesByRule(window, table);
         if (places.empty()) continue;
@@ -215,7 +231,8 @@ std::string WindowOffItsPlace(const Look& look, const Expected& expected) {
 std::string FullScreenLost(const Look& look, const Expected& expected) {
     if (!expected.fullScreen || look.tableFullScreen) return {};
     if (expected.fullScreenOnlyWithTheKeys && look.keys == Keys::GameWindow) return {};
-    return "the table came up full-screen and is full-screen no more";
+    return "the table came up full-screen and is full-screen no more (the keys " + KeysText(look) +
+           ")";
 }
 
 std::string KeysWithAnotherProgram(const Look& look, const Expected& expected) {
@@ -245,9 +262,7 @@ std::string BackWithoutTheKeys(const Look& look, const Expected& expected) {
     if (!TableAt(look)) return "the table the player brought back after the boss key does not show";
     if (look.keys == Keys::Table) return {};
     return "the table the player brought back after the boss key shows without the keys (" +
-           (look.keysWith.empty() ? std::string("with another window of the game")
-                                  : "with " + look.keysWith) +
-           ")";
+           KeysText(look) + ")";
 }
 
 // The restore ends the boss key's playing for the player, and minimises the hall as it does: a
@@ -315,6 +330,13 @@ void Follow(Expected& expected, const Look& look) {
     };
     std::erase_if(expected.placedElsewhere, gone);
     std::erase_if(expected.coveredByTheTable, gone);
+    if (expected.scoreSheetFromTheHistory) {
+        for (const SeenWindow& window : look.stack) {
+            if (window.owner == Owner::Game && window.name == kScoreSheet &&
+                window.place.intersects(look.monitor))
+                expected.placedElsewhere.insert(window.id);
+        }
+    }
     if (!TableAt(look)) return;
     if (look.keys == Keys::Table) expected.leftTheTable = false;
     expected.awayByTheBossKey = false;

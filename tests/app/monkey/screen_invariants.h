@@ -31,6 +31,8 @@ struct SeenWindow {
 // program's window, or none.
 enum class Keys { Table, GameWindow, Hall, OtherProgram, Nowhere };
 
+inline constexpr std::string_view kScoreSheet = "战绩板";
+
 // The information card has no caption: the look names it by its size.
 inline constexpr std::string_view kInformationCard = "the information card";
 inline constexpr QSize kInformationCardSize(220, 331);
@@ -56,6 +58,9 @@ struct Expected {
     // Windows of the game that stand where they stand for another reason than the game's own
     // placing: the player moved them, or the table moved since the game placed them.
     std::set<unsigned long> placedElsewhere{};
+    // The player double-clicked the history: the game opens that hand in the score sheet where
+    // the sheet last stood, which no rule of the table places.
+    bool scoreSheetFromTheHistory = false;
     // Windows of the game that belong to no window and stay above none, up when the player
     // clicked the table: the table goes over them, as it does on Windows.
     std::set<unsigned long> coveredByTheTable{};
@@ -83,7 +88,8 @@ struct Expected {
 };
 
 // Forgets the windows placed elsewhere or covered by the table that have gone from the screen
-// since: the game places and stacks them anew when it shows them again. A table that shows is
+// since: the game places and stacks them anew when it shows them again. A score sheet the history
+// opened stands elsewhere while it shows. A table that shows is
 // away by the boss key no more, and once it has the keys the player is back at it.
 void Follow(Expected& expected, const Look& look);
 

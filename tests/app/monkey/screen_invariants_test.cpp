@@ -40,6 +40,10 @@ const Look kFramedGame{.monitor = kFramedScreen,
                        .stack = {Other("Hall", QRect(1500, 0, 300, 200)), Table(kFramedTable),
                                  Game(2, "战绩板", kCentredSheet)}};
 const Expected kFramedExpected{.tablePlace = QPoint(400, 150)};
+// The score sheet where it stood before the table moved.
+const Look kSheetWhereItLastStood{
+    .monitor = kFramedScreen,
+    .stack = {Table(kFramedTable), Game(2, "战绩板", kCentredSheet.translated(-26, -233))}};
 // The table filling a laptop's screen over a bottom panel, full-screen.
 const QRect kPanel(0, 740, 1366, 28);
 const Look kFullMonitor{
@@ -166,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
              .stack = {Table(kFramedTable), Game(2, "战绩板", kCentredSheet.translated(0, 3))}},
             kFramedExpected,
             "the game's windows stand where the game puts them"},
+        // A hand opened from the history shows in the sheet where it last stood.
+        ScreenCase{"ASheetTheHistoryOpenedWhereItLastStood", kSheetWhereItLastStood,
+                   Along(kFramedExpected, [](Expected& e) { e.scoreSheetFromTheHistory = true; }),
+                   ""},
         ScreenCase{"TheChatWindowByTheTable",
                    With(kFramedGame, {Game(6, "聊天", QRect(712, 675, 330, 200))}), kFramedExpected,
                    ""},
@@ -264,6 +272,18 @@ TEST(ScreenRules, AWindowPlacedElsewhereIsForgottenOnceItGoes) {
     Follow(expected, With(kFullMonitor, {Game(4, "speakbox", QRect(QPoint(43, 90), kBubble)),
                                          Game(5, "speakbox", QRect(QPoint(-400, 90), kBubble))}));
     EXPECT_EQ(expected.placedElsewhere, std::set<unsigned long>{4});
+}
+
+// The sheet the history opened keeps the place it stood at while it shows; the next time it
+// shows, the game has placed it.
+TEST(ScreenRules, TheSheetTheHistoryOpenedStandsElsewhereUntilItGoes) {
+    Expected expected =
+        Along(kFramedExpected, [](Expected& e) { e.scoreSheetFromTheHistory = true; });
+    Follow(expected, kSheetWhereItLastStood);
+    expected.scoreSheetFromTheHistory = false;
+    EXPECT_TRUE(Breaches(kSheetWhereItLastStood, expected).empty());
+    Follow(expected, {.monitor = kFramedScreen, .stack = {Table(kFramedTable)}});
+    EXPECT_FALSE(Breaches(kSheetWhereItLastStood, expected).empty());
 }
 
 // A window the table went over is stacked anew when it shows again: over the table.
