@@ -411,7 +411,7 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
                                   screen_.keysHolder() == tableWindow(),
                               hallMinimised()};
     std::string hitWindow;
-    clickLandedOn_.clear();
+    clickLandedOn_ = {};
     std::string resolved = carryOut(action, hitWindow);
     expectFrom(action, hitWindow, resolved, before);
     const bool tableForward =
@@ -420,8 +420,14 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
          std::holds_alternative<monkey::Drag>(action) ||
          (std::holds_alternative<monkey::WindowManager>(action) &&
           std::get<monkey::WindowManager>(action).request == monkey::Manage::Activate));
-    if (tableForward) expected_.coveredByTheTable.insert(plainWindows.begin(), plainWindows.end());
-    // So too where the player clicked a dialog of the game, which takes them as it is clicked.
+    // A window the table owns brings the table forward with it as it is clicked, as on Windows.
+    const bool ownedWindowClicked = std::holds_alternative<monkey::Click>(action) &&
+                                    clickLandedOn_.id != 0 &&
+                                    screen_.ownerOf(clickLandedOn_.id) == tableWindow();
+    if (tableForward || ownedWindowClicked)
+        expected_.coveredByTheTable.insert(plainWindows.begin(), plainWindows.end());
+    // A dialog of the game the player clicked takes the keys, and gives them back to the table
+    // as it is answered.
     const bool dialogClicked = std::holds_alternative<monkey::Click>(action) &&
                                !hitWindow.empty() && hitWindow != monkey::kTableWindow &&
                                !LeavesTheChatLine(hitWindow);
@@ -449,7 +455,7 @@ void MonkeySession::expectFrom(const monkey::Action& action, const std::string& 
     } else if (click && onTheTable) {
         expected_.playTried = true;
     }
-    if (click && click->button == monkey::Button::Double && clickLandedOn_ == kHistory)
+    if (click && click->button == monkey::Button::Double && clickLandedOn_.caption == kHistory)
         expected_.scoreSheetFromTheHistory = true;
     if (expected_.tableRestored && expected_.awayByTheBossKey) {
         expected_.backFromTheBossKey = true;
@@ -475,12 +481,13 @@ void MonkeySession::followTheKeysBack(const monkey::Look& seen) {
     coveredWhenTheKeysComeBack_.clear();
 }
 
-std::string MonkeySession::captionAt(QPoint point) const {
-    std::string caption;
+MonkeySession::Landing MonkeySession::windowAt(QPoint point) const {
+    Landing landing;
     for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {  // bottom to top
-        if (shown.shown && shown.place.contains(point)) caption = shown.caption.toStdString();
+        if (shown.shown && shown.place.contains(point))
+            landing = {shown.id, shown.caption.toStdString()};
     }
-    return caption;
+    return landing;
 }
 
 std::vector<unsigned long> MonkeySession::plainWindowsUp() const {
@@ -528,7 +535,7 @@ std::string MonkeySession::carryOut(const monkey::Action& action, std::string& h
         at.setX(std::clamp(at.x(), 0, std::max(0, size.width() - 1)));
         at.setY(std::clamp(at.y(), 0, std::max(0, size.height() - 1)));
         const QPoint onScreen = window->place.topLeft() + at;
-        clickLandedOn_ = captionAt(onScreen);
+        clickLandedOn_ = windowAt(onScreen);
         switch (click->button) {
             case monkey::Button::Left:
                 screen_.click(onScreen);

@@ -72,8 +72,12 @@ class MonkeySession {
     // The table has the keys back from another window of the game: it went over the plain
     // windows up before the action.
     void followTheKeysBack(const monkey::Look& seen);
-    // The caption of the game's topmost shown window at `point` on the screen, empty for none.
-    std::string captionAt(QPoint point) const;
+    // The game's topmost shown window at `point` on the screen (id 0 for none).
+    struct Landing {
+        unsigned long id = 0;
+        std::string caption{};
+    };
+    Landing windowAt(QPoint point) const;
     // The player's line said at the table; empty, or what kept it from going out.
     std::string say(const std::string& text);
     // Whether the server has the player seated: a line said goes out only from there.
@@ -144,9 +148,9 @@ class MonkeySession {
     std::optional<std::string> breachShot_;
     // When the player last pressed Enter: the chat line drops a line sent too soon after one.
     std::chrono::steady_clock::time_point lastEnter_{};
-    // The caption of the game's window on top where the last click landed: another window of
-    // the game may cover the spot aimed at.
-    std::string clickLandedOn_{};
+    // The game's window on top where the last click landed: another window of the game may
+    // cover the spot aimed at.
+    Landing clickLandedOn_{};
     // The plain windows up as the last action began while another window of the game held the
     // keys: the table goes over them once it has the keys back.
     std::vector<unsigned long> coveredWhenTheKeysComeBack_{};
