@@ -407,9 +407,9 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
     const unsigned long holder = screen_.keysHolder();
     const bool keysWithAnotherGameWindow =
         holder != 0 && holder != tableWindow() && screen_.pidOf(holder) == table_.hall.clientPid;
-    const BeforeAction before{target(std::string(monkey::kTableWindow), true).has_value() &&
-                                  screen_.keysHolder() == tableWindow(),
-                              hallMinimised()};
+    const BeforeAction before{
+        target(std::string(monkey::kTableWindow), true).has_value() && holder == tableWindow(),
+        hallMinimised()};
     std::string hitWindow;
     clickLandedOn_ = {};
     std::string resolved = carryOut(action, hitWindow);
@@ -429,8 +429,9 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
     // A dialog of the game the player clicked takes the keys, and gives them back to the table
     // as it is answered.
     const bool dialogClicked = std::holds_alternative<monkey::Click>(action) &&
-                               !hitWindow.empty() && hitWindow != monkey::kTableWindow &&
-                               !LeavesTheChatLine(hitWindow);
+                               clickLandedOn_.id != 0 && clickLandedOn_.id != tableWindow() &&
+                               !LeavesTheChatLine(clickLandedOn_.caption) &&
+                               clickLandedOn_.size != monkey::kInformationCardSize;
     coveredWhenTheKeysComeBack_ =
         keysWithAnotherGameWindow || dialogClicked ? plainWindows : std::vector<unsigned long>{};
     const bool leaves = monkey::AsksToLeave(action, hitWindow, exitDialogShown);
@@ -485,7 +486,7 @@ MonkeySession::Landing MonkeySession::windowAt(QPoint point) const {
     Landing landing;
     for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {  // bottom to top
         if (shown.shown && shown.place.contains(point))
-            landing = {shown.id, shown.caption.toStdString()};
+            landing = {shown.id, shown.caption.toStdString(), shown.place.size()};
     }
     return landing;
 }

@@ -6,6 +6,7 @@
 // client's windows, with a liveness probe every few seconds; after each, once the client has had
 // its moment to settle, the screen is held to what a player must see (monkey/screen_invariants.h).
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -76,6 +77,7 @@ class MonkeySession {
     struct Landing {
         unsigned long id = 0;
         std::string caption{};
+        QSize size{};
     };
     Landing windowAt(QPoint point) const;
     // The player's line said at the table; empty, or what kept it from going out.

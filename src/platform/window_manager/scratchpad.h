@@ -64,6 +64,7 @@ class Scratchpad {
     State state_ = State::Shown;
     // The program brought the window back before the manager answered its going.
     bool backWhenAnswered_ = false;
+    // What that bring-back runs once the manager has shown the window.
     std::function<void()> whenBack_;
     // The window lost the keys since it was sent away: a later gain of them is its coming back.
     bool keysLeftSinceSent_ = false;
