@@ -92,6 +92,9 @@ class WindowAboveTable : public TableDesktop, public ::testing::WithParamInterfa
         return firstSentLine();
     }
 
+    void pressEscape() { screen->pressKeys({XK_Escape}); }
+    void screenDoubleClick(QPoint at) { screen->doubleClick(onTable(at)); }
+
     // Whether the window manager keeps the table in its full-screen state.
     bool tableFullScreen() const {
         const auto states = screen->statesOf(table());
@@ -280,6 +283,31 @@ const Arrival kExitDialogAfterTableClick{
 const Arrival kExitDialog{"ExitDialog", [](WindowAboveTable& t) { t.screenClick(kToolbarExit); },
                           [](WindowAboveTable& t) { return t.window(kExitCaption); }, false,
                           ClickAt(kDialogCancel)};
+// The person clicks the felt and double-clicks 战绩: the score sheet, which stays above every
+// window, comes up without the keys, as the second click leaves them with the table. Esc there then
+// brings the exit dialog up with the keys, over the table and beneath the sheet (where it lies
+// whole). Asked to map it with the keys, mutter refuses them to a window that one staying above
+// covers, and stacks it beneath the window with the keys.
+const Arrival kExitDialogByEscBeneathTheSheet{
+    "ExitDialogByEscBeneathTheSheet",
+    [](WindowAboveTable& t) {
+        // The felt takes the table's keys (Esc is the felt's).
+        t.screenClick(kEmptyTable);
+        t.screenDoubleClick(kToolbarScores);
+        t.waitUntil([&] {
+            const unsigned long sheet = t.window(kScoreCaption);
+            return sheet != 0 && t.aboveTheTable(sheet);
+        });
+        t.pressEscape();
+        unsigned long dialog = 0;
+        if (!t.waitUntil([&] {
+                dialog = t.window(kExitCaption);
+                return dialog != 0 && t.keysWith(dialog);
+            })) {
+            ADD_FAILURE() << "the exit dialog came up without the keys";
+        }
+    },
+    [](WindowAboveTable& t) { return t.window(kExitCaption); }, false};
 // The person opens the score sheet with 战绩 and closes it with 战绩 again.
 const Arrival kScoreSheetOfTheToolbar{
     "ScoreSheetOfTheToolbar", [](WindowAboveTable& t) { t.screenClick(kToolbarScores); },
@@ -393,7 +421,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{kI3Bar1280, kInformationCard}, Case{kI3Bar1280, kHistoryAtClosing},
         Case{kI3Bar1920, kScoreSheetClosed}, Case{kI3Bar1920, kHistoryAtClosing},
         Case{kGnomeShell1280, kScoreSheet}, Case{kGnomeShell1280, kExitDialog},
-        Case{kMate1024, kScoreSheet}, Case{kMate1024, kRobotsBubble}, Case{kMate1024, kExitDialog},
+        Case{kGnomeShell1280, kExitDialogByEscBeneathTheSheet}, Case{kMate1024, kScoreSheet},
+        Case{kMate1024, kRobotsBubble}, Case{kMate1024, kExitDialog},
         Case{kMate1024, kChatHistoryWithALineSaid}, Case{kMate800, kScoreSheet},
         Case{kMate800, kRobotsBubble}, Case{kMate800, kExitDialog},
         Case{kMate800, kChatHistoryWithALineSaid}, Case{kXfceBottom1024, kScoreSheet},

@@ -226,13 +226,27 @@ void FormView::formChanged() {
             // Mapped again while it stays shown in the model (back on the screen, seen again),
             // a window takes no keys; shown there, it takes them when the model says so.
             const bool takesKeys = !shownInModel_ && form_.takesKeysWhenShown();
-            const quintptr owner = nativeOwner(takesKeys);
+            quintptr owner = nativeOwner(takesKeys);
+            bool ownedForItsArrival =
+                owner != 0 && !form_.topmost() && !form_.tooltipLike() && !takesKeys;
             // Shown while the window it belongs to is minimised, it comes up with that window.
+            const bool minimised = owner != 0 && mainWindowMinimised();
+            // One that takes the keys beside the framed table belongs to it while it arrives,
+            // so that it comes up over the program's other windows with the keys, as on the
+            // system the game was made for. Of no owner, a manager that prevents focus stealing
+            // maps it beneath the window with the keys where a window staying above would
+            // cover it (mutter), or lifts the table with its own windows over it as one of
+            // them comes (KWin, as a speech bubble comes).
+            if (owner == 0 && takesKeys && !mainWindowMinimised() &&
+                window_manager::ManagedWindow::managerMayMapWithoutTheKeysAsked()) {
+                owner = nativeOwner(false);
+                ownedForItsArrival = owner != 0;
+            }
             managed_.map({.takesKeys = takesKeys,
                           .ownTaskbarEntry = !mainView(),
                           .owner = owner,
-                          .minimised = owner != 0 && mainWindowMinimised()},
-                         owner != 0 && !form_.topmost() && !form_.tooltipLike() && !takesKeys);
+                          .minimised = minimised},
+                         ownedForItsArrival);
             // Among the windows the main window keeps above it from now on, also while the
             // program sleeps before it hears of the map.
             if (FormView* main = owner != 0 ? mainView() : nullptr) main->liftOwnedWindows(this);

@@ -1,5 +1,6 @@
 #include "platform/window_manager/managed_window.h"
 
+#include "platform/window_manager/manager_ways.h"
 #include "platform/window_manager/window_states.h"
 
 namespace window_manager {
@@ -11,6 +12,10 @@ ManagedWindow::ManagedWindow(QWidget& window, platform::Scheduler& scheduler)
       arrival_(window),
       minimise_(window, scheduler, placement_, arrival_),
       activation_(window) {}
+
+bool ManagedWindow::managerMayMapWithoutTheKeysAsked() {
+    return toolkitManagerWays().mayMapWithoutTheKeysAsked();
+}
 
 void ManagedWindow::askFullScreen() {
     setWindowManagerStates(window_, {"_NET_WM_STATE_FULLSCREEN"}, true);

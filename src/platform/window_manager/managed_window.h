@@ -61,6 +61,9 @@ class ManagedWindow {
 
     // The minimise the manager leaves to the program (WindowMinimise).
     static bool managerMinimises() { return WindowMinimise::managerMinimises(); }
+    // Whether the manager may map a window without the keys it asks for at its map (it
+    // prevents focus stealing): all but i3 and sway.
+    static bool managerMayMapWithoutTheKeysAsked();
     void minimiseWithOwner() { minimise_.minimiseWithOwner(); }
     // Where the manager keeps a minimised window mapped, its restore with the owner maps it anew.
     void restoreWithOwner();

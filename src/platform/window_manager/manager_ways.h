@@ -16,6 +16,9 @@ struct ManagerWays {
     // Whether it minimises a window the program asks it to: i3 and sway minimise nothing (their
     // scratchpad takes a window away instead).
     bool minimises() const { return kind != Kind::I3 && kind != Kind::Sway; }
+    // Whether it may map a window without the keys the window asks for at its map, preventing
+    // focus stealing: i3 and sway give them whenever asked.
+    bool mayMapWithoutTheKeysAsked() const { return kind != Kind::I3 && kind != Kind::Sway; }
     // i3 stacks its floating windows by the keys alone, and puts a borderless window it maps
     // where its title bar would have begun.
     bool isI3() const { return kind == Kind::I3; }
