@@ -440,6 +440,18 @@ const FoundFault kFoundFaults[] = {
      "click right Korvash 短语2\n"
      "click double Korvash @820,872\n"
      "click left Korvash @442,670\n"},
+    // openbox kept the chat window, minimised with the table, on the one monitor left after a
+    // change of the monitors; the client took that for the player's move and, laying the table
+    // out for the new monitor, moved the chat along from there: 57 pixels off the table's place.
+    {{"openbox_tint2_1920x1080", Kind::OpenboxTint2, {1920, 1080}},
+     "ChatStaysByTheTableAsTheMonitorsChangeWhileMinimised",
+     "drag Korvash 329,317\n"
+     "click right * #1\n"
+     "key Return\n"
+     "wm minimise *\n"
+     "key F3\n"
+     "monitors *1024x768\n"
+     "wm activate Korvash\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyFoundFault, ::testing::ValuesIn(kFoundFaults),

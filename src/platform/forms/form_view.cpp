@@ -713,8 +713,11 @@ void FormView::changeEvent(QEvent* event) {
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (onScreen_) onScreen_->placeChanged();
+    // The player moves no window the manager holds minimised: that move is the manager's own
+    // (openbox keeping a window on the monitors left after a change of them), and taken for the
+    // player's, the window would stand off the table after the table's layout moved it along.
     if (!syncing_ && followVisibility_ && isVisible() &&
-        !managed_.placement().answerReportedPlace(pos())) {
+        !managed_.placement().answerReportedPlace(pos()) && !managed_.minimisedByManager()) {
         if (onScreen_) onScreen_->movedByWindowSystem();
         form_.movedByUser(QPointF(pos() - primaryMonitorCorner()));
     }

@@ -328,7 +328,9 @@ void Follow(Expected& expected, const Look& look) {
             return window.id == id && window.place.intersects(look.monitor);
         });
     };
-    std::erase_if(expected.placedElsewhere, gone);
+    // Windows gone with the table (minimised, say) come back with it where they stood: only a
+    // window gone while the table shows was hidden by the game.
+    if (TableAt(look)) std::erase_if(expected.placedElsewhere, gone);
     std::erase_if(expected.coveredByTheTable, gone);
     if (expected.scoreSheetFromTheHistory) {
         for (const SeenWindow& window : look.stack) {

@@ -88,9 +88,10 @@ struct Expected {
 };
 
 // Forgets the windows placed elsewhere or covered by the table that have gone from the screen
-// since: the game places and stacks them anew when it shows them again. A score sheet the history
-// opened stands elsewhere while it shows. A table that shows is
-// away by the boss key no more, and once it has the keys the player is back at it.
+// since: the game places and stacks them anew when it shows them again. A window placed
+// elsewhere that went with the table is kept: it comes back with the table where it stood. A score
+// sheet the history opened stands elsewhere while it shows. A table that shows is away by the boss
+// key no more, and once it has the keys the player is back at it.
 void Follow(Expected& expected, const Look& look);
 
 // The table picture's corner on the screen for the table window's place: framed (8 pixels in

@@ -274,6 +274,19 @@ TEST(ScreenRules, AWindowPlacedElsewhereIsForgottenOnceItGoes) {
     EXPECT_EQ(expected.placedElsewhere, std::set<unsigned long>{4});
 }
 
+// The card left where the table stood before the player dragged it goes down with the minimised
+// table and comes back with it, where it stood: nothing placed it anew meanwhile.
+TEST(ScreenRules, AWindowPlacedElsewhereIsKeptWhileItIsAwayWithTheTable) {
+    const QRect leftBehind(QPoint(8, 379), kInformationCardSize);
+    const Look restored = With(kFramedGame, {Game(6, std::string(kInformationCard), leftBehind)});
+    Expected expected = kFramedExpected;
+    expected.placedElsewhere = {6};
+    Follow(expected, kAway);
+    EXPECT_TRUE(Breaches(restored, expected).empty());
+    Follow(expected, kFramedGame);
+    EXPECT_FALSE(Breaches(restored, expected).empty());
+}
+
 // The sheet the history opened keeps the place it stood at while it shows; the next time it
 // shows, the game has placed it.
 TEST(ScreenRules, TheSheetTheHistoryOpenedStandsElsewhereUntilItGoes) {
