@@ -421,9 +421,11 @@ std::string MonkeySession::carryOut(const monkey::Action& action) {
          (std::holds_alternative<monkey::WindowManager>(action) &&
           std::get<monkey::WindowManager>(action).request == monkey::Manage::Activate));
     // A window the table owns brings the table forward with it as it is clicked, as on Windows.
-    const bool ownedWindowClicked = std::holds_alternative<monkey::Click>(action) &&
-                                    clickLandedOn_.id != 0 &&
-                                    screen_.ownerOf(clickLandedOn_.id) == tableWindow();
+    const bool ownedWindowClicked =
+        std::holds_alternative<monkey::Click>(action) && clickLandedOn_.id != 0 &&
+        screen_.ownerOf(clickLandedOn_.id) == tableWindow() &&
+        std::find(plainWindows.begin(), plainWindows.end(), clickLandedOn_.id) ==
+            plainWindows.end();
     if (tableForward || ownedWindowClicked)
         expected_.coveredByTheTable.insert(plainWindows.begin(), plainWindows.end());
     // A dialog of the game the player clicked takes the keys, and gives them back to the table
@@ -491,12 +493,18 @@ MonkeySession::Landing MonkeySession::windowAt(QPoint point) const {
     return landing;
 }
 
-std::vector<unsigned long> MonkeySession::plainWindowsUp() const {
+std::vector<unsigned long> MonkeySession::plainWindowsUp() {
     std::vector<unsigned long> plain;
     for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {
         const std::string caption = shown.caption.toStdString();
+        // Beside the framed table, a window that came up by itself or with the keys belongs to
+        // the table only until the table is next activated (the history among them); the
+        // information card and the windows staying above belong to it for good.
+        const unsigned long owner = screen_.ownerOf(shown.id);
+        const bool ownedWhileArriving = owner == tableWindow() && !expected_.fullScreen &&
+                                        shown.place.size() != monkey::kInformationCardSize;
         if (!shown.shown || caption == monkey::kTableWindow ||
-            (screen_.ownerOf(shown.id) != 0 && caption != kHistory)) {
+            (owner != 0 && caption != kHistory && !ownedWhileArriving)) {
             continue;
         }
         const auto states = screen_.statesOf(shown.id);

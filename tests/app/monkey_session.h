@@ -67,9 +67,9 @@ class MonkeySession {
     // Carries the action out; `hitWindow` is the caption of the window it aimed at, if any.
     std::string carryOut(const monkey::Action& action, std::string& hitWindow);
     std::optional<XScreen::ProgramWindow> target(const std::string& window, bool shownOnly) const;
-    // The client's shown windows besides the table that belong to no window and stay above
-    // none: those the table goes over when the player brings it forward, as on Windows.
-    std::vector<unsigned long> plainWindowsUp() const;
+    // The client's shown windows besides the table that belong to no window for good and stay
+    // above none: those the table goes over when the player brings it forward, as on Windows.
+    std::vector<unsigned long> plainWindowsUp();
     // The table has the keys back from another window of the game: it went over the plain
     // windows up before the action.
     void followTheKeysBack(const monkey::Look& seen);
