@@ -452,6 +452,44 @@ const FoundFault kFoundFaults[] = {
      "key F3\n"
      "monitors *1024x768\n"
      "wm activate Korvash\n"},
+    // The click on 隐藏 that closed the chat line's edit menu closed only the menu: the boss key
+    // was never pressed, and the table stayed up.
+    {{"i3bar_1366x768", Kind::I3AsShipped, {1366, 768}},
+     "BossKeyPastTheEditMenu",
+     "click right Korvash 聊天行\n"
+     "click left Korvash 老板键\n"},
+    // As the boss key sent the table to i3's scratchpad, the keys went to the root and back to
+    // the table before i3 took it away: taken for the player's showing it, that restore ended
+    // the boss key while the table was away, and the real one later was never heard.
+    {{"i3bar_1920x1080", Kind::I3AsShipped, {1920, 1080}},
+     "RestoreHeardAfterTheBossKey",
+     "click left Korvash 音效\n"
+     "click left Korvash 牌6\n"
+     "click left * #4\n"
+     "click left Korvash 牌6\n"
+     "click left * @845,953\n"
+     "wm minimise *\n"
+     "key Return\n"
+     "wait 3061\n"
+     "click right Korvash 关闭\n"
+     "wait 2364\n"
+     "click left * @679,305\n"
+     "click right * #6\n"
+     "click left Korvash @33,869\n"
+     "click left Korvash 聊天行\n"
+     "type 3ycyp\n"
+     "wm move Korvash 56,81\n"
+     "key Escape\n"
+     "key Escape\n"
+     "wait 1457\n"
+     "key F5\n"
+     "wait 3850\n"
+     "key Escape\n"
+     "click right Korvash 战绩\n"
+     "click right * #0\n"
+     "key F1\n"
+     "wait 2000\n"
+     "wm activate *\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyFoundFault, ::testing::ValuesIn(kFoundFaults),

@@ -12,27 +12,12 @@
 
 namespace forms {
 
+using platform::xcb::pointerLeadsTo;
 using platform::xcb::queryPointer;
 using platform::xcb::replyTo;
 using platform::xcb::toolkitXConnection;
 
 namespace {
-
-// A window tree is shallow; the bounds only guard against a tree changing under a walk.
-constexpr int kDeepest = 64;
-
-// Whether the deepest window under the pointer within `focus` is `ours` or lies inside it: the
-// window the keys reach while the focus follows the pointer there.
-bool pointerLeadsTo(xcb_connection_t* connection, xcb_window_t focus, xcb_window_t ours) {
-    xcb_window_t at = focus;
-    for (int depth = 0; depth < kDeepest; ++depth) {
-        const auto pointer = queryPointer(connection, at);
-        if (!pointer || !pointer->same_screen || pointer->child == XCB_WINDOW_NONE) return false;
-        if (pointer->child == ours) return true;
-        at = pointer->child;
-    }
-    return false;
-}
 
 // Whether the focus window is `ours`, lies within it (a child window) or holds it (the window
 // manager's frame of our window, the active one).

@@ -45,10 +45,11 @@ std::string criteriaFor(quintptr window) {
 }  // namespace
 
 Scratchpad::Scratchpad(platform::Scheduler& scheduler)
-    : Scratchpad(scheduler, socketForOurWindows()) {}
+    : Scratchpad(scheduler, socketForOurWindows(),
+                 toolkitManagerWays().isI3() ? Away::Withdrawn : Away::Mapped) {}
 
-Scratchpad::Scratchpad(platform::Scheduler& scheduler, std::string socketPath)
-    : scheduler_(scheduler), socketPath_(std::move(socketPath)) {}
+Scratchpad::Scratchpad(platform::Scheduler& scheduler, std::string socketPath, Away away)
+    : scheduler_(scheduler), socketPath_(std::move(socketPath)), away_(away) {}
 
 Scratchpad::~Scratchpad() = default;
 
@@ -71,6 +72,7 @@ void Scratchpad::sendAway(quintptr window, std::function<void()> refused) {
     state_ = State::Sending;
     backWhenAnswered_ = false;
     keysLeftSinceSent_ = false;
+    stateMarkedSinceSent_ = false;
     tell(criteriaFor(window) + "move scratchpad",
          [this, window, refused = std::move(refused)](bool succeeded) {
              // The player brought it back before the answer was heard: it shows.
@@ -104,6 +106,15 @@ bool Scratchpad::broughtBackBy(const void* xcbEvent, quintptr window) {
     if (state_ == State::Shown) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(xcbEvent);
     const auto type = event->response_type & 0x7F;
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* property = static_cast<const xcb_property_notify_event_t*>(xcbEvent);
+        if (xcb_connection_t* connection = platform::xcb::toolkitXConnection();
+            connection && property->window == window &&
+            property->atom == platform::xcb::atomNamed(connection, "WM_STATE")) {
+            stateMarkedSinceSent_ = true;
+        }
+        return false;
+    }
     if (type != XCB_FOCUS_IN && type != XCB_FOCUS_OUT) return false;
     // Focus notices share one layout.
     const auto* focus = static_cast<const xcb_focus_in_event_t*>(xcbEvent);
@@ -117,8 +128,12 @@ bool Scratchpad::broughtBackBy(const void* xcbEvent, quintptr window) {
     }
     // The manager's answer to the going is heard later than its doing: a player quick to show
     // the scratchpad gives the window the keys back before that. The keys it lost since the
-    // command went tell that it went meanwhile.
-    if (state_ == State::Sending && !keysLeftSinceSent_) return false;
+    // command went tell that it went meanwhile; under i3 only with the window marked withdrawn
+    // since, as the keys also leave and come back while it still shows: focus given to the
+    // root as the window goes, then back to it before i3 took it away.
+    const bool wentMeanwhile =
+        keysLeftSinceSent_ && (away_ == Away::Mapped || stateMarkedSinceSent_);
+    if (state_ == State::Sending && !wentMeanwhile) return false;
     state_ = State::Shown;
     backWhenAnswered_ = false;
     return true;

@@ -28,9 +28,18 @@ class Scratchpad {
     // How long the manager has to answer a command.
     static constexpr std::chrono::milliseconds kAnswerLimit{1000};
 
+    // What the manager does to the X window it takes to its scratchpad.
+    enum class Away {
+        // sway: it stays mapped.
+        Mapped,
+        // i3: its frame is unmapped and the window marked withdrawn (WM_STATE), marked normal
+        // again as it comes back.
+        Withdrawn,
+    };
+
     explicit Scratchpad(platform::Scheduler& scheduler);
     // Over the command socket at `socketPath`.
-    Scratchpad(platform::Scheduler& scheduler, std::string socketPath);
+    Scratchpad(platform::Scheduler& scheduler, std::string socketPath, Away away);
     ~Scratchpad();
     Scratchpad(const Scratchpad&) = delete;
     Scratchpad& operator=(const Scratchpad&) = delete;
@@ -66,8 +75,11 @@ class Scratchpad {
     bool backWhenAnswered_ = false;
     // What that bring-back runs once the manager has shown the window.
     std::function<void()> whenBack_;
-    // The window lost the keys since it was sent away: a later gain of them is its coming back.
+    Away away_;
+    // The window lost the keys since it was sent away (and, where the manager withdraws it
+    // there, its WM_STATE changed): a later gain of them is its coming back.
     bool keysLeftSinceSent_ = false;
+    bool stateMarkedSinceSent_ = false;
 };
 
 }  // namespace window_manager

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/xcb/reply.h"
+#include "platform/xcb/toolkit_connection.h"
 
 namespace platform::xcb {
 
@@ -49,6 +50,17 @@ HolderChains holderChainsOf(xcb_connection_t* connection,
     // Still climbing at the bound: the tree changed under the climb, and nothing is known.
     for (const auto& climb : climbing) found.chains[climb.first].clear();
     return found;
+}
+
+bool pointerLeadsTo(xcb_connection_t* connection, xcb_window_t from, xcb_window_t window) {
+    xcb_window_t at = from;
+    for (int depth = 0; depth < kDeepest; ++depth) {
+        const auto pointer = queryPointer(connection, at);
+        if (!pointer || !pointer->same_screen || pointer->child == XCB_WINDOW_NONE) return false;
+        if (pointer->child == window) return true;
+        at = pointer->child;
+    }
+    return false;
 }
 
 }  // namespace platform::xcb

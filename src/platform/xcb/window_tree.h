@@ -21,4 +21,8 @@ struct HolderChains {
 // all of the windows at once: one round trip a level, not one a window and level.
 HolderChains holderChainsOf(xcb_connection_t* connection, const std::vector<xcb_window_t>& windows);
 
+// Whether the deepest window under the pointer within `from` is `window` or lies inside it: the
+// window a press there reaches, or the keys while the focus follows the pointer.
+bool pointerLeadsTo(xcb_connection_t* connection, xcb_window_t from, xcb_window_t window);
+
 }  // namespace platform::xcb

@@ -20,9 +20,8 @@
 #include "support/forms_on_x_screen.h"
 #include "x_screen_fixture.h"
 
-// Xlib last: its macros clash with other names.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+// Xlib (within) last: its macros clash with other names.
+#include "person_pointer.h"
 
 namespace forms_x11_test {
 namespace {
@@ -105,32 +104,6 @@ class ListeningManager {
     std::vector<Request> requests_;
 };
 
-// The left button as the person presses it, through the XTest extension.
-class LeftButton {
-  public:
-    explicit LeftButton(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
-    ~LeftButton() {
-        if (display_) XCloseDisplay(display_);
-    }
-    LeftButton(const LeftButton&) = delete;
-    LeftButton& operator=(const LeftButton&) = delete;
-
-    bool ready() const { return display_ != nullptr; }
-    void pressAt(int x, int y) {
-        // Onto the screen the program shows its windows on, which need not be the pointer's.
-        XWarpPointer(display_, None, XDefaultRootWindow(display_), 0, 0, 0, 0, x, y);
-        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-        XSync(display_, False);
-    }
-    void release() {
-        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-        XSync(display_, False);
-    }
-
-  private:
-    Display* display_;
-};
-
 class MoveByBody : public OnAnXScreen<> {};
 
 TEST_F(MoveByBody, AReleaseTheProgramGetsCancelsTheManagersMove) {
@@ -141,7 +114,7 @@ TEST_F(MoveByBody, AReleaseTheProgramGetsCancelsTheManagersMove) {
     const xcb_window_t id = FormsOnXScreen::windowOf(window);
     ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return screen->viewable(id); }));
     ListeningManager manager(screen->display(), screen->root());
-    LeftButton button(screen->display());
+    PersonPointer button(screen->display());
     ASSERT_TRUE(button.ready());
 
     // Qt learns that the manager moves windows as the root's property changes: pressed again

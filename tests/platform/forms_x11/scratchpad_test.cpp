@@ -1,7 +1,7 @@
 // A window sent to the scratchpad of a manager that minimises nothing comes back when the
-// player shows the scratchpad, which the program reads off the window's focus notices alone:
-// also when the player is quicker than the manager's answer to the going, which is heard later
-// than its doing.
+// player shows the scratchpad, which the program reads off the window's focus notices (and under
+// i3 the withdrawn mark it puts on the window as it takes it): also when the player is quicker
+// than the manager's answer to the going, which is heard later than its doing.
 #include "platform/window_manager/scratchpad.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/runtime/scheduler.h"
+#include "platform/xcb/toolkit_connection.h"
 #include "stand_in_sway.h"
+#include "x_screen_fixture.h"
 
 namespace forms_x11_test {
 namespace {
@@ -24,30 +26,43 @@ using window_manager::Scratchpad;
 
 constexpr quintptr kWindow = 0x1400006;
 
-struct Focus {
-    bool in = true;
+// A notice of the window's: its focus, or a change of its WM_STATE.
+struct Notice {
+    std::uint8_t type = XCB_FOCUS_IN;
     std::uint8_t detail = XCB_NOTIFY_DETAIL_NONLINEAR;
     std::uint8_t mode = XCB_NOTIFY_MODE_NORMAL;
 };
-constexpr Focus kIn{};
-constexpr Focus kOut{.in = false};
-constexpr Focus kInByThePointer{.detail = XCB_NOTIFY_DETAIL_POINTER};
-constexpr Focus kOutToAGrab{.in = false, .mode = XCB_NOTIFY_MODE_GRAB};
+constexpr Notice kIn{};
+constexpr Notice kOut{.type = XCB_FOCUS_OUT};
+constexpr Notice kInByThePointer{.detail = XCB_NOTIFY_DETAIL_POINTER};
+constexpr Notice kOutByThePointer{.type = XCB_FOCUS_OUT, .detail = XCB_NOTIFY_DETAIL_POINTER};
+constexpr Notice kOutToAGrab{.type = XCB_FOCUS_OUT, .mode = XCB_NOTIFY_MODE_GRAB};
+constexpr Notice kStateMarked{.type = XCB_PROPERTY_NOTIFY};
 
-xcb_focus_in_event_t NoticeOf(const Focus& focus) {
-    xcb_focus_in_event_t notice{};
-    notice.response_type = focus.in ? XCB_FOCUS_IN : XCB_FOCUS_OUT;
-    notice.detail = focus.detail;
-    notice.event = xcb_window_t(kWindow);
-    notice.mode = focus.mode;
-    return notice;
+bool Heard(window_manager::Scratchpad& scratchpad, const Notice& notice) {
+    if (notice.type == XCB_PROPERTY_NOTIFY) {
+        xcb_property_notify_event_t marked{};
+        marked.response_type = XCB_PROPERTY_NOTIFY;
+        marked.window = xcb_window_t(kWindow);
+        marked.atom = platform::xcb::atomNamed(platform::xcb::toolkitXConnection(), "WM_STATE");
+        return scratchpad.broughtBackBy(&marked, kWindow);
+    }
+    xcb_focus_in_event_t focus{};
+    focus.response_type = notice.type;
+    focus.detail = notice.detail;
+    focus.event = xcb_window_t(kWindow);
+    focus.mode = notice.mode;
+    return scratchpad.broughtBackBy(&focus, kWindow);
 }
+
+using Away = window_manager::Scratchpad::Away;
 
 struct Case {
     const char* name;
+    Away away;
     // The notices that come before the manager's answer is heard, and after.
-    std::vector<Focus> beforeTheAnswer;
-    std::vector<Focus> afterTheAnswer;
+    std::vector<Notice> beforeTheAnswer;
+    std::vector<Notice> afterTheAnswer;
     bool broughtBack;
 };
 
@@ -55,9 +70,10 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-// A scratchpad over a stand-in compositor's socket, on virtual time.
+// A scratchpad over a stand-in compositor's socket, on virtual time, beside the toolkit's X
+// connection that names the window's properties.
 template <typename Param>
-class ScratchpadOverASocket : public ::testing::TestWithParam<Param> {
+class ScratchpadOverASocket : public OnAnXScreen<::testing::TestWithParam<Param>> {
   protected:
     ShortFolder folder;
     std::string path = (folder.path() / "sway.sock").string();
@@ -71,15 +87,12 @@ TEST_P(ScratchpadShow, BringsTheWindowBackOnlyOnceItHasLeftWithTheKeys) {
     StandInCompositor compositor(path);
     ASSERT_TRUE(compositor.bound());
     compositor.answerInTurn({kSucceeded});
-    Scratchpad scratchpad(scheduler, path);
+    Scratchpad scratchpad(scheduler, path, GetParam().away);
     bool refused = false;
     scratchpad.sendAway(kWindow, [&] { refused = true; });
     bool broughtBack = false;
-    const auto hear = [&](const std::vector<Focus>& notices) {
-        for (const Focus& focus : notices) {
-            const xcb_focus_in_event_t notice = NoticeOf(focus);
-            broughtBack = scratchpad.broughtBackBy(&notice, kWindow) || broughtBack;
-        }
+    const auto hear = [&](const std::vector<Notice>& notices) {
+        for (const Notice& notice : notices) broughtBack = Heard(scratchpad, notice) || broughtBack;
     };
     hear(GetParam().beforeTheAnswer);
     ASSERT_TRUE(scheduler.pumpRealIo([&] { return compositor.answered(1); }, 20s));
@@ -92,12 +105,26 @@ TEST_P(ScratchpadShow, BringsTheWindowBackOnlyOnceItHasLeftWithTheKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Notices, ScratchpadShow,
-    ::testing::Values(Case{"KeysBackOnceAway", {kOut}, {kIn}, true},
-                      Case{"KeysBackOnceAwayWithoutTheirLeavingSeen", {}, {kIn}, true},
-                      Case{"KeysLeftAndBackBeforeTheAnswer", {kOut, kIn}, {}, true},
-                      Case{"KeysOfBeforeTheGoing", {kIn}, {}, false},
-                      Case{"KeysLeftToAGrabAndBackBeforeTheAnswer", {kOutToAGrab, kIn}, {}, false},
-                      Case{"PointerPassingOnceAway", {kOut}, {kInByThePointer}, false}),
+    ::testing::Values(
+        Case{"KeysBackOnceAway", Away::Mapped, {kOut}, {kIn}, true},
+        Case{"KeysBackOnceAwayWithoutTheirLeavingSeen", Away::Mapped, {}, {kIn}, true},
+        Case{"KeysLeftAndBackBeforeTheAnswer", Away::Mapped, {kOut, kIn}, {}, true},
+        Case{"KeysOfBeforeTheGoing", Away::Mapped, {kIn}, {}, false},
+        Case{"KeysLeftToAGrabAndBackBeforeTheAnswer", Away::Mapped, {kOutToAGrab, kIn}, {}, false},
+        Case{"PointerPassingOnceAway", Away::Mapped, {kOut}, {kInByThePointer}, false},
+        Case{"UnderI3KeysBackOnceAway", Away::Withdrawn, {kOut}, {kStateMarked, kIn}, true},
+        Case{"UnderI3KeysLeftAndBackOnceWithdrawnBeforeTheAnswer",
+             Away::Withdrawn,
+             {kOut, kStateMarked, kStateMarked, kIn},
+             {},
+             true},
+        // Focus given to the root as the window goes, then back to the window while it still
+        // shows: i3 takes it away after.
+        Case{"UnderI3KeysBackBeforeItWasWithdrawn",
+             Away::Withdrawn,
+             {kOut, kInByThePointer, kOutByThePointer, kIn, kOut},
+             {kStateMarked},
+             false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The program's own bring-back: what must wait for the window to show again (the full-screen
@@ -122,7 +149,7 @@ TEST_P(ScratchpadBringBack, TellsOfTheShowOnlyOnceTheManagerHasShownTheWindow) {
     StandInCompositor compositor(path);
     ASSERT_TRUE(compositor.bound());
     compositor.answerInTurn({kSucceeded, GetParam().showAnswer});
-    Scratchpad scratchpad(scheduler, path);
+    Scratchpad scratchpad(scheduler, path, Away::Mapped);
     scratchpad.sendAway(kWindow, [] {});
     bool shown = false;
     const auto bringBack = [&] { scratchpad.bringBack(kWindow, [&] { shown = true; }); };
