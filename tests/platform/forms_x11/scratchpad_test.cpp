@@ -157,7 +157,8 @@ TEST_P(ScratchpadBringBack, TellsOfTheShowOnlyOnceTheManagerHasShownTheWindow) {
     ASSERT_TRUE(scheduler.pumpRealIo([&] { return compositor.answered(1); }, 20s));
     scheduler.advance(1);
     if (!GetParam().beforeTheGoingIsAnswered) bringBack();
-    EXPECT_FALSE(shown) << "told before the manager answered the show";
+    // The stand-in may have answered the show already, within the same wait.
+    EXPECT_TRUE(!shown || compositor.answered(2)) << "told before the manager answered the show";
     ASSERT_TRUE(scheduler.pumpRealIo([&] { return compositor.answered(2); }, 20s));
     scheduler.advance(Scratchpad::kAnswerLimit.count());
     EXPECT_EQ(shown, GetParam().shownRuns);

@@ -1,6 +1,8 @@
 // Which windows belong to the main window on the screen (X11's WM_TRANSIENT_FOR naming it), so
 // that a window manager keeps them over it: those that stay above the others, pass like a
-// tooltip or come up by themselves; not a window the player opens, nor the main window itself.
+// tooltip or come up by themselves, and, while it comes, a window the player opens (a manager
+// that prevents focus stealing may map a window of no owner beneath the one with the keys);
+// not the main window itself.
 // And a press on a tooltip-like window asks for no activation Qt would refuse.
 #include <gtest/gtest.h>
 
@@ -61,7 +63,7 @@ class WindowOwner : public OnAnXScreen<::testing::TestWithParam<Window>> {
     }
 };
 
-TEST_P(WindowOwner, BelongsToTheMainWindowWhenItStaysAboveOrComesByItself) {
+TEST_P(WindowOwner, BelongsToTheMainWindowAsItComes) {
     forms::Form& main = showMainWindow();
     auto& window = screen->forms().create<PlainWindow>(QRect(50, 50, 160, 120), forms::kBlack);
     forms::attachView(window);
@@ -88,11 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
         Window{"TopmostOpenedByThePlayer", [](forms::Form& w) { w.setTopmost(true); }, true, true},
         Window{"TooltipLike", [](forms::Form& w) { w.setTooltipLike(true); }, false, true},
         Window{"ComingUpByItself", [](forms::Form&) {}, false, true},
-        Window{"OpenedByThePlayer", [](forms::Form&) {}, true, false}),
+        Window{"OpenedByThePlayer", [](forms::Form&) {}, true, true}),
     [](const auto& info) { return info.param.name; });
 
-// Once the player turns to the main window, a window that belonged to it only for having come
-// up by itself belongs to none, so the main window can cover it; a topmost one stays its own.
+// Once the player turns to the main window, a window that belonged to it only while it came
+// belongs to none, so the main window can cover it; a topmost one stays its own.
 TEST_F(WindowOwner, AWindowThatCameByItselfIsLetGoWhenTheMainWindowBecomesActive) {
     forms::Form& main = showMainWindow();
     const xcb_window_t mainId = support::FormsOnXScreen::windowOf(main);
