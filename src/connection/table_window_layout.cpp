@@ -166,12 +166,15 @@ void FollowPrimaryMonitor(MainForm& form, const platform::Environment& env, Tabl
 // go where the table picture went.
 void FollowScreenChanges(client::Client& c, MainForm& form, const TableLayout& laidOut) {
     c.screenChanges = std::make_unique<platform::ScreenChanges>(
-        c.sys.scheduler, [&c, &form, last = laidOut]() mutable {
+        c.sys.scheduler,
+        [&c, &form, last = laidOut]() mutable {
             c.sys.env.readPrimaryMonitor();
             const PlaceOverTable before = TablePlaceForWindows(c);
             FollowPrimaryMonitor(form, c.sys.env, last);
             MoveShownWindowsWithTable(c, before);
-        });
+            c.forms.monitorsFollowed();
+        },
+        [&c] { c.forms.monitorsChangeBegan(); });
 }
 
 void MoveShownWindowsWithTable(client::Client& c, const PlaceOverTable& before) {

@@ -362,7 +362,12 @@ const Arrival kChatHistoryClicked{"ChatHistoryClicked",
                                           ADD_FAILURE()
                                               << "the click did not give the chat history the keys";
                                       }
+                                      // The keys follow the click once the manager has
+                                      // turned to the table: typed sooner, they reach the
+                                      // chat history, as they would a person's.
                                       t.screenClick(kChatLine);
+                                      EXPECT_TRUE(t.waitUntil([&] { return t.tableActive(); }))
+                                          << "the click did not give the table the keys back";
                                       EXPECT_EQ(t.sayLine("back"), "player1说道： back");
                                       t.clickIn(shown, kChatClose);
                                   },

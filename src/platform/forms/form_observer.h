@@ -38,6 +38,10 @@ class FormObserver {
     virtual void popupMenuOpened() {}
     // The window closed its pop-up menu itself: the view takes it off the screen.
     virtual void popupMenuClosed() {}
+    // The program laid its windows out for the monitors as they are now (Forms::monitorsFollowed):
+    // the view puts its window where the model has it, where the window manager moved it
+    // meanwhile.
+    virtual void monitorsFollowed() {}
     // The focused control completed an input method's composition itself: the view tells the
     // input method to drop its own.
     virtual void compositionCompleted() {}

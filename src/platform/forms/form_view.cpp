@@ -713,14 +713,20 @@ void FormView::changeEvent(QEvent* event) {
 void FormView::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (onScreen_) onScreen_->placeChanged();
-    // The player moves no window the manager holds minimised: that move is the manager's own
-    // (openbox keeping a window on the monitors left after a change of them), and taken for the
-    // player's, the window would stand off the table after the table's layout moved it along.
-    if (!syncing_ && followVisibility_ && isVisible() &&
+    // The player moves no window the manager holds minimised, nor any while the monitors change:
+    // those moves are the manager's own (openbox and i3 keeping windows on the monitors left
+    // after a change of them), and taken for the player's, the window would stand off the table
+    // after the table's layout moved it along. The layout puts them back (monitorsFollowed).
+    if (!syncing_ && followVisibility_ && isVisible() && !form_.forms().monitorsChanging() &&
         !managed_.placement().answerReportedPlace(pos()) && !managed_.minimisedByManager()) {
         if (onScreen_) onScreen_->movedByWindowSystem();
         form_.movedByUser(QPointF(pos() - primaryMonitorCorner()));
     }
+}
+
+void FormView::monitorsFollowed() {
+    if (retired_ || !followVisibility_ || !isVisible() || managed_.minimisedByManager()) return;
+    if (pos() != screenPlaceOf(form_).topLeft()) formChanged();
 }
 
 bool FormView::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

@@ -53,6 +53,7 @@ class FormView final : public QWidget, public FormObserver {
     void popupMenuOpened() override;
     void popupMenuClosed() override;
     void compositionCompleted() override;
+    void monitorsFollowed() override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // Where the view tells the input method what changes (tests listen in).
     void setInputMethodLink(std::unique_ptr<InputMethodLink> link) {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 
@@ -44,6 +45,13 @@ void Forms::retire(Form& form) {
     if (it == open_.end()) return;
     unloaded_.push_back(std::move(*it));
     open_.erase(it);
+}
+
+void Forms::monitorsFollowed() {
+    if (!std::exchange(monitorsChanging_, false)) return;
+    for (const auto& form : open_) {
+        if (FormObserver* view = form->view()) view->monitorsFollowed();
+    }
 }
 
 void Forms::collectUnloaded() {

@@ -60,6 +60,16 @@ class Forms {
         Forms& forms_;
     };
 
+    // The monitors changed and the program has not laid its windows out for them yet: the
+    // window manager's own moves of the windows meanwhile (i3 keeps its floating windows on the
+    // monitors left) are no player's, and reach no window's handlers.
+    bool monitorsChanging() const { return monitorsChanging_; }
+    void monitorsChangeBegan() { monitorsChanging_ = true; }
+    // The program has laid its windows out for the monitors as they are now: each window shown
+    // goes where it stands in the model, whatever the manager did with it meanwhile (and the
+    // places count from the primary monitor's corner, which may have moved).
+    void monitorsFollowed();
+
     // Destroys the windows unloaded so far, unless a handler of theirs may be on the stack. The
     // next input does it; a caller that runs events without input (a test harness between its
     // runs) does it itself, or every window it unloads stays in memory.
@@ -84,6 +94,7 @@ class Forms {
     QString completedComposition_;
     Form* main_ = nullptr;
     int handlerDepth_ = 0;
+    bool monitorsChanging_ = false;
     std::function<void(Form&)> attachView_;
 };
 

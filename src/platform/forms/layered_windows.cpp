@@ -17,6 +17,7 @@
 #include "platform/forms/placement.h"
 #include "platform/window_manager/compositing.h"
 #include "platform/window_manager/screen_stack.h"
+#include "platform/xcb/monitors.h"
 #include "platform/xcb/toolkit_connection.h"
 
 namespace forms {
@@ -143,6 +144,8 @@ std::weak_ptr<LayeredScreen>& sharedScreen() {
 
 std::vector<QRect> screenPlaces() {
     std::vector<QRect> screens;
+    for (const auto& monitor : platform::xcb::serverMonitors()) screens.push_back(monitor.place);
+    if (!screens.empty()) return screens;
     for (const QScreen* screen : QGuiApplication::screens()) screens.push_back(screen->geometry());
     return screens;
 }

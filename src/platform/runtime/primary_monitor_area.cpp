@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/runtime/monitor_work_area.h"
+#include "platform/xcb/monitors.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
 
@@ -108,6 +109,17 @@ std::vector<PanelStrut> readStruts(xcb_connection_t* connection, xcb_window_t ro
     return struts;
 }
 
+// The desktop's work area as the window manager names it (_NET_WORKAREA, its first desktop's),
+// over the whole X screen; none where it names none.
+std::optional<QRect> desktopWorkArea(xcb_connection_t* connection, xcb_window_t root) {
+    const auto v =
+        property32(connection, root, atomNamed(connection, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 4);
+    if (v.size() != 4) return std::nullopt;
+    constexpr int kMost = 1 << 15;
+    return QRect(clamped(v[0], kMost), clamped(v[1], kMost), clamped(v[2], kMost),
+                 clamped(v[3], kMost));
+}
+
 }  // namespace
 
 std::optional<MonitorArea> primaryMonitorArea() {
@@ -119,15 +131,26 @@ std::optional<MonitorArea> primaryMonitorArea() {
     xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
     if (!screen) return area;
     const QSize whole(screen->width_in_pixels, screen->height_in_pixels);
+    std::size_t monitorCount = QGuiApplication::screens().size();
+    if (const auto server = xcb::serverPrimaryMonitor()) {
+        area.place = *server;
+        area.workArea = desktopWorkArea(connection, screen->root)
+                            .value_or(QRect({}, whole))
+                            .intersected(*server);
+        monitorCount = xcb::serverMonitors().size();
+    }
     const auto struts = readStruts(connection, screen->root, whole);
     const QRect free = monitorWorkArea(area.place, whole, struts);
-    area.workArea = QGuiApplication::screens().size() == 1 ? free.intersected(area.workArea) : free;
+    area.workArea = monitorCount == 1 ? free.intersected(area.workArea) : free;
     if (area.workArea.isEmpty()) area.workArea = area.place;
     return area;
 }
 
-ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed)
-    : changed_(std::move(changed)), settle_(scheduler) {
+ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed,
+                             std::function<void()> monitorsChanging)
+    : changed_(std::move(changed)),
+      monitorsChanging_(std::move(monitorsChanging)),
+      settle_(scheduler) {
     settle_.setEnabled(false);
     settle_.setInterval(kSettleMs);
     settle_.onTimer = [this] {
@@ -139,10 +162,11 @@ ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed
     for (const QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
     QObject::connect(gui, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         watchScreen(screen);
-        noticed();
+        monitorsNoticed();
     });
-    QObject::connect(gui, &QGuiApplication::screenRemoved, this, [this] { noticed(); });
-    QObject::connect(gui, &QGuiApplication::primaryScreenChanged, this, [this] { noticed(); });
+    QObject::connect(gui, &QGuiApplication::screenRemoved, this, [this] { monitorsNoticed(); });
+    QObject::connect(gui, &QGuiApplication::primaryScreenChanged, this,
+                     [this] { monitorsNoticed(); });
     xcb_connection_t* connection = xcb::toolkitXConnection();
     xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
     if (!screen) return;
@@ -152,12 +176,13 @@ ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed
     const xcb_setup_t* setup = xcb_get_setup(connection);
     ownIds_ = {setup->resource_id_base, setup->resource_id_mask};
     listedOthers_ = othersListed(connection);
-    // The root's property changes, added to whatever the toolkit asks of the root already.
+    // The root's property and structure changes, added to whatever the toolkit asks of the root
+    // already.
     const auto attributes =
         xcb::replyTo(connection, xcb_get_window_attributes(connection, screen->root),
                      &xcb_get_window_attributes_reply);
-    const std::uint32_t mask =
-        (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) |
+                               XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
     gui->installNativeEventFilter(this);
@@ -172,6 +197,14 @@ ScreenChanges::~ScreenChanges() {
 bool ScreenChanges::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType != "xcb_generic_event_t" || !message) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // xrandr's monitors defined anew reach the toolkit's screens late or, under a name they
+    // had before, not at all: the root's configure notice is the server's word of them.
+    if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+        if (static_cast<const xcb_configure_notify_event_t*>(message)->window == root_) {
+            monitorsNoticed();
+        }
+        return false;
+    }
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
     if (change->atom == XCB_ATOM_NONE || change->window != root_) return false;
@@ -200,7 +233,12 @@ std::vector<std::uint32_t> ScreenChanges::othersListed(xcb_connection_t* connect
 }
 
 void ScreenChanges::watchScreen(const QScreen* screen) {
-    QObject::connect(screen, &QScreen::geometryChanged, this, [this] { noticed(); });
+    QObject::connect(screen, &QScreen::geometryChanged, this, [this] { monitorsNoticed(); });
+}
+
+void ScreenChanges::monitorsNoticed() {
+    if (monitorsChanging_) monitorsChanging_();
+    noticed();
 }
 
 void ScreenChanges::noticed() {

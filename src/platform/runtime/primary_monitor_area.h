@@ -33,10 +33,12 @@ std::optional<MonitorArea> primaryMonitorArea();
 // added, removed, resized or made the primary one, another program's window listed or gone, or the
 // desktop's work area named anew (a laptop docked or undocked, a panel added or moved). Most of
 // these change nothing that counts (any program's window comes and goes): `changed` finds out. It
-// runs as the scheduler runs every handler, by the settling timer.
+// runs as the scheduler runs every handler, by the settling timer. `monitorsChanging`, where
+// given, is called at once at each notice of the monitors themselves, before they settle.
 class ScreenChanges : public QObject, public QAbstractNativeEventFilter {
   public:
-    ScreenChanges(Scheduler& scheduler, std::function<void()> changed);
+    ScreenChanges(Scheduler& scheduler, std::function<void()> changed,
+                  std::function<void()> monitorsChanging = {});
     ~ScreenChanges() override;
     ScreenChanges(const ScreenChanges&) = delete;
     ScreenChanges& operator=(const ScreenChanges&) = delete;
@@ -46,10 +48,12 @@ class ScreenChanges : public QObject, public QAbstractNativeEventFilter {
   private:
     void watchScreen(const QScreen* screen);
     void noticed();
+    void monitorsNoticed();
     // The windows the manager lists that other programs made, in order of their ids.
     std::vector<std::uint32_t> othersListed(xcb_connection_t* connection) const;
 
     std::function<void()> changed_;
+    std::function<void()> monitorsChanging_;
     Timer settle_;
     std::uint32_t clientListAtom_ = 0;
     std::uint32_t workAreaAtom_ = 0;

@@ -6,6 +6,8 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWindow>
 #include <array>
 #include <cstdint>
@@ -130,6 +132,32 @@ TEST_F(ScreenChangesTest, FollowsAnotherProgramsWindowsListedNotTheProgramsOwn) 
     settle();
     scheduler.advance(1000);
     EXPECT_EQ(runs, 1) << "the program's own window gone was taken for a panel's";
+}
+
+// A monitor defined anew under the name it had, at another size (xrandr's monitors, as a laptop's
+// screen set to another mode): the layout follows it, though the toolkit keeps the old size.
+TEST_F(ScreenChangesTest, FollowsAMonitorDefinedAnewUnderItsOldName) {
+    if (QStandardPaths::findExecutable("xrandr").isEmpty()) GTEST_SKIP() << "xrandr is missing";
+    const auto xrandr = [&](const QStringList& arguments) {
+        return QProcess::execute(
+            "xrandr", QStringList{"-display", QString::fromStdString(display)} + arguments);
+    };
+    ASSERT_EQ(xrandr({"--setmonitor", "*LAPTOP", "1024/271x768/203+0+0", "screen"}), 0);
+    settle();
+    ASSERT_EQ(platform::primaryMonitorArea()->place, QRect(0, 0, 1024, 768));
+
+    int runs = 0;
+    platform::ScreenChanges changes(scheduler, [&] { ++runs; });
+    ASSERT_EQ(xrandr({"--delmonitor", "LAPTOP", "--setmonitor", "*LAPTOP", "800/211x600/158+224+0",
+                      "screen"}),
+              0);
+    settle();
+    scheduler.advance(1000);
+    EXPECT_EQ(runs, 1) << "the monitor defined anew was not followed";
+    const auto area = platform::primaryMonitorArea();
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->place, QRect(224, 0, 800, 600));
+    EXPECT_EQ(area->workArea, QRect(224, 0, 800, 600));
 }
 
 }  // namespace
