@@ -484,11 +484,16 @@ void MonkeySession::followTheKeysBack(const monkey::Look& seen) {
     coveredWhenTheKeysComeBack_.clear();
 }
 
+// Where the click lands: the window the X server shows on top there, not the one the manager's
+// stacking list puts there (under i3 a double click on the history over the table was taken for
+// one on the table, and the score sheet it opened judged by the table's rule).
 MonkeySession::Landing MonkeySession::windowAt(QPoint point) const {
     Landing landing;
-    for (const auto& shown : screen_.windowsOf(table_.hall.clientPid)) {  // bottom to top
-        if (shown.shown && shown.place.contains(point))
-            landing = {shown.id, shown.caption.toStdString(), shown.place.size()};
+    for (const auto& shown : screen_.shownStack()) {  // bottom to top
+        if (!shown.place.contains(point)) continue;
+        landing = shown.pid == table_.hall.clientPid
+                      ? Landing{shown.id, shown.caption.toStdString(), shown.place.size()}
+                      : Landing{};
     }
     return landing;
 }

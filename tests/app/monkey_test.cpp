@@ -490,6 +490,20 @@ const FoundFault kFoundFaults[] = {
      "key F1\n"
      "wait 2000\n"
      "wm activate *\n"},
+    // The full-screen table laid out framed for a monitor grown whole: i3 floated it over the
+    // information card that came up over it, restacking it by the frame beneath the table's, of
+    // which the program heard nothing.
+    {{"i3bar_1920x1080", Kind::I3AsShipped, {1920, 1080}},
+     "CardOverTheTableAsTheMonitorGrows",
+     "table 426338403\n"
+     "monitors *1024x768\n"
+     "wait 1500\n"
+     "click left Korvash 聊天行\n"
+     "type gh8y\n"
+     "key F2\n"
+     "wait 776\n"
+     "click double Korvash 头像1\n"
+     "monitors whole\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyFoundFault, ::testing::ValuesIn(kFoundFaults),

@@ -161,6 +161,16 @@ void lift(xcb_connection_t* connection, Lifting& lifting, quintptr arrived) {
     };
     const auto ownerPlace = placeOf(ownerHolder);
     if (ownerPlace == std::ssize(stack)) return;
+    // i3 keeps a floating window's frame just above one of its container's, and restacks the
+    // pair by that one: the frame above hears only that it moved, over the same sibling, as the
+    // table laid out anew floats over its windows. The window beneath each frame is watched too.
+    for (const auto& chain : chains) {
+        if (!framed(chain)) continue;
+        const auto place = placeOf(chain.back());
+        if (place > 0 && place < std::ssize(stack)) {
+            lifting.watch->watch(connection, stack[std::size_t(place - 1)]);
+        }
+    }
 
     // Those beneath the owner, in their order on the screen; the one that arrived apart.
     std::vector<xcb_window_t> beneath;
