@@ -717,7 +717,11 @@ void FormView::moveEvent(QMoveEvent* event) {
     // those moves are the manager's own (openbox and i3 keeping windows on the monitors left
     // after a change of them), and taken for the player's, the window would stand off the table
     // after the table's layout moved it along. The layout puts them back (monitorsFollowed).
-    if (!syncing_ && followVisibility_ && isVisible() && !form_.forms().monitorsChanging() &&
+    if (!syncing_ && followVisibility_ && isVisible() && form_.forms().monitorsChanging()) {
+        movedWhileMonitorsChanged_ = true;
+        return;
+    }
+    if (!syncing_ && followVisibility_ && isVisible() &&
         !managed_.placement().answerReportedPlace(pos()) && !managed_.minimisedByManager()) {
         if (onScreen_) onScreen_->movedByWindowSystem();
         form_.movedByUser(QPointF(pos() - primaryMonitorCorner()));
@@ -725,7 +729,8 @@ void FormView::moveEvent(QMoveEvent* event) {
 }
 
 void FormView::monitorsFollowed() {
-    if (retired_ || !followVisibility_ || !isVisible() || managed_.minimisedByManager()) return;
+    if (!std::exchange(movedWhileMonitorsChanged_, false)) return;
+    if (retired_ || !isVisible() || managed_.minimisedByManager()) return;
     if (pos() != screenPlaceOf(form_).topLeft()) formChanged();
 }
 

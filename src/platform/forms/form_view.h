@@ -153,6 +153,9 @@ class FormView final : public QWidget, public FormObserver {
     bool retired_ = false;
     bool followVisibility_;
     bool nativeStacking_;
+    // The window manager moved the window while the monitors changed: it is put back where
+    // the model has it once the program has laid its windows out for them.
+    bool movedWhileMonitorsChanged_ = false;
     bool syncing_ = false;
     // The main window was restored and has not had the keys since.
     bool activationOfRestore_ = false;

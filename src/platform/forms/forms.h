@@ -65,9 +65,9 @@ class Forms {
     // monitors left) are no player's, and reach no window's handlers.
     bool monitorsChanging() const { return monitorsChanging_; }
     void monitorsChangeBegan() { monitorsChanging_ = true; }
-    // The program has laid its windows out for the monitors as they are now: each window shown
-    // goes where it stands in the model, whatever the manager did with it meanwhile (and the
-    // places count from the primary monitor's corner, which may have moved).
+    // The program has laid its windows out for the monitors as they are now: each window the
+    // manager moved meanwhile goes back where it stands in the model (its place counted from
+    // the primary monitor's corner, which may have moved).
     void monitorsFollowed();
 
     // Destroys the windows unloaded so far, unless a handler of theirs may be on the stack. The

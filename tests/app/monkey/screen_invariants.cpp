@@ -167,10 +167,12 @@ std::string GameWindowNotOnTop(const Look& look, const Expected& expected) {
 // Where the game's rule puts a window of that caption and size by the table picture: every
 // place it may stand (a bubble or a card by any seat), none for a window the game does not place
 // by the table. The illegal-play notice keeps the place of its first showing wherever the table
-// went since, and is not judged.
-std::vector<QPointF> PlacesByRule(const SeenWindow& window, const QRect& table) {
+// went since, and is not judged. The game's places count from the primary monitor's corner
+// (`monitor`): what it places "as though the table lay at the screen's corner" goes by that one.
+std::vector<QPointF> PlacesByRule(const SeenWindow& window, const QRect& table, QPoint monitor) {
     const app_test::TablePicture picture{TablePicture(table), TableScale(table)};
     const QSize size = window.place.size();
+    const QPoint fromCorner = table.topLeft() - monitor;
     std::vector<QPointF> places;
     const auto bySeats = [&](auto place) {
         for (int seat = 0; seat < 4; ++seat) places.push_back(place(seat));
@@ -178,17 +180,16 @@ std::vector<QPointF> PlacesByRule(const SeenWindow& window, const QRect& table) 
     if (window.name == "speakbox") {
         bySeats([&](int seat) { return app_test::BubblePlace(picture, seat); });
     } else if (window.name == kInformationCard) {
-        bySeats([&](int seat) {
-            return app_test::InformationCardPlace(picture, seat, table.topLeft());
-        });
+        bySeats(
+            [&](int seat) { return app_test::InformationCardPlace(picture, seat, fromCorner); });
     } else if (window.name == kScoreSheet || window.name == "英雄榜" || window.name == "退出") {
         places.push_back(app_test::CentredPlace(picture, size));
     } else if (window.name == "聊天") {
         // The toolbar opens it by the table; Alt then C where it first loaded.
         places.push_back(picture.scale < 1 ? app_test::ChatWindowPlaceFromTheCorner(
-                                                 picture, table.topLeft(), 0.27, 0.6)
+                                                 picture, fromCorner, 0.27, 0.6)
                                            : app_test::ChatWindowPlace(picture.corner));
-        places.push_back(app_test::ChatWindowPlaceFromTheCorner(picture, table.topLeft()));
+        places.push_back(app_test::ChatWindowPlaceFromTheCorner(picture, fromCorner));
     } else if (window.name == "快捷短语") {
         places.push_back(app_test::QuickPhrasesPlace(picture));
     } else if (window.name == "音效设置") {
@@ -206,7 +207,7 @@ std::string WindowOffItsPlace(const Look& look, const Expected& expected) {
             expected.placedElsewhere.contains(window.id) ||
             (expected.scoreSheetFromTheHistory && window.name == kScoreSheet))
             continue;
-        const auto places = PlacesByRule(window, table);
+        const auto places = PlacesByRule(window, table, look.monitor.topLeft());
         if (places.empty()) continue;
         const QPointF at(window.place.topLeft());
         const bool placed = std::any_of(places.begin(), places.end(), [&](QPointF place) {

@@ -181,6 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"TheChatWindowCountedFromTheScreensCorner",
                    With(kFramedGame, {Game(6, "聊天", QRect(312, 525, 330, 200))}), kFramedExpected,
                    ""},
+        // ...from the primary monitor's corner, where that lies right of another monitor.
+        ScreenCase{"TheChatWindowCountedFromThePrimaryMonitorsCorner",
+                   {.monitor = QRect(800, 0, 1120, 1080),
+                    .stack = {Table(kFramedTable.translated(440, 0)),
+                              Game(6, "聊天", QRect(1112, 525, 330, 200))}},
+                   {.tablePlace = QPoint(840, 150)},
+                   ""},
         ScreenCase{"ABubbleThePlayerMovedStandsWhereHeWants",
                    With(kFullMonitor, {Game(4, "speakbox", QRect(QPoint(43, 90), kBubble))}),
                    {.tablePlace = QPoint(0, 0), .fullScreen = true, .placedElsewhere = {4}},
