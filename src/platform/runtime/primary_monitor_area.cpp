@@ -176,15 +176,8 @@ ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed
     const xcb_setup_t* setup = xcb_get_setup(connection);
     ownIds_ = {setup->resource_id_base, setup->resource_id_mask};
     listedOthers_ = othersListed(connection);
-    // The root's property and structure changes, added to whatever the toolkit asks of the root
-    // already.
-    const auto attributes =
-        xcb::replyTo(connection, xcb_get_window_attributes(connection, screen->root),
-                     &xcb_get_window_attributes_reply);
-    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) |
-                               XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
+    xcb::selectMoreOf(connection, screen->root,
+                      XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     gui->installNativeEventFilter(this);
 }
 

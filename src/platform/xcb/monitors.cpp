@@ -25,13 +25,7 @@ class MonitorNotices : public QAbstractNativeEventFilter {
         const xcb_query_extension_reply_t* randr =
             xcb_get_extension_data(connection, &xcb_randr_id);
         if (randr && randr->present) randrFirstEvent_ = randr->first_event;
-        // The root's structure notices, added to whatever the toolkit asks of the root already.
-        const auto attributes = replyTo(connection, xcb_get_window_attributes(connection, root),
-                                        &xcb_get_window_attributes_reply);
-        const std::uint32_t mask =
-            (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(connection);
+        selectMoreOf(connection, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {

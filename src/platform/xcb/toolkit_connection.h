@@ -88,6 +88,16 @@ inline xcb_screen_t* firstScreen(xcb_connection_t* connection) {
     return setup ? xcb_setup_roots_iterator(setup).data : nullptr;
 }
 
+// Adds `events` to what the connection asks of `window` already (the toolkit's own selection
+// of the root stays): a connection has one selection a window, which a plain change replaces.
+inline void selectMoreOf(xcb_connection_t* connection, xcb_window_t window, std::uint32_t events) {
+    const auto attributes = replyTo(connection, xcb_get_window_attributes(connection, window),
+                                    &xcb_get_window_attributes_reply);
+    const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0) | events;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+}
+
 // Holds the X server for the toolkit's connection alone while it lives (a grab). The server
 // then answers no other connection, ours included, and opens none: code that would wait for an
 // answer on another connection asks `held()` first, or the program would wait for itself.
