@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,30 @@ class FormsOnXScreen {
         // A 24-bit screen's pixel is a little-endian 32-bit word.
         const std::uint8_t* bytes = xcb_get_image_data(image.get());
         return std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 | bytes[0];
+    }
+
+    xcb_atom_t atomNamed(const char* name) const {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(
+                raw_, xcb_intern_atom(raw_, 0, std::uint16_t(std::strlen(name)), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    // A window manager by that name announces itself on the screen, as EWMH has it, and
+    // manages nothing.
+    void announceWindowManager(const char* name) const {
+        const xcb_window_t check = xcb_generate_id(raw_);
+        xcb_create_window(raw_, 0, check, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        const xcb_atom_t supporting = atomNamed("_NET_SUPPORTING_WM_CHECK");
+        for (const xcb_window_t holder : {check, root_}) {
+            xcb_change_property(raw_, XCB_PROP_MODE_REPLACE, holder, supporting, XCB_ATOM_WINDOW,
+                                32, 1, &check);
+        }
+        xcb_change_property(raw_, XCB_PROP_MODE_REPLACE, check, atomNamed("_NET_WM_NAME"),
+                            atomNamed("UTF8_STRING"), 8, std::uint32_t(std::strlen(name)), name);
+        sync();
     }
 
     // Waits until the server has done what the raw connection asked.

@@ -61,7 +61,7 @@ QRect monitorWorkArea(const QRect& monitor, QSize screen, std::span<const PanelS
             QRect strip = stripAlong(whole, at.side, at.thickness, at.start, at.end);
             if (!strip.intersects(monitor)) {
                 strip = stripAlong(monitor, at.side, at.thickness, at.start, at.end);
-                if (!strut.window.intersects(strip)) continue;
+                if (!strip.intersects(monitor) || !strut.window.intersects(strip)) continue;
             }
             switch (at.side) {
                 case Side::Left:

@@ -55,10 +55,9 @@ class RestackWatch final : public QAbstractNativeEventFilter {
     bool watches(xcb_window_t frame) const { return frames_.count(frame) > 0; }
     void watch(xcb_connection_t* connection, xcb_window_t frame) {
         if (!frames_.try_emplace(frame).second) return;
-        // The toolkit selects nothing on a window manager's frame: this selection is the
-        // connection's only one there.
-        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        xcb_change_window_attributes(connection, frame, XCB_CW_EVENT_MASK, &mask);
+        // Added to what the connection hears there: the window beneath a frame may be one of the
+        // program's own, hidden, whose keys, clicks and paints the toolkit must go on hearing.
+        platform::xcb::selectMoreOf(connection, frame, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {

@@ -14,10 +14,12 @@ namespace {
 
 using Owner = SeenWindow::Owner;
 
-// The table picture's size at the full scale, and where it lies in the framed window.
+// The table picture's size at the full scale, and the caption band above it in the framed window.
 constexpr int kPictureWidth = 1024;
 constexpr int kPictureHeight = 768;
-constexpr QPoint kFramedInset(8, 20);
+constexpr int kCaptionBand = 20;
+// The framed window's height: the picture with the caption band above and the frame below.
+constexpr int kFramedHeight = 796;
 
 // A window stands where the game's rule puts it within this: the twips the client reckons in,
 // rounded to pixels once on the way.
@@ -311,12 +313,15 @@ constexpr std::array kInvariants{
 }  // namespace
 
 QPoint TablePicture(const QRect& table) {
-    const bool framed = table.width() > kPictureWidth;
-    if (framed && table.height() < kPictureHeight + kFramedInset.y()) {
-        return table.topLeft() +
-               QPoint((table.width() - kPictureWidth) / 2, (table.height() - kPictureHeight) / 2);
-    }
-    return table.topLeft() + (framed ? kFramedInset : QPoint());
+    if (table.width() <= kPictureWidth) return table.topLeft();
+    const int acrossRoom = table.width() - kPictureWidth;
+    // Beneath the framed window's height no caption band is drawn: the picture is centred.
+    if (table.height() < kFramedHeight)
+        return table.topLeft() + QPoint(acrossRoom / 2, (table.height() - kPictureHeight) / 2);
+    // Centred in what the caption band and the frame's bottom leave: the framed window's own
+    // inset, or the middle of a monitor the frame goes around.
+    return table.topLeft() +
+           QPoint(acrossRoom / 2, kCaptionBand + (table.height() - kFramedHeight) / 2);
 }
 
 double TableScale(const QRect& table) {

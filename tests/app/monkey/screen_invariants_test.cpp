@@ -263,13 +263,15 @@ INSTANTIATE_TEST_SUITE_P(
                    kFullMonitorExpected, "no window the game hides is mapped"}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
-// The picture's corner in each layout: framed, centred on a screen the panel leaves too low,
-// and the window's own where the table spans the screen.
+// The picture's corner in each layout: framed, centred on a screen the panel leaves too low or
+// in a frame around a whole monitor, and the window's own where the table spans the screen.
 TEST(ScreenRules, TheTablePictureLiesWhereTheLayoutPutsIt) {
     EXPECT_EQ(TablePicture(kFramedTable), kFramedTable.topLeft() + QPoint(8, 20));
     EXPECT_EQ(TablePicture(kLaptop), kCentredPicture);
     EXPECT_EQ(TablePicture(QRect(0, 0, 1280, 770)), QPoint(128, 1));
     EXPECT_EQ(TablePicture(QRect(0, 0, 1024, 768)), QPoint(0, 0));
+    // A monitor taller than the framed window filled over its panels: the frame goes around it.
+    EXPECT_EQ(TablePicture(QRect(800, 0, 1120, 1080)), QPoint(848, 162));
     EXPECT_EQ(TableScale(QRect(0, 0, 800, 600)), 800.0 / 1024.0);
 }
 

@@ -158,7 +158,8 @@ TEST_P(ScratchpadBringBack, TellsOfTheShowOnlyOnceTheManagerHasShownTheWindow) {
     scheduler.advance(1);
     if (!GetParam().beforeTheGoingIsAnswered) bringBack();
     // The stand-in may have answered the show already, within the same wait.
-    EXPECT_TRUE(!shown || compositor.answered(2)) << "told before the manager answered the show";
+    EXPECT_TRUE(!shown || compositor.beganAnswering(2))
+        << "told before the manager answered the show";
     ASSERT_TRUE(scheduler.pumpRealIo([&] { return compositor.answered(2); }, 20s));
     scheduler.advance(Scratchpad::kAnswerLimit.count());
     EXPECT_EQ(shown, GetParam().shownRuns);

@@ -142,6 +142,12 @@ class StandInCompositor {
         const std::lock_guard lock(mutex_);
         return answered_ >= messages;
     }
+    // Whether the stand-in has begun to send its answer to that many messages: the program may
+    // have read an answer that answered() does not count yet.
+    bool beganAnswering(std::size_t messages) const {
+        const std::lock_guard lock(mutex_);
+        return answersBegun_ >= messages;
+    }
     // The connections the program opened so far.
     std::size_t connections() const {
         const std::lock_guard lock(mutex_);
@@ -161,10 +167,10 @@ class StandInCompositor {
                 const std::lock_guard lock(mutex_);
                 received_.push_back(*message);
             }
-            if (held) sendAll(connection, *std::exchange(held, std::nullopt));
+            if (held) send(connection, *std::exchange(held, std::nullopt));
             if (next != end) {
                 const Answer& answer = *next++;
-                if (answer.given == Given::Now) sendAll(connection, reply(answer));
+                if (answer.given == Given::Now) send(connection, reply(answer));
                 if (answer.given == Given::AfterTheNextMessage) held = reply(answer);
                 if (answer.given == Given::ByClosingTheConnection) {
                     ::shutdown(connection, SHUT_RDWR);
@@ -176,6 +182,14 @@ class StandInCompositor {
             const std::lock_guard lock(mutex_);
             ++answered_;
         }
+    }
+
+    void send(int connection, const std::string& reply) {
+        {
+            const std::lock_guard lock(mutex_);
+            ++answersBegun_;
+        }
+        sendAll(connection, reply);
     }
 
     static std::string reply(const Answer& answer) {
@@ -217,6 +231,7 @@ class StandInCompositor {
     mutable std::mutex mutex_;
     std::vector<std::string> received_;
     std::size_t answered_ = 0;
+    std::size_t answersBegun_ = 0;
     std::size_t connections_ = 0;
     int open_ = -1;
     bool stopping_ = false;

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,7 +162,7 @@ class WindowHints : public OnAnXScreen<> {
   protected:
     std::vector<std::uint32_t> property(xcb_window_t window, const char* name,
                                         xcb_atom_t type) const {
-        const xcb_atom_t atom = atomNamed(name);
+        const xcb_atom_t atom = screen->atomNamed(name);
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
             xcb_get_property_reply(screen->raw(),
                                    xcb_get_property(screen->raw(), 0, window, atom, type, 0, 64),
@@ -174,39 +173,15 @@ class WindowHints : public OnAnXScreen<> {
         return {values, values + xcb_get_property_value_length(reply.get()) / 4};
     }
 
-    xcb_atom_t atomNamed(const char* name) const {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(
-                screen->raw(),
-                xcb_intern_atom(screen->raw(), 0, std::uint16_t(std::strlen(name)), name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-
     bool statesHold(xcb_window_t window, const char* state) const {
         const auto states = property(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
-        return std::count(states.begin(), states.end(), atomNamed(state)) > 0;
+        return std::count(states.begin(), states.end(), screen->atomNamed(state)) > 0;
     }
 
     // ICCCM's input hint: whether the window manager may give the window the keys.
     bool acceptsKeys(xcb_window_t window) const {
         const auto hints = property(window, "WM_HINTS", XCB_ATOM_WM_HINTS);
         return hints.size() < 2 || !(hints[0] & 1) || hints[1] != 0;
-    }
-
-    // A window manager by that name announces itself on the screen, as EWMH has it.
-    void announceWindowManager(const char* name) {
-        const xcb_window_t check = xcb_generate_id(screen->raw());
-        xcb_create_window(screen->raw(), 0, check, screen->root(), -1, -1, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        const xcb_atom_t supporting = atomNamed("_NET_SUPPORTING_WM_CHECK");
-        for (const xcb_window_t holder : {check, screen->root()}) {
-            xcb_change_property(screen->raw(), XCB_PROP_MODE_REPLACE, holder, supporting,
-                                XCB_ATOM_WINDOW, 32, 1, &check);
-        }
-        xcb_change_property(screen->raw(), XCB_PROP_MODE_REPLACE, check, atomNamed("_NET_WM_NAME"),
-                            atomNamed("UTF8_STRING"), 8, std::uint32_t(std::strlen(name)), name);
-        screen->sync();
     }
 
     forms::Form& shownWindow(const QRect& place, const std::function<void(forms::Form&)>& prepare) {
@@ -250,7 +225,7 @@ TEST_F(WindowHints, AWindowThatNeverTakesTheKeysRefusesThemToTheWindowManager) {
 // Under marco a window the main window owns is a dialog, and stays one when the toolkit tells
 // the manager the window's flags anew (its frame changed while it shows).
 TEST_F(WindowHints, AnOwnedWindowStaysADialogToMarcoThroughAFlagsChange) {
-    announceWindowManager("Marco");
+    screen->announceWindowManager("Marco");
     shownWindow(QRect(0, 0, 400, 300), [&](forms::Form& w) { screen->forms().setMainForm(w); });
     forms::Form& owned =
         shownWindow(QRect(50, 50, 160, 120), [](forms::Form& w) { w.setTopmost(true); });
@@ -260,7 +235,7 @@ TEST_F(WindowHints, AnOwnedWindowStaysADialogToMarcoThroughAFlagsChange) {
         const auto kinds = property(id, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM);
         return kinds.empty() ? xcb_atom_t{XCB_ATOM_NONE} : kinds.front();
     };
-    const xcb_atom_t dialog = atomNamed("_NET_WM_WINDOW_TYPE_DIALOG");
+    const xcb_atom_t dialog = screen->atomNamed("_NET_WM_WINDOW_TYPE_DIALOG");
     ASSERT_TRUE(support::FormsOnXScreen::waitUntil([&] { return kindOf() == dialog; }))
         << "the owned window is no dialog";
     owned.setBorderless(false);

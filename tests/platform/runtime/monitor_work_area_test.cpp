@@ -69,6 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
                      kExternal,
                      {BottomOf(kLaptop, 30), TopOf(kLaptop, 32)},
                      kExternal},
+        // openbox with tint2 at the bottom of the laptop: its strip, counted rightly from the X
+        // screen's bottom, lies wholly beside the external monitor.
+        WorkAreaCase{"PanelWithItsWindowOnTheOtherMonitor",
+                     kExternal,
+                     {PanelStrut{.bottom = 342,
+                                 .bottomStartX = 0,
+                                 .bottomEndX = 1365,
+                                 .window = QRect(0, 738, 1366, 30)}},
+                     kExternal},
         // _NET_WM_STRUT alone reserves along the whole edge: every monitor there loses it.
         WorkAreaCase{"StrutAlongTheWholeEdge",
                      kExternal,
