@@ -350,28 +350,33 @@ const Arrival kScoreSheetUnderThePointer{"ScoreSheetUnderThePointer",
 // The person opens the chat history with 聊天, clicks into the table's chat line, then into the
 // chat history, which takes the keys, says a line at the table, back with the keys, and closes
 // the chat history with its 关闭; then the next hand.
-const Arrival kChatHistoryClicked{"ChatHistoryClicked",
-                                  [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
-                                  [](WindowAboveTable& t) { return t.window(kChatHistoryCaption); },
-                                  false,
-                                  [](WindowAboveTable& t, unsigned long shown) {
-                                      t.screenClick(kChatLine);
-                                      t.waitUntil([&] { return t.tableActive(); });
-                                      t.clickIn(shown, kChatHistoryBody);
-                                      if (!t.waitUntil([&] { return t.keysWith(shown); })) {
-                                          ADD_FAILURE()
-                                              << "the click did not give the chat history the keys";
-                                      }
-                                      // The keys follow the click once the manager has
-                                      // turned to the table: typed sooner, they reach the
-                                      // chat history, as they would a person's.
-                                      t.screenClick(kChatLine);
-                                      EXPECT_TRUE(t.waitUntil([&] { return t.tableActive(); }))
-                                          << "the click did not give the table the keys back";
-                                      EXPECT_EQ(t.sayLine("back"), "player1说道： back");
-                                      t.clickIn(shown, kChatClose);
-                                  },
-                                  true};
+const Arrival kChatHistoryClicked{
+    "ChatHistoryClicked",
+    [](WindowAboveTable& t) { t.screenClick(kToolbarChat); },
+    [](WindowAboveTable& t) { return t.window(kChatHistoryCaption); },
+    false,
+    [](WindowAboveTable& t, unsigned long shown) {
+        // i3 hands the keys on as the pointer comes in, before the client has taken the click,
+        // and the client asks for the clicked window's activation as it takes it: each click
+        // is taken before the next, as a person's slower hand leaves time for, or the late
+        // activation takes the keys back from the window clicked after.
+        t.screenClick(kChatLine);
+        t.waitUntil([&] { return t.tableActive(); });
+        EXPECT_TRUE(t.clientCaughtUp()) << "the client does not answer";
+        t.clickIn(shown, kChatHistoryBody);
+        if (!t.waitUntil([&] { return t.keysWith(shown); })) {
+            ADD_FAILURE() << "the click did not give the chat history the keys";
+        }
+        EXPECT_TRUE(t.clientCaughtUp()) << "the client does not answer";
+        // The keys follow the click once the manager has turned to the table: typed sooner,
+        // they reach the chat history, as they would a person's.
+        t.screenClick(kChatLine);
+        EXPECT_TRUE(t.waitUntil([&] { return t.tableActive(); }))
+            << "the click did not give the table the keys back";
+        EXPECT_EQ(t.sayLine("back"), "player1说道： back");
+        t.clickIn(shown, kChatClose);
+    },
+    true};
 // The server closes the table: the history comes with the closing dialog.
 const Arrival kHistoryAtClosing{
     "HistoryAtTableClosing",
