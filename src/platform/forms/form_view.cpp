@@ -344,7 +344,16 @@ void FormView::askFullScreenAgain() {
     // i3 ends a full-screen window's state when it activates another window (a window of ours
     // over it clicked, which the toolkit asks i3 to activate); the table takes the state again
     // as it has the keys back, which i3 leaves it then.
-    const bool endedByManager = !(windowState() & Qt::WindowFullScreen);
+    const bool toolkitHolds = windowState() & Qt::WindowFullScreen;
+    if (toolkitHolds && !managed_.heldFullScreen()) {
+        // The toolkit missed the end: i3 ended the state as it took the window to the
+        // scratchpad, the state the toolkit was given meanwhile went unheard there, and the
+        // toolkit tells of a state's change only against the last one it heard. Only added, as
+        // from the scratchpad.
+        managed_.askFullScreen();
+        return;
+    }
+    const bool endedByManager = !toolkitHolds;
     // xfwm4 lifts a full-screen window over the panels only when it takes the state with the
     // keys; one that gets the keys later stays beneath them.
     const bool beneathPanels =

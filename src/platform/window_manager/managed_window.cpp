@@ -21,6 +21,10 @@ void ManagedWindow::askFullScreen() {
     setWindowManagerStates(window_, {"_NET_WM_STATE_FULLSCREEN"}, true);
 }
 
+bool ManagedWindow::heldFullScreen() const {
+    return windowManagerHolds(window_, "_NET_WM_STATE_FULLSCREEN");
+}
+
 void ManagedWindow::setSize(QSize size) {
     if (window_.isVisible() && window_.size() != size) {
         // The same size asked again: the manager changed the window's (i3 as it ends the

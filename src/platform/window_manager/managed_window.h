@@ -76,6 +76,8 @@ class ManagedWindow {
     // Asks the manager for the full-screen state whatever the toolkit last heard of it: the
     // toolkit asks nothing for a state it takes the window to have already.
     void askFullScreen();
+    // Whether the manager holds the window full-screen now, whatever the toolkit last heard.
+    bool heldFullScreen() const;
     bool takeBroughtBack() { return minimise_.takeBroughtBack(); }
     bool minimisedByManager() const { return minimise_.minimisedByManager(); }
 

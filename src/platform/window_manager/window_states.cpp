@@ -98,4 +98,11 @@ void setWindowManagerStates(QWidget& window, std::initializer_list<const char*> 
     xcb_flush(connection);
 }
 
+bool windowManagerHolds(const QWidget& window, const char* state) {
+    xcb_connection_t* connection = toolkitXConnection();
+    if (!connection) return true;
+    const auto held = windowManagerStatesOf(connection, static_cast<xcb_window_t>(window.winId()));
+    return std::find(held.begin(), held.end(), atomNamed(connection, state)) != held.end();
+}
+
 }  // namespace window_manager

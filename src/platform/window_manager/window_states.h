@@ -14,4 +14,9 @@ namespace window_manager {
 // it maps the window (the toolkit adds its states to it at show). Off X11 nothing is done.
 void setWindowManagerStates(QWidget& window, std::initializer_list<const char*> states, bool on);
 
+// Whether the window's _NET_WM_STATE, which the window manager keeps while the window is mapped,
+// lists the state now: what the manager really applies, which the toolkit's own record of it can
+// miss. Off X11 it is taken to hold.
+bool windowManagerHolds(const QWidget& window, const char* state);
+
 }  // namespace window_manager
