@@ -89,7 +89,8 @@ inline xcb_screen_t* firstScreen(xcb_connection_t* connection) {
 }
 
 // Adds `events` to what the connection asks of `window` already (the toolkit's own selection
-// of the root stays): a connection has one selection a window, which a plain change replaces.
+// there stays, of the root or of a window of its own): a connection has one selection a window,
+// which a plain change replaces.
 inline void selectMoreOf(xcb_connection_t* connection, xcb_window_t window, std::uint32_t events) {
     const auto attributes = replyTo(connection, xcb_get_window_attributes(connection, window),
                                     &xcb_get_window_attributes_reply);
