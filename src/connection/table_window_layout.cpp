@@ -81,22 +81,23 @@ void FillMonitor(MainForm& form, const QRect& area) {
     form.Pic1.move(left, top, kTableWidth, kTableHeight);
 }
 
-// Where a window of `size` (twips) goes from `wanted`: only as far as it must to lie whole on
-// the monitor, at its corner where it is larger.
-QPointF WithinTheMonitor(QPointF wanted, QSizeF size, QSize monitor) {
-    const auto within = [](double at, double length, double room) {
-        return std::max(0.0, std::min(at, room - length));
+// Where a window of `size` (twips) goes from `wanted`: only as far as it must to lie whole in
+// `area` (pixels from the monitor's corner: what the panels leave of it, as for a table laid out
+// anew), at the area's corner where it is larger.
+QPointF WithinTheArea(QPointF wanted, QSizeF size, const QRect& area) {
+    const auto within = [](double at, double length, int start, int room) {
+        const double first = double(start) * kTwipsPerPixel;
+        return std::max(first, std::min(at, first + double(room) * kTwipsPerPixel - length));
     };
-    return {within(wanted.x(), size.width(), double(monitor.width()) * kTwipsPerPixel),
-            within(wanted.y(), size.height(), double(monitor.height()) * kTwipsPerPixel)};
+    return {within(wanted.x(), size.width(), area.left(), area.width()),
+            within(wanted.y(), size.height(), area.top(), area.height())};
 }
 
 // The frame goes around the table only where the framed window fits the area: between the
 // design's size and the frame's, the window takes the area's size as a smaller one does, so
 // its edge stays on the screen, and the table picture keeps its own size in it, as in the
 // framed window: the frame shows in the room left beside and beneath it.
-void SizeTableWindow(MainForm& form, const TablePlace& place, QSize monitor,
-                     std::optional<QPointF> kept) {
+void SizeTableWindow(MainForm& form, const TablePlace& place, std::optional<QPointF> kept) {
     const QRect& area = place.area;
     if (FillsTheMonitor(place)) {
         FillMonitor(form, area);
@@ -109,7 +110,7 @@ void SizeTableWindow(MainForm& form, const TablePlace& place, QSize monitor,
     const QSizeF size(framedWidth ? kFramedWidth : areaWidth,
                       framedHeight ? kFramedHeight : areaHeight);
     const QPointF corner =
-        kept ? WithinTheMonitor(*kept, size, monitor)
+        kept ? WithinTheArea(*kept, size, area)
              : QPointF(float(area.left()) * kTwipsPerPixel, float(area.top()) * kTwipsPerPixel);
     const auto left = float(corner.x());
     const auto top = float(corner.y());
@@ -148,7 +149,7 @@ QPoint InPixels(float left, float top) {
 TableLayout LayOutTableWindow(MainForm& form, const platform::Environment& env,
                               std::optional<QPointF> kept) {
     const TablePlace place = TableArea(env);
-    SizeTableWindow(form, place, env.screenSize, kept);
+    SizeTableWindow(form, place, kept);
     return {env.screenSize, env.monitorCorner, env.availableArea(), place.area.topLeft()};
 }
 

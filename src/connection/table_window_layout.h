@@ -37,7 +37,8 @@ struct TableLayout {
 
 // Lays the table window out for the primary monitor as `env` names it: sized by what its panels
 // leave, the frame around the table where it fits, at the corner of its area; or, for a window
-// the player moved, from `kept` (twips), as far as it must go to lie whole on the monitor.
+// the player moved, from `kept` (twips), as far as it must go to lie whole in what the panels
+// leave of the monitor.
 TableLayout LayOutTableWindow(client::MainForm& form, const platform::Environment& env,
                               std::optional<QPointF> kept = std::nullopt);
 

@@ -504,6 +504,22 @@ const FoundFault kFoundFaults[] = {
      "wait 776\n"
      "click double Korvash 头像1\n"
      "monitors whole\n"},
+    // The table the player moved went to i3's scratchpad as the hall closed the seat, and was
+    // laid out anew for the monitors there. i3 ignored those moves and showed it again where it
+    // had stood, which the toolkit never heard: the information card came up by the table's
+    // place in the game, 90 pixels left of the table and 180 above it.
+    {{"i3bar_1920x1080", Kind::I3AsShipped, {1920, 1080}},
+     "TableLaidOutInTheScratchpadComesBackWhereTheLayoutPutIt",
+     "table 87356351\n"
+     "drag Korvash 650,327\n"
+     "hall HallMsgClose\n"
+     "monitors *1600x900\n"
+     "wait 1000\n"
+     "monitors whole\n"
+     "wait 1000\n"
+     "hall HallMsgRelink\n"
+     "wait 3000\n"
+     "click left * @869,107\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Monkey, MonkeyFoundFault, ::testing::ValuesIn(kFoundFaults),

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "first_frames.h"
 #include "game_windows_over_table.h"
@@ -106,6 +107,37 @@ TEST_P(WindowsWithTheTable, GoWhereTheTableGoesAsThePrimaryMonitorChanges) {
     ASSERT_NO_FATAL_FAILURE(expectFollowAsTheMonitorChanges(
         captions, {"--delmonitor", "SMALL"}, "the monitor became the whole screen again"));
     saveScreen(std::string("windows-with-the-table-") + GetParam().name + "-back.png");
+}
+
+// The player minimised the table, and the primary monitor becomes one the table fills, and back:
+// the table stays down through each change, and comes back filling the monitor when restored
+// there (the toolkit showed a minimised table it resized as the monitor changed).
+TEST_P(WindowsWithTheTable, TheMinimisedTableStaysDownAsThePrimaryMonitorChanges) {
+    ASSERT_NO_FATAL_FAILURE(seatAtTable());
+    const unsigned long tableWindow = table();
+    screen->minimise(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() == 0; })) << "the table was not minimised";
+    const QStringList small{"--setmonitor", "*SMALL", "1024/271x768/203+0+0", "screen"};
+    const QStringList whole{"--delmonitor", "SMALL"};
+    const std::pair<QStringList, const char*> changes[] = {
+        {small, "1024 x 768"}, {whole, "the whole screen"}, {small, "1024 x 768 again"}};
+    for (const auto& [change, what] : changes) {
+        ASSERT_NO_FATAL_FAILURE(xrandr(change));
+        if (IsSkipped()) return;
+        EXPECT_FALSE(waitUntil([&] { return table() != 0; }, std::chrono::seconds(3)))
+            << "the minimised table came up as the monitor became " << what;
+    }
+    screen->activate(tableWindow);
+    ASSERT_TRUE(waitUntil([&] { return table() != 0; })) << "the table did not come back";
+    // Full-screen, the table covers the monitor: KWin sizes it to its output, the whole screen
+    // here, as it knows nothing of the monitors xrandr defines within one.
+    EXPECT_TRUE(waitUntil([&] {
+        const QRect place = tablePlace();
+        return place.topLeft() == QPoint(0, 0) && place.contains(QRect(0, 0, 1024, 768));
+    })) << "the restored table stands at "
+        << tablePlace().x() << "," << tablePlace().y() << " " << tablePlace().width() << "x"
+        << tablePlace().height() << ", not over the whole monitor";
+    saveScreen(std::string("minimised-table-restored-") + GetParam().name + "-1024x768.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(

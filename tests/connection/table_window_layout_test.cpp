@@ -107,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                    Monitor{{1920, 1080}, QRect(0, 0, 1920, 1040)}, QRect(400, 150, 1040, 796)},
         ChangeCase{"ASmallerMonitorMovesTheTableOnlyAsFarAsItMust", k1920x1080, QPoint(800, 250),
                    Monitor{{1600, 900}, {}}, QRect(560, 104, 1040, 796)},
+        // Nor beneath a panel, as a table laid out anew lies in what the panels leave.
+        ChangeCase{"ASmallerMonitorMovesTheTableOnlyAsFarAsItsPanelLeaves", k1920x1080,
+                   QPoint(800, 250), Monitor{{1600, 900}, QRect(0, 0, 1600, 870)},
+                   QRect(560, 74, 1040, 796)},
+        ChangeCase{"ANewTopPanelOverTheMovedTableMovesItBelowThePanel", k1920x1080, QPoint(400, 10),
+                   Monitor{{1920, 1080}, QRect(0, 32, 1920, 1048)}, QRect(400, 32, 1040, 796)},
         ChangeCase{"AMonitorTheTableFillsTakesItToItsCorner", k1920x1080, QPoint(800, 250),
                    Monitor{{1366, 768}, QRect(0, 0, 1366, 724)}, QRect(0, 0, 1366, 768)},
         ChangeCase{"ATableLeftAtItsCornerGoesBelowANewTopPanel", k1920x1080, std::nullopt,

@@ -198,11 +198,22 @@ void FormView::formChanged() {
     setWindowTitle(form_.caption());
     applyFlags();
     const QRect place = screenPlaceOf(form_);
+    placedFromCorner_ = primaryMonitorCorner();
     // Qt's X11 plug-in asks the window manager to end a window's full-screen state at each
     // change of its place or size the program makes, and the toolkit's own state forgets it.
     const bool heldFullScreen = windowState() & Qt::WindowFullScreen;
-    if (!managed_.placement().movedByManagerAlone()) move(place.topLeft());
-    managed_.setSize(place.size());
+    // A window held away keeps its place and size on the screen till it comes back (the table
+    // laid out anew for the monitors meanwhile): Qt's X11 plug-in shows a minimised window it
+    // moves or resizes, which the model would take for the player's restore, and i3 ignores a
+    // move of a window in its scratchpad, which the toolkit would take as made.
+    const bool restoring =
+        appliedState_ == WindowState::Minimized && form_.windowState() != WindowState::Minimized;
+    placeHeld_ =
+        ((windowState() & Qt::WindowMinimized) && !restoring) || managed_.awayWhereMovesGoUnheard();
+    if (!placeHeld_) {
+        if (!managed_.placement().movedByManagerAlone()) move(place.topLeft());
+        managed_.setSize(place.size());
+    }
     const bool fullScreenEndedByResize = heldFullScreen && !(windowState() & Qt::WindowFullScreen);
     if (onScreen_) {
         setWindowOpacity(onScreen_->nativeOpacity());
@@ -308,9 +319,12 @@ void FormView::applyWindowState(bool fullScreenEndedByResize) {
                 if (view && !view->retired_) view->restoredByManager();
             });
         } else if (appliedState_ != WindowState::Minimized && wasMinimised) {
-            managed_.restoreFromScratchpad([view = QPointer<FormView>(this)] {
-                if (view && !view->retired_) view->fullScreenAgainFromScratchpad();
-            });
+            // A full-screen window is placed by the manager over its monitor.
+            managed_.restoreFromScratchpad(
+                [view = QPointer<FormView>(this)] {
+                    if (view && !view->retired_) view->backFromScratchpad();
+                },
+                fullScreen ? std::nullopt : std::optional(screenPlaceOf(form_).topLeft()));
         }
     }
     appliedFullScreen_ = fullScreen;
@@ -366,8 +380,12 @@ void FormView::askFullScreenAgain() {
     syncing_ = wasSyncing;
 }
 
-void FormView::fullScreenAgainFromScratchpad() {
-    if (!appliedFullScreen_ || appliedState_ == WindowState::Minimized) return;
+void FormView::backFromScratchpad() {
+    if (appliedState_ == WindowState::Minimized) return;
+    // Shown as it stood when it went, though the model may have moved or resized it meanwhile
+    // (the table laid out anew for the monitors while away).
+    formChanged();
+    if (!appliedFullScreen_) return;
     // i3 ends the state of a window it takes to the scratchpad, and may end it again as it
     // shows it: the toolkit's request, which went as the show was asked, can reach it first and
     // be lost. Asked once the show is done, and only added: a request to end it first would
@@ -461,8 +479,16 @@ void FormView::followOwnersMinimise(bool minimised) {
             view->managed_.minimiseWithOwner();
         } else {
             view->managed_.restoreWithOwner();
+            view->placeOnceBack();
         }
     }
+}
+
+void FormView::placeOnceBack() {
+    if (!placeHeld_) return;
+    form_.forms().scheduler().post([view = QPointer<FormView>(this)] {
+        if (view && !view->retired_ && view->placeHeld_) view->formChanged();
+    });
 }
 
 void FormView::windowRaised() {
@@ -705,6 +731,7 @@ void FormView::changeEvent(QEvent* event) {
         // openbox restores them and lifts the table as it pleases).
         activationOfRestore_ = !minimised;
     }
+    if (wasMinimised && !minimised) placeOnceBack();
     if (syncing_ || minimised == wasMinimised) return;
     // A window that belongs to the main window goes down with it and comes back with it: the
     // manager's minimise of it is the owner's, not the player's. Heard late (the toolkit reads
@@ -738,7 +765,10 @@ void FormView::moveEvent(QMoveEvent* event) {
 }
 
 void FormView::monitorsFollowed() {
-    if (!std::exchange(movedWhileMonitorsChanged_, false)) return;
+    const bool movedByManager = std::exchange(movedWhileMonitorsChanged_, false);
+    // The model's places count from the primary monitor's corner: where that moved, so does the
+    // window, though its place in the model (and the table's beneath it) stayed.
+    if (!movedByManager && placedFromCorner_ == primaryMonitorCorner()) return;
     if (retired_ || !isVisible() || managed_.minimisedByManager()) return;
     if (pos() != screenPlaceOf(form_).topLeft()) formChanged();
 }

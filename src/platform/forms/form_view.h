@@ -136,9 +136,12 @@ class FormView final : public QWidget, public FormObserver {
     // Asks the full-screen state again as the window becomes active, where the window manager
     // ended it while another window was active, or took it without the keys beneath the panels.
     void askFullScreenAgain();
-    // Asks the full-screen state again once the window manager has shown the window the program
-    // restored from its scratchpad.
-    void fullScreenAgainFromScratchpad();
+    // Puts a window that comes back (restored by the player, or with its owner) where the model
+    // moved it while it was away.
+    void placeOnceBack();
+    // Once the window manager has shown the window the program restored from its scratchpad:
+    // asks the full-screen state again, or puts the window where the model has it.
+    void backFromScratchpad();
     // A full-screen main window stays above the other windows while the program has the keys,
     // where the window manager would otherwise put it beneath the desktop's panels as soon as
     // a window it owns has them (xfwm4): asked as it has the keys itself, the only time xfwm4
@@ -156,6 +159,11 @@ class FormView final : public QWidget, public FormObserver {
     // The window manager moved the window while the monitors changed: it is put back where
     // the model has it once the program has laid its windows out for them.
     bool movedWhileMonitorsChanged_ = false;
+    // The primary monitor's corner the window was last placed from.
+    QPoint placedFromCorner_;
+    // The window was away (minimised, or in i3's scratchpad) as the model last placed it: it is
+    // placed as it comes back.
+    bool placeHeld_ = false;
     bool syncing_ = false;
     // The main window was restored and has not had the keys since.
     bool activationOfRestore_ = false;

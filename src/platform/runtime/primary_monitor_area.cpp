@@ -12,13 +12,14 @@
 #include "platform/xcb/monitors.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_screen.h"
 
 namespace platform {
 
 namespace {
 
 using xcb::atomNamed;
-using xcb::firstScreen;
+using xcb::toolkitScreen;
 
 // More windows than any desktop lists: a bound on what a broken list makes the program read.
 constexpr std::uint32_t kMostWindows = 4096;
@@ -128,7 +129,7 @@ std::optional<MonitorArea> primaryMonitorArea() {
     if (!primary) return std::nullopt;
     MonitorArea area{primary->geometry(), primary->availableGeometry()};
     xcb_connection_t* connection = xcb::toolkitXConnection();
-    xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
+    xcb_screen_t* screen = connection ? toolkitScreen(connection) : nullptr;
     if (!screen) return area;
     const QSize whole(screen->width_in_pixels, screen->height_in_pixels);
     std::size_t monitorCount = QGuiApplication::screens().size();
@@ -168,7 +169,7 @@ ScreenChanges::ScreenChanges(Scheduler& scheduler, std::function<void()> changed
     QObject::connect(gui, &QGuiApplication::primaryScreenChanged, this,
                      [this] { monitorsNoticed(); });
     xcb_connection_t* connection = xcb::toolkitXConnection();
-    xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
+    xcb_screen_t* screen = connection ? toolkitScreen(connection) : nullptr;
     if (!screen) return;
     clientListAtom_ = atomNamed(connection, "_NET_CLIENT_LIST");
     workAreaAtom_ = atomNamed(connection, "_NET_WORKAREA");

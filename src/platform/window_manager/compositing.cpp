@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/window_manager/toolkit_screen.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_screen.h"
 
 namespace window_manager {
 
@@ -26,8 +26,8 @@ using platform::xcb::xWindowNow;
 CompositingWatch::CompositingWatch(std::function<void()> changed) : changed_(std::move(changed)) {
     connection_ = toolkitXConnection();
     if (!connection_) return;
-    const int screenNumber = toolkitScreenNumber();
-    xcb_screen_t* screen = screenNumbered(connection_, screenNumber);
+    const int screenNumber = platform::xcb::toolkitScreenNumber();
+    xcb_screen_t* screen = platform::xcb::screenNumbered(connection_, screenNumber);
     if (screen) root_ = screen->root;
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
     selection_ = atomNamed(connection_, name.c_str());

@@ -70,9 +70,10 @@ class ManagedWindow {
     void minimiseToScratchpad(std::function<void()> refused) {
         minimise_.minimiseToScratchpad(std::move(refused));
     }
-    void restoreFromScratchpad(std::function<void()> shown) {
-        minimise_.restoreFromScratchpad(std::move(shown));
+    void restoreFromScratchpad(std::function<void()> shown, std::optional<QPoint> at) {
+        minimise_.restoreFromScratchpad(std::move(shown), at);
     }
+    bool awayWhereMovesGoUnheard() const { return minimise_.awayWhereMovesGoUnheard(); }
     // Asks the manager for the full-screen state whatever the toolkit last heard of it: the
     // toolkit asks nothing for a state it takes the window to have already.
     void askFullScreen();

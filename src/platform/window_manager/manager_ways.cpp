@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "platform/window_manager/manager_name.h"
-#include "platform/window_manager/toolkit_screen.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_screen.h"
 
 namespace window_manager {
 
@@ -42,7 +42,7 @@ const ManagerWays& toolkitManagerWays() {
     static platform::xcb::ConnectionAnswers<std::optional<ManagerWays>> answers;
     std::optional<ManagerWays>& ways = answers.of(connection);
     if (!ways) {
-        const xcb_screen_t* screen = screenNumbered(connection, toolkitScreenNumber());
+        const xcb_screen_t* screen = platform::xcb::toolkitScreen(connection);
         ways = managerWaysOf(screen ? runningWindowManagerName(connection, screen->root) : "",
                              qgetenv("SWAYSOCK").toStdString());
     }

@@ -19,9 +19,9 @@
 
 #include "platform/runtime/scheduler.h"
 #include "platform/window_manager/manager_ways.h"
-#include "platform/window_manager/toolkit_screen.h"
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_screen.h"
 #include "platform/xcb/window_tree.h"
 
 namespace window_manager {
@@ -35,7 +35,7 @@ namespace {
 
 // The children of the root of the toolkit's screen, bottom to top; empty without an answer.
 std::vector<xcb_window_t> screenStackOf(xcb_connection_t* connection) {
-    const xcb_screen_t* screen = screenNumbered(connection, toolkitScreenNumber());
+    const xcb_screen_t* screen = platform::xcb::toolkitScreen(connection);
     if (!screen) return {};
     const auto tree =
         replyTo(connection, xcb_query_tree(connection, screen->root), xcb_query_tree_reply);

@@ -85,19 +85,27 @@ void Scratchpad::sendAway(quintptr window, std::function<void()> refused) {
                  return;
              }
              state_ = State::Away;
-             if (std::exchange(backWhenAnswered_, false)) bringBack(window, std::move(whenBack_));
+             if (std::exchange(backWhenAnswered_, false)) {
+                 bringBack(window, std::move(whenBack_), backAt_);
+             }
          });
 }
 
-void Scratchpad::bringBack(quintptr window, std::function<void()> shown) {
+void Scratchpad::bringBack(quintptr window, std::function<void()> shown, std::optional<QPoint> at) {
     if (state_ == State::Sending) {
         backWhenAnswered_ = true;
         whenBack_ = std::move(shown);
+        backAt_ = at;
         return;
     }
     if (state_ != State::Away) return;
     state_ = State::Shown;
-    tell(criteriaFor(window) + "scratchpad show", [this, shown = std::move(shown)](bool succeeded) {
+    std::string command = criteriaFor(window) + "scratchpad show";
+    if (at) {
+        command +=
+            ", move position " + std::to_string(at->x()) + " px " + std::to_string(at->y()) + " px";
+    }
+    tell(command, [this, shown = std::move(shown)](bool succeeded) {
         if (succeeded && shown) shown();
     });
 }

@@ -2,6 +2,7 @@
 
 // Internal to the window manager library: for its own pieces.
 
+#include <QPoint>
 #include <QtGlobal>
 #include <chrono>
 #include <functional>
@@ -54,7 +55,10 @@ class Scratchpad {
     // Shows the window again, where the program sent it away (showing the scratchpad toggles:
     // a window that shows would go); `shown` runs once the manager has shown it (not at all
     // where the scratchpad is dropped first).
-    void bringBack(quintptr window, std::function<void()> shown = {});
+    // Where `at` is given, the window comes back with its frame's corner there (the manager shows
+    // it where it stood as it went, and ignored the moves asked meanwhile).
+    void bringBack(quintptr window, std::function<void()> shown = {},
+                   std::optional<QPoint> at = std::nullopt);
     // Sent away (or on its way), and not brought back since.
     bool away() const { return state_ != State::Shown; }
     // Whether the X event (an xcb_generic_event_t of the window's) tells that the player brought
@@ -75,6 +79,7 @@ class Scratchpad {
     bool backWhenAnswered_ = false;
     // What that bring-back runs once the manager has shown the window.
     std::function<void()> whenBack_;
+    std::optional<QPoint> backAt_;
     Away away_;
     // The window lost the keys since it was sent away (and, where the manager withdraws it
     // there, its WM_STATE changed): a later gain of them is its coming back.

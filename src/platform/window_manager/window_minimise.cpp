@@ -46,11 +46,16 @@ void WindowMinimise::minimiseToScratchpad(std::function<void()> refused) {
     scratchpad_.sendAway(window_.winId(), std::move(refused));
 }
 
-void WindowMinimise::restoreFromScratchpad(std::function<void()> shown) {
+void WindowMinimise::restoreFromScratchpad(std::function<void()> shown, std::optional<QPoint> at) {
     if (!scratchpad_.away()) return;
-    scratchpad_.bringBack(window_.winId(), std::move(shown));
+    scratchpad_.bringBack(window_.winId(), std::move(shown),
+                          toolkitManagerWays().isI3() ? at : std::nullopt);
     // The manager shows it where it likes (i3 in the middle of the screen): placed anew.
     placement_.managerPlaces();
+}
+
+bool WindowMinimise::awayWhereMovesGoUnheard() const {
+    return scratchpad_.away() && toolkitManagerWays().isI3();
 }
 
 bool WindowMinimise::broughtBackBy(const void* xcbEvent) {

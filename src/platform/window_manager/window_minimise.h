@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "platform/runtime/scheduler.h"
@@ -50,8 +51,11 @@ class WindowMinimise {
     // restore of a shown window: it goes to the manager's scratchpad and comes back from it.
     // Where the manager does not take it, `refused` runs: the window still shows.
     void minimiseToScratchpad(std::function<void()> refused);
-    // `shown` runs once the manager has shown the window again.
-    void restoreFromScratchpad(std::function<void()> shown);
+    // `shown` runs once the manager has shown the window again; under i3 with its frame's corner
+    // at `at`, where given.
+    void restoreFromScratchpad(std::function<void()> shown, std::optional<QPoint> at);
+    // In i3's scratchpad, or on its way there: i3 ignores a move or resize of a window there.
+    bool awayWhereMovesGoUnheard() const;
     // Whether the X event (an xcb_generic_event_t of the window's) tells that the player brought
     // the window back from the scratchpad.
     bool broughtBackBy(const void* xcbEvent);

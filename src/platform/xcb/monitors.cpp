@@ -11,6 +11,7 @@
 
 #include "platform/xcb/reply.h"
 #include "platform/xcb/toolkit_connection.h"
+#include "platform/xcb/toolkit_screen.h"
 
 namespace platform::xcb {
 
@@ -77,7 +78,7 @@ const std::vector<Monitor>& serverMonitors() {
     static ConnectionAnswers<Known> answers;
     static const std::vector<Monitor> none;
     xcb_connection_t* connection = toolkitXConnection();
-    xcb_screen_t* screen = connection ? firstScreen(connection) : nullptr;
+    xcb_screen_t* screen = connection ? toolkitScreen(connection) : nullptr;
     if (!screen) return none;
     Known& known = answers.of(connection);
     if (!std::exchange(known.asked, true)) {

@@ -81,13 +81,6 @@ inline xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
-// The connection's first X screen, whose root the desktop's panels and work area hang on; null
-// where the server names none.
-inline xcb_screen_t* firstScreen(xcb_connection_t* connection) {
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    return setup ? xcb_setup_roots_iterator(setup).data : nullptr;
-}
-
 // Adds `events` to what the connection asks of `window` already (the toolkit's own selection
 // there stays, of the root or of a window of its own): a connection has one selection a window,
 // which a plain change replaces.

@@ -2,7 +2,10 @@
 // where the manager no longer holds it, also where the toolkit missed the manager's end and still
 // takes the window for full-screen (i3 ends the state as it takes the table to the scratchpad
 // and shows it again without it). Here the toolkit misses the end as it always does one that
-// deletes the window's state list, and a stand-in manager takes note of what is asked.
+// deletes the window's state list, and a stand-in manager takes note of what is asked. A
+// minimised window laid out anew (to fill its monitor, or moved and resized) stays down till it
+// is restored, and then takes its place and state: the toolkit shows a minimised window it moves
+// or resizes, which the program then hears as the player's restore.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -13,6 +16,8 @@
 
 #include "plain_window.h"
 #include "platform/forms/color.h"
+#include "platform/forms/units.h"
+#include "support/fake_window_manager.h"
 #include "support/forms_on_x_screen.h"
 #include "x_screen_fixture.h"
 
@@ -99,6 +104,43 @@ TEST_F(FullScreenAgain, IsAskedWithTheKeysWhereTheManagerEndedItUnheard) {
 
     EXPECT_TRUE(FormsOnXScreen::waitUntil([&] { return manager.fullScreenAskedFor(id); }))
         << "the window did not ask for the full-screen state again with the keys";
+}
+
+TEST_F(FullScreenAgain, IsAskedOnlyOnceAMinimisedWindowLaidOutToFillItsMonitorIsRestored) {
+    support::FakeWindowManager manager(screen->display());
+    ASSERT_TRUE(manager.running());
+    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> root(
+        xcb_get_geometry_reply(screen->raw(), xcb_get_geometry(screen->raw(), screen->root()),
+                               nullptr),
+        &std::free);
+    ASSERT_TRUE(root);
+    auto& window = screen->forms().create<PlainWindow>(
+        QRect(0, 0, root->width / 2, root->height / 2), forms::kWhite);
+    screen->forms().setMainForm(window);
+    forms::attachView(window);
+    window.show();
+    const xcb_window_t id = FormsOnXScreen::windowOf(window);
+    ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return screen->viewable(id); }));
+    window.setWindowState(forms::WindowState::Minimized);
+    ASSERT_TRUE(FormsOnXScreen::waitUntil([&] { return manager.iconic(id); }));
+
+    window.move(forms::pixelsToTwips(40), forms::pixelsToTwips(30),
+                forms::pixelsToTwips(float(root->width / 3)),
+                forms::pixelsToTwips(float(root->height / 3)));
+    FormsOnXScreen::settle();
+    EXPECT_TRUE(manager.iconic(id)) << "the minimised window shows once moved and resized";
+    window.move(0, 0, forms::pixelsToTwips(float(root->width)),
+                forms::pixelsToTwips(float(root->height)));
+    FormsOnXScreen::settle();
+    EXPECT_TRUE(manager.iconic(id))
+        << "the minimised window shows once laid out to fill its monitor";
+    EXPECT_EQ(window.windowState(), forms::WindowState::Minimized);
+
+    window.setWindowState(forms::WindowState::Normal);
+    EXPECT_TRUE(FormsOnXScreen::waitUntil([&] {
+        return screen->viewable(id) && manager.hasState(id, "_NET_WM_STATE_FULLSCREEN") &&
+               FormsOnXScreen::viewOf(window)->geometry() == QRect(0, 0, root->width, root->height);
+    })) << "the restored window does not show full-screen over its monitor";
 }
 
 }  // namespace
