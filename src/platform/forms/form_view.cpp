@@ -382,8 +382,8 @@ void FormView::askFullScreenAgain() {
 
 void FormView::backFromScratchpad() {
     if (appliedState_ == WindowState::Minimized) return;
-    // Shown as it stood when it went, though the model may have moved or resized it meanwhile
-    // (the table laid out anew for the monitors while away).
+    // What the model changed while the window was away and i3 ignored (its size, the table laid
+    // out anew for the monitors) is asked now that it shows.
     formChanged();
     if (!appliedFullScreen_) return;
     // i3 ends the state of a window it takes to the scratchpad, and may end it again as it
